@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Stand-ins for the kernel32, advapi32 and shell32 services the engine uses.
+// Paths and names are UTF-8 here; the engine converts them to its wide strings.
+namespace platform {
+
+// Full path of the running executable (from /proc/self/exe); empty when unknown.
+std::string getExecutablePath();
+
+// Base folder of per-user application data: $XDG_DATA_HOME, or ~/.local/share when
+// that is empty or unset. No trailing separator; "." when neither can be found.
+std::string getUserDataBase();
+
+// The process's current working folder; empty when it cannot be read.
+std::string getCurrentFolder();
+
+// Creates one folder level with the user's default permissions.
+// True when it was created; false when it exists already or cannot be made.
+bool createFolder(const std::string& path);
+
+// Copies a file, replacing the target. False on any failure.
+bool copyFile(const std::string& source, const std::string& target);
+
+// Renames a file over another one atomically (the target is replaced).
+bool replaceFile(const std::string& source, const std::string& target);
+
+std::string getComputerName();
+std::string getUserName();
+
+// ISO 639 language code of the user's locale from LC_ALL / LC_MESSAGES / LANG; empty when unknown.
+std::string getUserLocaleIsoCode();
+
+// Stable 32-bit machine id: a hash of /etc/machine-id with an application constant; 0 when missing.
+uint32_t getMachineId();
+
+struct OsVersion {
+    std::string systemName;  // uname sysname, e.g. "Linux"
+    std::string release;     // uname release, e.g. "6.1.0-18-amd64"
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    uint32_t build = 0;
+    std::string details;     // uname version text
+};
+// False when uname fails (the record stays zeroed).
+bool getOsVersion(OsVersion& version);
+
+struct MemoryStatus {
+    uint32_t memoryLoad = 0;  // percent of physical memory in use
+    uint64_t totalPhys = 0;   // bytes
+    uint64_t availPhys = 0;
+    uint64_t totalPageFile = 0;
+    uint64_t availPageFile = 0;
+    uint64_t totalVirtual = 0;
+    uint64_t availVirtual = 0;
+};
+// False when /proc/meminfo cannot be read (the record stays zeroed).
+bool getMemoryStatus(MemoryStatus& status);
+
+struct ProcessInfo {
+    int32_t pid = 0;
+    int32_t parentPid = 0;
+    std::string exeName;
+};
+// Every running process in /proc order; empty when /proc cannot be read.
+std::vector<ProcessInfo> listProcesses();
+
+// Opens a web address or document with xdg-open (argument vector, no shell).
+// False (after nothing was started) when it cannot be spawned.
+bool openUrl(const std::string& url);
+
+// Shows an error message and returns when it is closed: through the presenter that the window
+// backend installed (an SDL message box while SDL video is up with a display), else on stderr.
+// FROSTVALE_NONINTERACTIVE_ERRORS set in the environment always sends the text to stderr.
+void showErrorBox(const std::string& caption, const std::string& text);
+
+// The window backend installs its message box here; it returns false when it could not show it.
+using ErrorBoxPresenter = bool (*)(const std::string& caption, const std::string& text);
+void setErrorBoxPresenter(ErrorBoxPresenter presenter);
+
+}  // namespace platform
