@@ -166,6 +166,20 @@ TEST(PlatformSystemTest, ReplaceFileMovesTheSourceOverTheTarget) {
     EXPECT_EQ(readText(target), "new");
 }
 
+TEST(PlatformSystemTest, SyncAndRemoveReportMissingFiles) {
+    TemporaryFolder temporary;
+    const fs::path file = temporary.path / "settings.tmp";
+    writeText(file, "data");
+
+    EXPECT_TRUE(platform::syncFile(file.string()));
+    EXPECT_TRUE(platform::removeFile(file.string()));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(platform::syncFile(file.string()));
+    EXPECT_FALSE(platform::removeFile(file.string()));
+    EXPECT_FALSE(platform::removeFile(temporary.path.string()));
+    EXPECT_TRUE(fs::exists(temporary.path));
+}
+
 TEST(PlatformSystemTest, ProgramPathsAreThoseOfThisProcess) {
     const std::string executable = platform::getExecutablePath();
     EXPECT_EQ(fs::path(executable).filename(), program_invocation_short_name);

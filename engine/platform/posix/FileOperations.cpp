@@ -112,4 +112,13 @@ bool replaceFile(const std::string& source, const std::string& target) {
     return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool syncFile(const std::string& path) {
+    ScopedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file.isOpen() && fsync(file.get()) == 0 && file.closeNow();
+}
+
+bool removeFile(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+
 } // namespace platform
