@@ -27,6 +27,12 @@ bool copyFile(const std::string& source, const std::string& target);
 // Renames a file over another one atomically (the target is replaced).
 bool replaceFile(const std::string& source, const std::string& target);
 
+// Forces a written file's data to the disk (fsync). False when it cannot be opened or synced.
+bool syncFile(const std::string& path);
+
+// Deletes a file; false when it did not exist or cannot be removed.
+bool removeFile(const std::string& path);
+
 std::string getComputerName();
 std::string getUserName();
 

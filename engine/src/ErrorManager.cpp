@@ -1,0 +1,103 @@
+#include "ErrorManager.h"
+
+#include "FileUtils.h"
+#include "HResult.h"
+#include "Logger.h"
+#include "Ryx.h"
+
+#include <ryx/platform/System.h>
+
+#include <cstdlib>
+
+RuntimeClass ErrorManager::classRecord(u"ErrorManager", nullptr, nullptr);
+
+namespace {
+
+ErrorManager::FatalErrorSink fatalErrorSink = nullptr;
+
+// What the fatal path has begun, so that an error raised inside it skips every step already started.
+struct FatalErrorProgress {
+    bool bActive = false;
+    bool bMessageShown = false;
+    bool bCrashLogCopied = false;
+    bool bExiting = false;
+    std::u16string firstText;
+};
+FatalErrorProgress progress;
+
+void logError(const std::u16string& text) { logFunctionMessage(u"ErrorManager::error", text); }
+
+[[noreturn]] void finishFatalError() {
+    if (!progress.bMessageShown) {
+        progress.bMessageShown = true;
+        platform::showErrorBox("Error", wideToUtf8(progress.firstText));
+    }
+    logFunctionMessage(u"ErrorManager::error", u"Forced exit.");
+    if (!progress.bCrashLogCopied) {
+        progress.bCrashLogCopied = true;
+        if (ryx && ryx->pLogger) {
+            ryx->pLogger->copyToCrashLog();
+        }
+    }
+    if (progress.bExiting) {
+        std::_Exit(-1);
+    }
+    progress.bExiting = true;
+    std::exit(-1);
+}
+
+}  // namespace
+
+ErrorManager::ErrorManager() { RYX_LOG(u"Starting..."); }
+
+void ErrorManager::fail(const std::u16string& text) {
+    if (progress.bActive) {
+        logError(text);
+        finishFatalError();
+    }
+    logError(text);
+    if (fatalErrorSink) {
+        fatalErrorSink(text);
+        std::exit(1);
+    }
+    progress.bActive = true;
+    progress.firstText = text;
+    if (ryx) {
+        ryx->bShuttingDown = true;
+    }
+    finishFatalError();
+}
+
+std::u16string ErrorManager::hresultToString(int32_t result) {
+    if (result >= 0) {
+        return u"S_OK";
+    }
+    return formatString(u"%s (0x%08x)", getResultCodeName(result), static_cast<uint32_t>(result));
+}
+
+void ErrorManager::setSink(FatalErrorSink sink) { fatalErrorSink = sink; }
+
+ErrorManager::FatalErrorSink ErrorManager::getSink() { return fatalErrorSink; }
+
+void raiseAssertionFailure(const std::u16string& error, const char* statement, const std::u16string& function,
+                     const char* file, int line) {
+    ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d", error,
+                        utf8ToWide(statement), function, getFileNamePart(utf8ToWide(file)), line);
+}
+
+void raiseError(const std::u16string& message, const std::u16string& function, const char* file, int line) {
+    ErrorManager::error(u"Error: %s\n Function: %s()\n File: %s\n Line: %d", message, function,
+                        getFileNamePart(utf8ToWide(file)), line);
+}
+
+FatalError::FatalError(const std::u16string& text) : std::runtime_error(wideToUtf8(text)), message(text) {}
+
+namespace {
+[[noreturn]] void throwFatalError(const std::u16string& text) { throw FatalError(text); }
+}  // namespace
+
+ScopedFatalErrorCatcher::ScopedFatalErrorCatcher() : previous(ErrorManager::getSink()) {
+    ErrorManager::setSink(throwFatalError);
+}
+
+ScopedFatalErrorCatcher::~ScopedFatalErrorCatcher() { ErrorManager::setSink(previous); }

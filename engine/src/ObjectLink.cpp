@@ -1,0 +1,27 @@
+#include "ObjectLink.h"
+
+#include "Event.h"
+#include "Ryx.h"
+#include "RyxBase.h"
+
+ObjectLink::~ObjectLink() { link(nullptr); }
+
+void ObjectLink::link(RyxBase* newTarget) {
+    RyxBase* oldTarget = target;
+    if (oldTarget) {
+        oldTarget->linkList.removeChild(this);
+    }
+    target = newTarget;
+    if (newTarget) {
+        newTarget->linkList.addChild(this);
+        return;
+    }
+    if (oldTarget && holder) {
+        Event event;
+        event.type = Event::LINK_CUT;
+        event.pTarget = holder;
+        event.pDispatcher = ryx ? ryx->pEventDispatcher : nullptr;
+        event.pLink = this;
+        holder->deliverEvent(event);
+    }
+}

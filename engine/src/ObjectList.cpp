@@ -1,0 +1,7 @@
+#include "ObjectList.h"
+
+ObjectList::~ObjectList() {
+    firstChild = nullptr;
+    lastChild = nullptr;
+    parent = nullptr;
+}

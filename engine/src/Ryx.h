@@ -1,0 +1,92 @@
+#pragma once
+#include "ObjectList.h"
+#include "RuntimeClass.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Logger;
+class ErrorManager;
+class FileManager;
+class ResourceManager;
+class MemoryIniFile;
+class EventDispatcher;
+class Context;
+class RyxBase;
+
+constexpr int MODE_FROZEN = 1;
+constexpr int MODE_PAUSED = 2;
+constexpr int MODE_OK = 3;
+
+// How an engine without window, device or audio starts: tools and tests.
+struct HeadlessStartup {
+    // The log file; none when empty.
+    std::u16string logPath;
+    // The random generator's seed, fixed so that tools write the same bytes on every run.
+    uint32_t randomSeed = 0;
+};
+
+// The engine object: its services, its mode and the engine-wide state many parts read.
+class Ryx {
+    RYX_DECLARE_ROOT_CLASS()
+
+public:
+    static constexpr int STAT_RING_SIZE = 512;
+
+    explicit Ryx(const HeadlessStartup& startup);
+    Ryx(const Ryx&) = delete;
+    Ryx& operator=(const Ryx&) = delete;
+    virtual ~Ryx();
+
+    // Writes the operating system, memory and process tree into the log and sets osName.
+    void dumpSystemInfo();
+
+    std::unique_ptr<Logger> pLogger;
+    std::unique_ptr<ErrorManager> pErrorManager;
+    std::unique_ptr<ResourceManager> pResourceManager;
+    EventDispatcher* pEventDispatcher = nullptr;
+
+    bool bDebugLocked = true;
+    int debugLevel = 0;
+    std::u16string osName = u"<unknown>";
+    int defaultLanguage = 0;
+    bool bTickWhilePaused = false;
+    double maxFrameTime = 1.0 / 30.0;
+    double fps = 0;
+    bool bShuttingDown = false;
+    int singleLanguage = 0;
+    std::u16string languageMask;
+    bool bHoliday = false;
+    int ditherDepth = 0;
+    int hq2x = 0;
+    bool bEnableDelayedLoad = false;
+    bool bWindowFocus = true;
+    bool bDeviceLost = false;
+    int frameCounter = 0;
+    int deviceClass = 1;
+    int statRenderablesConsidered = 0;
+    int statRenderablesDrawn = 0;
+    int statVertices = 0;
+    int statTexturesUsed = 0;
+    int statTexturePixelsUsed = 0;
+    int statCollisions = 0;
+    int statVertexBufferWrites = 0;
+    int statVisualUpdates = 0;
+    int statInverseTransforms = 0;
+    std::array<std::array<int, STAT_RING_SIZE>, 5> statRings{};
+    ObjectList allObjects;
+    double lastFrameEnd = 0;
+    double busyTime = 0;
+    Context* pCurrentContext = nullptr;
+    int ryxMode = MODE_OK;
+
+private:
+    // Lists every object still alive at shutdown, with its class, UID and parent.
+    void reportLeaks();
+    std::u16string parentText(const RyxBase* object) const;
+};
+
+// The one engine instance.
+extern Ryx* ryx;
