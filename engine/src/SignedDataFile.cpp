@@ -3,6 +3,7 @@
 #include "FileStream.h"
 #include "FileUtils.h"
 #include "FixedUtf8String.h"
+#include "GameInfo.h"
 #include "Logger.h"
 
 #include <zlib.h>
@@ -56,7 +57,7 @@ bool SignedDataFile::pack(const void* data, uint32_t size, uint32_t key) {
 
 void SignedDataFile::writeHeader(const Md5Digest& digest) {
     FixedUtf8String<GAME_ID_SIZE> gameId;
-    gameId = HEADER_GAME_ID;
+    gameId = getGameShortName();
     FixedUtf8String<VERSION_SIZE> version;
     version = HEADER_VERSION;
     gameId.writeTo(fileImage.data() + GAME_ID_OFFSET);

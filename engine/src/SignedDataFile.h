@@ -19,7 +19,7 @@ public:
     static constexpr size_t DIGEST_OFFSET = 48;
     static constexpr size_t HEADER_SIZE = 64;
     static constexpr size_t RECORD_LENGTH_SIZE = 4;
-    static constexpr const char16_t* HEADER_GAME_ID = u"FVL";
+    // Written for information only; readers check the version through the integrity key.
     static constexpr const char16_t* HEADER_VERSION = u"1.11";
 
     virtual ~SignedDataFile() = default;
