@@ -45,7 +45,6 @@ RuntimeClass ryxNetworkClassRecord(u"RyxNetwork", &ryxNetworkClassRecord, nullpt
 RuntimeClass soundClassRecord(u"Sound", &RyxBase::classRecord, nullptr);
 RuntimeClass soundChannelClassRecord(u"SoundChannel", &RyxBase::classRecord, nullptr);
 RuntimeClass textureClassRecord(u"Texture", &RyxBase::classRecord, nullptr);
-RuntimeClass timeKeeperClassRecord(u"TimeKeeper", &timeKeeperClassRecord, nullptr);
 RuntimeClass vertexBufferClassRecord(u"VertexBuffer", &RyxBase::classRecord, nullptr);
 
 // Game classes.
