@@ -23,8 +23,8 @@ std::vector<uint8_t> signPayload(const uint8_t* payload, size_t length) {
 
 // An input starting with 0 is a payload signed here; any other input is a whole file image.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> image = size > 0 && data[0] == 0 ? signPayload(data + 1, size - 1)
-                                                          : std::vector<uint8_t>(data, data + size);
+    std::vector<uint8_t> image =
+        size > 0 && data[0] == 0 ? signPayload(data + 1, size - 1) : std::vector<uint8_t>(data, data + size);
     SignedDataFile file;
     if (file.unpack(image.data(), image.size(), KEY, RECORD_SIZE) && file.record().size() != RECORD_SIZE) {
         __builtin_trap();

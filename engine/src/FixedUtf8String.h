@@ -8,11 +8,10 @@
 #include <string_view>
 
 // A UTF-8 text field of N bytes inside a persisted record, always zero-terminated.
-template <size_t N>
-class FixedUtf8String {
+template <size_t N> class FixedUtf8String {
     static_assert(N >= 1, "the field needs room for its terminating zero");
 
-public:
+  public:
     static constexpr size_t SIZE = N;
 
     // Drops UTF-16 units from the end until the UTF-8 form fits in N - 1 bytes, then copies it
@@ -36,7 +35,7 @@ public:
     // Copies all N bytes of the field into a record.
     void writeTo(uint8_t* record) const { std::memcpy(record, bytes, N); }
 
-private:
+  private:
     size_t length() const { return static_cast<const uint8_t*>(std::memchr(bytes, 0, N)) - bytes; }
 
     uint8_t bytes[N] = {};

@@ -1,5 +1,7 @@
 #include "MD5Context.h"
 
+#include "LittleEndian.h"
+
 #include <cstring>
 
 namespace {
@@ -27,15 +29,6 @@ uint32_t rotateLeft(uint32_t x, uint32_t n) {
     return (x << n) | (x >> (32 - n));
 }
 
-uint32_t readLittleEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void writeLittleEndian32(uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(value >> (8 * i));
-}
-
 } // namespace
 
 MD5Context::MD5Context() {
@@ -53,8 +46,9 @@ void MD5Context::reset() {
 
 void MD5Context::transform(const uint8_t* block) {
     uint32_t words[16];
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         words[i] = readLittleEndian32(block + 4 * i);
+    }
 
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (uint32_t i = 0; i < 64; ++i) {
@@ -91,24 +85,28 @@ void MD5Context::update(const void* data, size_t length) {
 
     size_t room = 64 - buffered;
     if (length < room) {
-        if (length > 0)
+        if (length > 0) {
             std::memcpy(buffer + buffered, input, length);
+        }
         return;
     }
     std::memcpy(buffer + buffered, input, room);
     transform(buffer);
     size_t offset = room;
-    for (; offset + 64 <= length; offset += 64)
+    for (; offset + 64 <= length; offset += 64) {
         transform(input + offset);
-    if (offset < length)
+    }
+    if (offset < length) {
         std::memcpy(buffer, input + offset, length - offset);
+    }
 }
 
 Md5Digest MD5Context::finalize() {
     uint8_t lengthBytes[8];
     uint64_t messageBits = bitCount;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         lengthBytes[i] = uint8_t(messageBits >> (8 * i));
+    }
 
     // Pad with 0x80 and zeros up to 56 bytes modulo 64, then append the bit length.
     static const uint8_t padding[64] = {0x80};
@@ -118,8 +116,9 @@ Md5Digest MD5Context::finalize() {
     update(lengthBytes, 8);
 
     Md5Digest digest;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         writeLittleEndian32(digest.data() + 4 * i, state[i]);
+    }
     return digest;
 }
 

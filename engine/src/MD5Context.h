@@ -7,7 +7,7 @@ using Md5Digest = std::array<uint8_t, 16>;
 
 // The MD5 message digest (RFC 1321), fed in pieces.
 class MD5Context {
-public:
+  public:
     MD5Context();
 
     void update(const void* data, size_t length);
@@ -15,7 +15,7 @@ public:
     Md5Digest finalize();
     void reset();
 
-private:
+  private:
     void transform(const uint8_t* block);
 
     uint32_t state[4];

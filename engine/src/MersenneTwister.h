@@ -3,7 +3,7 @@
 
 // MT19937 state carried by the network role. It is only ever seeded; nothing draws from it.
 class MersenneTwister {
-public:
+  public:
     static constexpr int STATE_WORDS = 624;
 
     // The standard initialisation from a 32-bit seed.

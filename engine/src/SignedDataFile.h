@@ -11,7 +11,7 @@
 // key and the payload. Layout (little-endian): game id (32-byte UTF-8 field), version (16-byte
 // UTF-8 field), digest (16), then the payload: the record's length n (4) and the compressed record.
 class SignedDataFile {
-public:
+  public:
     static constexpr size_t GAME_ID_OFFSET = 0;
     static constexpr size_t GAME_ID_SIZE = 32;
     static constexpr size_t VERSION_OFFSET = 32;
@@ -41,7 +41,7 @@ public:
     // The largest image a record of this size can give; longer files are rejected unread.
     static size_t maxImageSize(uint32_t recordSize);
 
-private:
+  private:
     void writeHeader(const Md5Digest& digest);
 
     std::vector<uint8_t> fileImage;

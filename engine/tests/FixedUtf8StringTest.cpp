@@ -7,8 +7,7 @@
 
 namespace {
 
-template <size_t N>
-std::array<uint8_t, N> bytesOf(const FixedUtf8String<N>& field) {
+template <size_t N> std::array<uint8_t, N> bytesOf(const FixedUtf8String<N>& field) {
     std::array<uint8_t, N> bytes;
     field.writeTo(bytes.data());
     return bytes;

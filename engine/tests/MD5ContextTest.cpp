@@ -52,8 +52,9 @@ TEST(MD5ContextTest, PiecewiseUpdatesGiveTheSameDigestAsOneUpdate) {
     for (size_t pieceLength : {1u, 7u, 63u, 64u, 65u, 200u}) {
         SCOPED_TRACE("piece length " + std::to_string(pieceLength));
         MD5Context context;
-        for (size_t offset = 0; offset < message.size(); offset += pieceLength)
+        for (size_t offset = 0; offset < message.size(); offset += pieceLength) {
             context.update(message.data() + offset, std::min(pieceLength, message.size() - offset));
+        }
         EXPECT_EQ(toHex(context.finalize()), "cabe45dcc9ae5b66ba86600cca6b8ba8");
     }
 }
@@ -70,7 +71,8 @@ TEST(MD5ContextTest, ResetStartsAFreshMessage) {
 TEST(MD5ContextTest, KeyedDigestCoversTheKeyLittleEndianThenTheData) {
     EXPECT_EQ(toHex(md5DigestWithKey(0x12345678u, "abc", 3)), "5a035b41f39449760a0c6a01e4060c62");
     const uint8_t keyThenData[] = {0x78, 0x56, 0x34, 0x12, 'a', 'b', 'c'};
-    EXPECT_TRUE(md5Equal(md5DigestWithKey(0x12345678u, "abc", 3), md5Digest(keyThenData, sizeof(keyThenData))));
+    EXPECT_TRUE(
+        md5Equal(md5DigestWithKey(0x12345678u, "abc", 3), md5Digest(keyThenData, sizeof(keyThenData))));
 }
 
 TEST(MD5ContextTest, EqualComparesEveryByte) {

@@ -1,5 +1,5 @@
-#include "MersenneTwister.h"
 #include "Random.h"
+#include "MersenneTwister.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 // Restores the program-wide state so tests do not leak their seeds into one another.
 class RandomTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { savedState = randomState; }
     void TearDown() override { randomState = savedState; }
 

@@ -1,6 +1,6 @@
+#include "SignedDataFile.h"
 #include "FileUtils.h"
 #include "HeadlessRyx.h"
-#include "SignedDataFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,9 @@ constexpr uint32_t RECORD_SIZE = 300;
 
 Bytes sampleRecord(uint8_t seed = 1) {
     Bytes record(RECORD_SIZE);
-    for (size_t i = 0; i < record.size(); ++i)
+    for (size_t i = 0; i < record.size(); ++i) {
         record[i] = uint8_t(seed + i * 7 % 23);
+    }
     return record;
 }
 
@@ -32,8 +33,9 @@ Bytes compressed(const Bytes& data) {
 }
 
 void appendLittleEndian32(Bytes& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         bytes.push_back(uint8_t(value >> (8 * i)));
+    }
 }
 
 // A header with a correct digest in front of any payload.
@@ -61,7 +63,7 @@ Bytes asBytes(const std::string& text) {
 }
 
 class SignedDataFileTest : public ::testing::Test {
-protected:
+  protected:
     // The application's folders end with "/", so the path holds a doubled separator.
     std::u16string folder() const { return home.folder.wideFile(""); }
     std::string pathOf(const std::string& name) const { return home.folder.file(name); }
@@ -72,7 +74,8 @@ protected:
     }
 
     // Loads into a target filled with a marker, so a failed load shows as an untouched target.
-    bool load(Bytes& target, const std::u16string& name = u"profiles.dat", const std::u16string& version = u"1.11") {
+    bool load(Bytes& target, const std::u16string& name = u"profiles.dat",
+              const std::u16string& version = u"1.11") {
         target.assign(RECORD_SIZE, 0xEE);
         return loadSignedDataFile(folder(), name, version, target.data(), RECORD_SIZE);
     }
@@ -219,7 +222,8 @@ TEST_F(SignedDataFileTest, FailedSaveKeepsThePreviousFileAndIsLogged) {
     Bytes target;
     ASSERT_TRUE(load(target));
     EXPECT_EQ(target, first);
-    EXPECT_NE(logText().find("SignedDataFile::writeToFile(): Could not write '" + home.folder.path + "//profiles.dat'"),
+    EXPECT_NE(logText().find("SignedDataFile::writeToFile(): Could not write '" + home.folder.path +
+                             "//profiles.dat'"),
               std::string::npos);
 }
 
