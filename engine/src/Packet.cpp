@@ -253,7 +253,8 @@ void Packet::doInt(int32_t& value) {
         value = 0;
         return;
     }
-    value = bNegative ? static_cast<int32_t>(0u - static_cast<uint32_t>(magnitude)) : static_cast<int32_t>(magnitude);
+    const uint32_t bits = static_cast<uint32_t>(magnitude);
+    value = static_cast<int32_t>(bNegative ? 0u - bits : bits);
 }
 
 void Packet::doFloat(double& value) {
@@ -379,7 +380,8 @@ void Packet::doClassID(RuntimeClass*& _class) {
         doUInt(index);
         if (!bWriting) {
             const int32_t classCount = static_cast<int32_t>(manager.classArray.size());
-            _class = !bCorrupt && RYX_PACKET_CHECK(*this, index < classCount) ? manager.findByIndex(index) : nullptr;
+            const bool bKnown = !bCorrupt && RYX_PACKET_CHECK(*this, index < classCount);
+            _class = bKnown ? manager.findByIndex(index) : nullptr;
         }
     }
     if (!bWriting && !bCorrupt) {

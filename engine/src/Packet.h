@@ -93,7 +93,8 @@ public:
 
     // A condition of the packet's content: fatal for a trusted packet; for a checked packet being read
     // it marks the packet corrupt. Returns the condition.
-    bool check(bool condition, const char* statement, const std::u16string& function, const char* file, int line);
+    bool check(bool condition, const char* statement, const std::u16string& function, const char* file,
+               int line);
 
     const int32_t flags;
     bool bWriting = true;

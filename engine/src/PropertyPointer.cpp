@@ -28,7 +28,8 @@ RyxBase* findLiveObject(uint64_t address) {
 
 }  // namespace
 
-PropertyPointer::PropertyPointer(std::u16string name, int flags, RyxBase** pMember, RuntimeClass* pClassFilter)
+PropertyPointer::PropertyPointer(std::u16string name, int flags, RyxBase** pMember,
+                                 RuntimeClass* pClassFilter)
     : Property(std::move(name), flags), pMember(pMember), pClassFilter(pClassFilter) {}
 
 void PropertyPointer::netSerializeProperty(Packet& packet) {

@@ -19,7 +19,8 @@ ReplicationRole* currentRole() {
 RpcClass RPC::classRecord(u"RPC", &RPC::classRecord, createRPC);
 
 RPC::RPC(RyxBase* target, bool bRunOnServer, bool bRunOnClient, bool bClientMayCall)
-    : bRunOnServer(bRunOnServer), bRunOnClient(bRunOnClient), bClientMayCall(bClientMayCall), pTarget(target) {}
+    : bRunOnServer(bRunOnServer), bRunOnClient(bRunOnClient), bClientMayCall(bClientMayCall),
+      pTarget(target) {}
 
 void RPC::netSerialize(Packet& packet) {
     packet.doPointer2(pTarget);

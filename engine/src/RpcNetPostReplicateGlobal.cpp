@@ -4,7 +4,8 @@ namespace {
 RPC* createRpcNetPostReplicateGlobal() { return new RpcNetPostReplicateGlobal; }
 }  // namespace
 
-RpcClass RpcNetPostReplicateGlobal::classRecord(0x9a4605a1u, &RPC::classRecord, createRpcNetPostReplicateGlobal);
+RpcClass RpcNetPostReplicateGlobal::classRecord(0x9a4605a1u, &RPC::classRecord,
+                                                createRpcNetPostReplicateGlobal);
 
 RpcNetPostReplicateGlobal::RpcNetPostReplicateGlobal(RyxBase* target) : RPC(target, true, true, false) {}
 

@@ -9,7 +9,8 @@ RPC* createRpcRemoveChild() { return new RpcRemoveChild; }
 
 RpcClass RpcRemoveChild::classRecord(0x98af025cu, &RPC::classRecord, createRpcRemoveChild);
 
-RpcRemoveChild::RpcRemoveChild(RyxBase* target, RyxBase* child) : RPC(target, true, true, false), child(child) {}
+RpcRemoveChild::RpcRemoveChild(RyxBase* target, RyxBase* child)
+    : RPC(target, true, true, false), child(child) {}
 
 void RpcRemoveChild::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);

@@ -9,7 +9,8 @@ RPC* createRpcSetState() { return new RpcSetState; }
 
 RpcClass RpcSetState::classRecord(0x21ae2a05u, &RPC::classRecord, createRpcSetState);
 
-RpcSetState::RpcSetState(RyxBase* target, int32_t newState) : RPC(target, true, true, false), newState(newState) {}
+RpcSetState::RpcSetState(RyxBase* target, int32_t newState)
+    : RPC(target, true, true, false), newState(newState) {}
 
 void RpcSetState::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);

@@ -148,7 +148,8 @@ void RyxBase::notifyLinks() {
 }
 
 void RyxBase::addPropertiesTo(PropertyContainer* list) {
-    list->addChild(new PropertyInt(u"objectUID", Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY, &objectUID));
+    const int notSerialized = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY;
+    list->addChild(new PropertyInt(u"objectUID", notSerialized, &objectUID));
     auto* stateBase = static_cast<PropertyContainer*>(list->addChild(new PropertyContainer(u"StateBase", 0)));
     StateBase::addPropertiesTo(stateBase);
 }
@@ -166,7 +167,7 @@ void RyxBase::netSerialize(Packet& packet) {
         uint32_t marker = OBJECT_MARKER;
         packet.doDWORD(marker);
         if (!packet.bWriting && !packet.isCorrupt()) {
-            packet.check(marker == OBJECT_MARKER, "marker == 0xfefdfcfb", RYX_FUNCTION_NAME, __FILE__, __LINE__);
+            RYX_PACKET_CHECK(packet, marker == 0xfefdfcfb);
         }
     }
     serializeChildList(packet, false);
