@@ -203,9 +203,13 @@ void RyxBase::writeChildList(Packet& packet, bool bRegisteredOnly) {
 }
 
 void RyxBase::readChildList(Packet& packet) {
+    // From a peer, only a replicated object takes children: an embedded object could otherwise adopt
+    // the object that holds it.
+    const bool bRegistered = objectUID > 0;
     RyxBase* child = nullptr;
     while (packet.doPointer2(child)) {
-        if (!RYX_PACKET_CHECK(packet, canAdopt(child))) {
+        if ((packet.isChecked() && !RYX_PACKET_CHECK(packet, bRegistered)) ||
+            !RYX_PACKET_CHECK(packet, canAdopt(child))) {
             return;
         }
         addChild(child);

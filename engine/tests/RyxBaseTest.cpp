@@ -320,6 +320,23 @@ TEST(RyxBaseSerialisation, ChildListsThatCycleOrStealAreRefused) {
     role.unregisterAll();
 }
 
+TEST(RyxBaseSerialisation, OnlyReplicatedObjectsTakeChildrenFromAPeer) {
+    RyxBase embedded;
+    RyxBase freeObject;
+    FakeRole role;
+    role.registerObject(&freeObject, 4);
+    const Bytes bytes{0x00, 0x00, 0x00, 0x01, 0x04, 0x00};
+    auto checked = readable(bytes, Packet::NETWORK, true);
+    embedded.netSerialize(*checked);
+    EXPECT_TRUE(checked->isCorrupt());
+    EXPECT_EQ(freeObject.parent, nullptr);
+    auto trusted = readable(bytes, Packet::NETWORK, false);
+    embedded.netSerialize(*trusted);
+    EXPECT_EQ(freeObject.parent, &embedded);
+    embedded.removeChild(&freeObject);
+    role.unregisterAll();
+}
+
 TEST(RyxBaseSerialisation, PointerHolderCarriesItsReferenceInTheCompactForm) {
     RyxBase target;
     RyxBasePointer holder;
