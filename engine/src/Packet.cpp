@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 // The resource manager's name of a null resource, as the assertion on it reads.
@@ -484,10 +485,11 @@ std::unique_ptr<Packet> Packet::extractPacket(int n) {
 }
 
 std::unique_ptr<Packet> Packet::joinedWith(Packet& other, int offset, int n) {
+    const int own = getLength();
+    RYX_ASSERT(n <= INT32_MAX - own);
     if (!RYX_PACKET_CHECK(other, offset >= 0 && n >= 0 && offset <= other.getLength() - n)) {
         return nullptr;
     }
-    const int own = getLength();
     auto joined = std::make_unique<Packet>(flags, own + n);
     if (own > 0) {
         std::memcpy(joined->pStart.get(), pStart.get(), static_cast<size_t>(own));
