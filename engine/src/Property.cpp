@@ -8,6 +8,11 @@
 
 RuntimeClass Property::classRecord(u"Property", &RyxBase::classRecord, nullptr);
 
+namespace {
+// Registered for the class table only; no object of it is ever made.
+RuntimeClass propertySecureIntClassRecord(u"PropertySecureInt", &Property::classRecord, nullptr);
+}  // namespace
+
 Property::Property(std::u16string name, int flags) : flags(flags), name(std::move(name)) {}
 
 void Property::netSerialize(Packet& packet) {

@@ -165,8 +165,6 @@ namespace {
 
 // A replicated object with two values of its own.
 class TreeNode : public RyxBase {
-    RYX_DECLARE_CLASS()
-
 public:
     void addPropertiesTo(PropertyContainer* list) override {
         RyxBase::addPropertiesTo(list);
@@ -176,8 +174,6 @@ public:
     int32_t value = 0;
     std::u16string label;
 };
-
-RuntimeClass TreeNode::classRecord(u"zzTreeNode", &RyxBase::classRecord, nullptr);
 
 using Bytes = std::vector<uint8_t>;
 
