@@ -3,6 +3,7 @@
 #include "Packet.h"
 #include "PropertyArrayBase.h"
 #include "StringUtils.h"
+#include "V3.h"
 
 #include <cstdint>
 
@@ -15,7 +16,17 @@ template <> struct PropertyArrayElement<float> {
     static void serialize(Packet& packet, float& element) { packet.doFloat(element); }
 };
 
-// A float array (or another element type with a PropertyArrayElement) and its count. Reading
+template <> struct PropertyArrayElement<V3> {
+    static constexpr int WIRE_SIZE = 12;
+    static constexpr const char* NAME = "class V3";
+    static void serialize(Packet& packet, V3& element) {
+        packet.doFloat(element.x);
+        packet.doFloat(element.y);
+        packet.doFloat(element.z);
+    }
+};
+
+// A float or V3 array (or another element type with a PropertyArrayElement) and its count. Reading
 // allocates the array with new[] into the member, which must be null; the owner frees it with delete[].
 template <class T> class PropertyArray : public PropertyArrayBase {
 public:

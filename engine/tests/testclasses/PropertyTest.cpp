@@ -260,6 +260,24 @@ TEST(PropertyArray, ReadsCountElementsIntoANewArray) {
     EXPECT_EQ(owner.data[2], 3.0f);
 }
 
+TEST(PropertyArray, VectorsTakeTwelveBytesEach) {
+    V3 source[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    V3* sourceData = source;
+    int32_t count = 3;
+    Packet packet(Packet::NETWORK, 64);
+    PropertyArray<V3>(u"points", 0, &sourceData, &count).netSerializeProperty(packet);
+    EXPECT_EQ(packet.getLength(), 36);
+    packet.rewindToRead();
+    V3* points = nullptr;
+    PropertyArray<V3>(u"points", 0, &points, &count).netSerializeProperty(packet);
+    std::unique_ptr<V3[]> owner(points);
+    EXPECT_TRUE(packet.isAtEnd());
+    EXPECT_EQ(points[2], V3(7, 8, 9));
+    const std::u16string text =
+        fatalTextOf([&] { PropertyArray<V3>(u"points", 0, &points, &count).netSerializeProperty(packet); });
+    EXPECT_TRUE(contains(text, u"Function: PropertyArray<class V3>::netSerializeProperty()"));
+}
+
 TEST(PropertyArray, ReadingIntoAFilledMemberIsRefused) {
     Bytes twelve(12, 0);
     FloatArrayOwner owner;
