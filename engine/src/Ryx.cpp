@@ -2,6 +2,7 @@
 
 #include "ChildIterator.h"
 #include "ErrorManager.h"
+#include "FileManager.h"
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
@@ -16,6 +17,8 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     pLogger->write(u"Ryx engine, headless");
     pLogger->write(u"Version: RyxDX9 build %hs %hs", __DATE__, __TIME__);
     pErrorManager = std::make_unique<ErrorManager>();
+    // Without configuration files to read, the file manager starts in its normal archive mode.
+    pFileManager = std::make_unique<FileManager>();
     pResourceManager = std::make_unique<ResourceManager>();
     RYX_LOG(u"Started.");
 }
@@ -29,6 +32,8 @@ Ryx::~Ryx() {
     }
     RYX_LOG(u"9...");
     pResourceManager.reset();
+    RYX_LOG(u"11...");
+    pFileManager.reset();
     RYX_LOG(u"13...");
     pErrorManager.reset();
     RYX_LOG(u"14...");
