@@ -19,6 +19,16 @@ void RuntimeClass::registerSelf() {
     manager.head = this;
 }
 
+RuntimeClass::~RuntimeClass() {
+    RuntimeClassManager& manager = RuntimeClassManager::getInstance();
+    for (RuntimeClass** link = &manager.head; *link; link = &(*link)->next) {
+        if (*link == this) {
+            *link = next;
+            break;
+        }
+    }
+}
+
 uint32_t RuntimeClass::hashName(std::u16string_view name) {
     uint32_t h = 0;
     for (char16_t c : name) {

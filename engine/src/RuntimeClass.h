@@ -16,7 +16,8 @@ public:
     RuntimeClass(uint32_t id, RuntimeClass* parent, Factory factory);
     RuntimeClass(const RuntimeClass&) = delete;
     RuntimeClass& operator=(const RuntimeClass&) = delete;
-    virtual ~RuntimeClass() = default;
+    // Leaves the registry's list, so a record that ends before the program does leaves no dangling entry.
+    virtual ~RuntimeClass();
 
     // h = h * 33 + c over the UTF-16 units, from 0, modulo 2^32.
     static uint32_t hashName(std::u16string_view name);

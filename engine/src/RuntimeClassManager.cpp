@@ -12,23 +12,30 @@ void RuntimeClassManager::sortClasses() {
     for (RuntimeClass* r = head; r; r = r->next) {
         classArray.push_back(r);
     }
-    // Selection sort: any two equal names meet while the smallest of the rest is sought.
+    bBadClasses = sortByName(classArray) || bBadClasses;
     const size_t count = classArray.size();
+    for (size_t i = 0; i < count; ++i) {
+        classArray[i]->index = static_cast<int32_t>(i);
+    }
+}
+
+bool RuntimeClassManager::sortByName(std::vector<RuntimeClass*>& records) {
+    // Any two equal names meet while the smallest of the rest is sought.
+    bool bEqualNames = false;
+    const size_t count = records.size();
     for (size_t i = 0; i + 1 < count; ++i) {
         size_t smallest = i;
         for (size_t j = i + 1; j < count; ++j) {
-            const int order = classArray[j]->name.compare(classArray[smallest]->name);
+            const int order = records[j]->name.compare(records[smallest]->name);
             if (order == 0) {
-                bBadClasses = true;
+                bEqualNames = true;
             } else if (order < 0) {
                 smallest = j;
             }
         }
-        std::swap(classArray[i], classArray[smallest]);
+        std::swap(records[i], records[smallest]);
     }
-    for (size_t i = 0; i < count; ++i) {
-        classArray[i]->index = static_cast<int32_t>(i);
-    }
+    return bEqualNames;
 }
 
 RuntimeClass* RuntimeClassManager::findById(uint32_t id) const {

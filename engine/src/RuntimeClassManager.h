@@ -11,6 +11,8 @@ public:
 
     // Builds classArray once, sorted by name, and numbers the records; equal names set bBadClasses.
     void sortClasses();
+    // Selection sort by name (UTF-16 units as unsigned numbers); true when two names are equal.
+    static bool sortByName(std::vector<RuntimeClass*>& records);
     RuntimeClass* findById(uint32_t id) const;
     RuntimeClass* findByIndex(int32_t index) const;
 
