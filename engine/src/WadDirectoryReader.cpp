@@ -7,6 +7,14 @@
 #define DAMAGED_WAD(...)                                                                                     \
     RYX_ERROR_AS(reportFunction, u"WAD file '%s' is damaged: %s", archivePath, formatString(__VA_ARGS__))
 
+namespace {
+
+// No deflate stream expands more than this (two bits per 258-byte match), so a larger claimed size is a
+// lie that would only cost a huge allocation before inflating.
+constexpr int64_t DEFLATE_MAXIMUM_RATIO = 1032;
+
+} // namespace
+
 WadDirectoryReader::WadDirectoryReader(std::u16string archivePath, std::u16string reportFunction)
     : archivePath(std::move(archivePath)), reportFunction(std::move(reportFunction)) {}
 
@@ -54,6 +62,11 @@ WadEntry WadDirectoryReader::readEntry(const uint8_t* record, int32_t index, int
     if (static_cast<int64_t>(diskEntry.offset) + diskEntry.storedSize > archiveLength) {
         DAMAGED_WAD(u"entry %d (offset %d, %d bytes) ends beyond the end of the file (%d bytes).", index,
                     diskEntry.offset, diskEntry.storedSize, archiveLength);
+    }
+    if (diskEntry.storedSize != diskEntry.fileSize &&
+        diskEntry.fileSize > static_cast<int64_t>(diskEntry.storedSize) * DEFLATE_MAXIMUM_RATIO) {
+        DAMAGED_WAD(u"entry %d claims %d bytes from %d compressed bytes, more than zlib can produce.", index,
+                    diskEntry.fileSize, diskEntry.storedSize);
     }
     const std::optional<std::u16string> name = diskEntry.readName();
     if (!name) {

@@ -9,7 +9,8 @@ class Stream;
 
 // Reads and checks the directory of one archive file. A damaged archive is fatal, reported on behalf
 // of the operation that reads it: a bad version, a directory or an entry that does not fit in the
-// file, a negative offset or size, a name without its terminating zero byte, a read cut short.
+// file, a negative offset or size, a compressed size no zlib stream can inflate to, a name without its
+// terminating zero byte, a read cut short.
 class WadDirectoryReader {
 public:
     WadDirectoryReader(std::u16string archivePath, std::u16string reportFunction);

@@ -206,6 +206,8 @@ TEST_F(FileManagerTest, DamagedDirectoriesAreFatal) {
          "entry 0 (offset 100, 6 bytes) ends beyond the end of the file (105 bytes)."},
         {"32-bit wrap", archiveImage({RawRecord::plain("a", INT32_MAX - 2, 5, 5)}, five),
          "entry 0 (offset 2147483645, 5 bytes) ends beyond the end of the file (105 bytes)."},
+        {"impossible inflated size", archiveImage({RawRecord::plain("a", start, 5 * 1032 + 1, 5)}, five),
+         "entry 0 claims 5161 bytes from 5 compressed bytes, more than zlib can produce."},
         {"plain name without zero", archiveImage({noZero}, five),
          "the name of entry 0 has no terminating zero byte."},
         {"scrambled name without zero", archiveImage({noZero.scrambled()}, five),
