@@ -1,3 +1,4 @@
+#include "FatalErrorCapture.h"
 #include "Packet.h"
 #include "ErrorManager.h"
 #include "FakeRole.h"
@@ -39,16 +40,6 @@ std::unique_ptr<Packet> received(const Bytes& bytes, bool bChecked, int flags = 
     auto packet = std::make_unique<Packet>(flags, static_cast<int>(bytes.size()));
     packet->loadReceived(bytes.data(), static_cast<int>(bytes.size()), bChecked);
     return packet;
-}
-
-std::u16string fatalTextOf(const std::function<void()>& action) {
-    ScopedFatalErrorCatcher catcher;
-    try {
-        action();
-    } catch (const FatalError& error) {
-        return error.message;
-    }
-    return u"<no fatal error>";
 }
 
 bool contains(const std::u16string& text, const std::u16string& part) {

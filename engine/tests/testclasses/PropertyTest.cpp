@@ -1,3 +1,4 @@
+#include "../FatalErrorCapture.h"
 #include "ErrorManager.h"
 #include "Event.h"
 #include "FakeRole.h"
@@ -33,16 +34,6 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes bytesOf(const Packet& packet) {
     return Bytes(packet.data(), packet.data() + packet.getLength());
-}
-
-std::u16string fatalTextOf(const std::function<void()>& action) {
-    ScopedFatalErrorCatcher catcher;
-    try {
-        action();
-    } catch (const FatalError& error) {
-        return error.message;
-    }
-    return u"<no fatal error>";
 }
 
 bool contains(const std::u16string& text, const std::u16string& part) {

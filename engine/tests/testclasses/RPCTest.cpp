@@ -1,3 +1,4 @@
+#include "../FatalErrorCapture.h"
 #include "ErrorManager.h"
 #include "FakeRole.h"
 #include "Packet.h"
@@ -12,16 +13,6 @@
 #include <memory>
 
 namespace {
-
-std::u16string fatalTextOf(const std::function<void()>& action) {
-    ScopedFatalErrorCatcher catcher;
-    try {
-        action();
-    } catch (const FatalError& error) {
-        return error.message;
-    }
-    return u"<no fatal error>";
-}
 
 class StateProbe : public RyxBase {
     RYX_DECLARE_CLASS()
