@@ -1,6 +1,7 @@
 #pragma once
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -71,9 +72,10 @@ inline void appendPage(std::vector<uint8_t>& bytes, const ogg_page& page) {
     bytes.insert(bytes.end(), page.body, page.body + page.body_len);
 }
 
-// Encodes interleaved PCM as Ogg Vorbis at a low variable bit rate.
+// Encodes interleaved PCM as Ogg Vorbis at a low variable bit rate. Parts of a chained file need
+// serial numbers of their own.
 inline std::vector<uint8_t> encodeOgg(const std::vector<int16_t>& pcm, uint32_t channels, uint32_t rate,
-                                      float quality = 0.0f) {
+                                      float quality = 0.0f, int serial = 1234) {
     std::vector<uint8_t> bytes;
     vorbis_info info;
     vorbis_info_init(&info);
@@ -87,7 +89,7 @@ inline std::vector<uint8_t> encodeOgg(const std::vector<int16_t>& pcm, uint32_t 
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
+    ogg_stream_init(&stream, serial);
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
     ogg_stream_packetin(&stream, &header);
@@ -99,9 +101,12 @@ inline std::vector<uint8_t> encodeOgg(const std::vector<int16_t>& pcm, uint32_t 
     }
     const size_t frames = pcm.size() / channels;
     constexpr size_t CHUNK = 1024;
-    for (size_t start = 0; start <= frames; start += CHUNK) {
+    size_t start = 0;
+    bool bLast = false;
+    while (!bLast) {
         const size_t count = std::min(CHUNK, frames - start);
-        if (count == 0) {
+        bLast = count == 0;
+        if (bLast) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
@@ -111,22 +116,18 @@ inline std::vector<uint8_t> encodeOgg(const std::vector<int16_t>& pcm, uint32_t 
                 }
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            start += count;
         }
-        bool bEnd = false;
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
                 ogg_stream_packetin(&stream, &packet);
-                while (!bEnd && ogg_stream_pageout(&stream, &page) != 0) {
+                while (ogg_stream_pageout(&stream, &page) != 0) {
                     appendPage(bytes, page);
-                    bEnd = ogg_page_eos(&page) != 0;
                 }
             }
-        }
-        if (count == 0) {
-            break;
         }
     }
     while (ogg_stream_flush(&stream, &page) != 0) {
