@@ -30,7 +30,9 @@ struct Figures {
 };
 Figures figures;
 
-uint32_t wallMilliseconds() { return std::getenv("FROSTVALE_BENCH_SMOKE") != nullptr ? 200 : 5000; }
+uint32_t wallMilliseconds() {
+    return std::getenv("FROSTVALE_BENCH_SMOKE") != nullptr ? 200 : 5000;
+}
 
 double processCpuSeconds() {
     timespec now{};
@@ -72,7 +74,8 @@ std::vector<uint8_t> toneWav(double toneHz) {
     bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
     appendLe(bytes, frames * 4, 4);
     for (uint32_t i = 0; i < frames; ++i) {
-        const auto value = static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * toneHz * i / DEVICE_RATE));
+        const auto value =
+            static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * toneHz * i / DEVICE_RATE));
         appendLe(bytes, static_cast<uint16_t>(value), 2);
         appendLe(bytes, static_cast<uint16_t>(value), 2);
     }
@@ -80,20 +83,27 @@ std::vector<uint8_t> toneWav(double toneHz) {
 }
 
 // Channel i: its tone, volume and pan, the same on both sides.
-double toneOf(int i) { return 200.0 + 25.0 * i; }
-float volumeOf(int i) { return 0.3f + 0.02f * static_cast<float>(i); }
-float panOf(int i) { return -1.0f + 2.0f * static_cast<float>(i) / (CHANNELS - 1); }
+double toneOf(int i) {
+    return 200.0 + 25.0 * i;
+}
+float volumeOf(int i) {
+    return 0.3f + 0.02f * static_cast<float>(i);
+}
+float panOf(int i) {
+    return -1.0f + 2.0f * static_cast<float>(i) / (CHANNELS - 1);
+}
 
 // With `bResampled`, every channel plays at a frequency of its own (0.75 to 1.25 times its rate).
 double measureRyx(bool bResampled, bool bSilent) {
     if (!platform::audioInit(platform::AUDIO_DEFAULT_DEVICE, DEVICE_RATE, 0)) {
-        std::fprintf(stderr, "audioInit failed: %s\n", platform::audioErrorName(platform::audioErrorGetCode()));
+        std::fprintf(stderr, "audioInit failed: %s\n",
+                     platform::audioErrorName(platform::audioErrorGetCode()));
         std::exit(1);
     }
     for (int i = 0; i < CHANNELS && !bSilent; ++i) {
         const std::vector<uint8_t> wav = toneWav(toneOf(i));
-        const platform::AudioHandle sample = platform::audioSampleLoad(wav.data(), static_cast<uint32_t>(wav.size()),
-                                                                       1, platform::AUDIO_SAMPLE_LOOP);
+        const platform::AudioHandle sample = platform::audioSampleLoad(
+            wav.data(), static_cast<uint32_t>(wav.size()), 1, platform::AUDIO_SAMPLE_LOOP);
         const platform::AudioHandle channel = platform::audioSampleGetChannel(sample);
         platform::audioChannelSetAttribute(channel, platform::AUDIO_ATTRIB_VOL, volumeOf(i));
         platform::audioChannelSetAttribute(channel, platform::AUDIO_ATTRIB_PAN, panOf(i));
@@ -173,7 +183,7 @@ BENCHMARK(BM_RyxMix32Looping)->Iterations(1)->UseRealTime()->Unit(benchmark::kMi
 BENCHMARK(BM_SdlMixer32Looping)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RyxMix32Resampled)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);

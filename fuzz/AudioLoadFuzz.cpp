@@ -13,19 +13,19 @@ constexpr uint32_t PULLED_FRAMES = 4096;
 
 // One device whose frames the target pulls itself, so every input is mixed the same way.
 class PulledBackend : public platform::AudioBackend {
-public:
+  public:
     std::vector<platform::AudioBackendDevice> listDevices() override { return {{"Pulled", "fuzz", true}}; }
-    std::unique_ptr<platform::AudioOutput> open(size_t, uint32_t, platform::AudioRenderFunction renderFunction,
-                                                int32_t&) override {
+    std::unique_ptr<platform::AudioOutput>
+    open(size_t, uint32_t, platform::AudioRenderFunction renderFunction, int32_t&) override {
         render = std::move(renderFunction);
         return std::make_unique<PulledOutput>();
     }
 
     platform::AudioRenderFunction render;
 
-private:
+  private:
     class PulledOutput : public platform::AudioOutput {
-    public:
+      public:
         uint32_t bufferMilliseconds() const override { return 0; }
     };
 };
@@ -47,7 +47,7 @@ void playHalfFromTheMiddle(platform::AudioHandle channel) {
     platform::audioChannelSetPosition(channel, length / 2);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static PulledBackend* device = openDevice();
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         playHalfFromTheMiddle(platform::audioSampleGetChannel(sample));
         platform::audioChannelPlay(platform::audioSampleGetChannel(sample), false);
     }
-    const platform::AudioHandle stream = platform::audioStreamCreateFile(data, size, platform::AUDIO_SAMPLE_LOOP);
+    const platform::AudioHandle stream =
+        platform::audioStreamCreateFile(data, size, platform::AUDIO_SAMPLE_LOOP);
     const platform::AudioHandle once = platform::audioStreamCreateFile(data, size, 0);
     if (stream != 0) {
         platform::audioChannelPlay(stream, true);

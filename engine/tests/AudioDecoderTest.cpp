@@ -17,7 +17,8 @@ TEST(AudioDecoderTest, OggVorbisDecodesToItsLengthRateAndTone) {
         const std::vector<int16_t> tone = audiotest::sineWave(441, 22050, 11025, channels);
         const std::vector<uint8_t> ogg = audiotest::encodeOgg(tone, channels, 22050, 0.4f);
         int32_t error = AUDIO_OK;
-        const std::unique_ptr<DecodedSample> sample = DecodedSample::decode(ogg.data(), ogg.size(), 1 << 20, error);
+        const std::unique_ptr<DecodedSample> sample =
+            DecodedSample::decode(ogg.data(), ogg.size(), 1 << 20, error);
         ASSERT_NE(sample, nullptr) << error;
         EXPECT_EQ(sample->channels, channels);
         EXPECT_EQ(sample->rate, 22050u);
@@ -30,19 +31,21 @@ TEST(AudioDecoderTest, OggVorbisDecodesToItsLengthRateAndTone) {
 TEST(AudioDecoderTest, WavFilesOf8And16BitsDecodeToSigned16BitFrames) {
     const std::vector<uint8_t> wav16 = audiotest::makeWav({-32768, 32767, 5, -5}, 2, 8000);
     int32_t error = AUDIO_OK;
-    const std::unique_ptr<DecodedSample> sample16 = DecodedSample::decode(wav16.data(), wav16.size(), 1 << 20, error);
+    const std::unique_ptr<DecodedSample> sample16 =
+        DecodedSample::decode(wav16.data(), wav16.size(), 1 << 20, error);
     ASSERT_NE(sample16, nullptr);
     EXPECT_EQ(sample16->pcm, (std::vector<int16_t>{-32768, 32767, 5, -5}));
     EXPECT_EQ(sample16->frames(), 2);
 
     std::vector<uint8_t> wav8 = audiotest::makeWav({}, 1, 8000);
-    wav8[32] = 1;   // block align
-    wav8[34] = 8;   // bits
+    wav8[32] = 1; // block align
+    wav8[34] = 8; // bits
     for (uint8_t value : {0, 128, 255}) {
         wav8.push_back(value);
     }
-    wav8[40] = 3;   // data size
-    const std::unique_ptr<DecodedSample> sample8 = DecodedSample::decode(wav8.data(), wav8.size(), 1 << 20, error);
+    wav8[40] = 3; // data size
+    const std::unique_ptr<DecodedSample> sample8 =
+        DecodedSample::decode(wav8.data(), wav8.size(), 1 << 20, error);
     ASSERT_NE(sample8, nullptr) << error;
     EXPECT_EQ(sample8->bitsPerSample, 8u);
     EXPECT_EQ(sample8->pcm, (std::vector<int16_t>{-32768, 0, 127 * 256}));
@@ -54,9 +57,10 @@ TEST(AudioDecoderTest, ADataSizeBeyondTheFileIsCutToTheBytesThatAreThere) {
     wav[41] = 0xFF;
     wav[42] = 0xFF;
     wav[43] = 0x7F;
-    wav.pop_back();  // half a frame at the end
+    wav.pop_back(); // half a frame at the end
     int32_t error = AUDIO_OK;
-    const std::unique_ptr<DecodedSample> sample = DecodedSample::decode(wav.data(), wav.size(), 1 << 20, error);
+    const std::unique_ptr<DecodedSample> sample =
+        DecodedSample::decode(wav.data(), wav.size(), 1 << 20, error);
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->pcm, (std::vector<int16_t>{1, 2, 3}));
 }
@@ -74,7 +78,8 @@ TEST(AudioDecoderTest, DecodedSamplesAreCappedBeforeAndWhileDecoding) {
 
 TEST(AudioDecoderTest, ChangingTheRateOrChannelsOfALaterChainedPartIsRejected) {
     std::vector<uint8_t> chained = audiotest::encodeOgg(audiotest::sineWave(441, 22050, 2000, 1), 1, 22050);
-    const std::vector<uint8_t> second = audiotest::encodeOgg(audiotest::sineWave(441, 44100, 2000, 2), 2, 44100, 0.0f, 99);
+    const std::vector<uint8_t> second =
+        audiotest::encodeOgg(audiotest::sineWave(441, 44100, 2000, 2), 2, 44100, 0.0f, 99);
     chained.insert(chained.end(), second.begin(), second.end());
     int32_t error = AUDIO_OK;
     EXPECT_EQ(AudioDecoder::open(chained.data(), chained.size(), error), nullptr);
@@ -86,9 +91,10 @@ TEST(AudioDecoderTest, TheFuzzSeedIsAValidTinyOggFile) {
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_LT(bytes.size(), 8192u);
     int32_t error = AUDIO_OK;
-    const std::unique_ptr<DecodedSample> sample = DecodedSample::decode(bytes.data(), bytes.size(), 1 << 20, error);
+    const std::unique_ptr<DecodedSample> sample =
+        DecodedSample::decode(bytes.data(), bytes.size(), 1 << 20, error);
     ASSERT_NE(sample, nullptr) << error;
     EXPECT_EQ(sample->rate, 8000u);
 }
 
-}  // namespace
+} // namespace

@@ -152,4 +152,4 @@ inline int countRisingCrossings(const std::vector<int16_t>& out, size_t stride, 
     return crossings;
 }
 
-}  // namespace audiotest
+} // namespace audiotest

@@ -1,5 +1,5 @@
-#include "../platform/sdl/AudioDecoder.h"
 #include "../platform/sdl/AudioMixer.h"
+#include "../platform/sdl/AudioDecoder.h"
 #include "../platform/sdl/SampleSource.h"
 #include "../platform/sdl/StreamSource.h"
 #include "AudioFixtures.h"
@@ -61,9 +61,9 @@ TEST(AudioMixerTest, VolumeAndPanSetTheLevelOfEachSide) {
     };
     // Mono sources hold 10000; stereo sources 10000 left and -8000 right. Pan is a balance.
     const Case cases[] = {
-        {1, 1.0f, 0.0f, 10000, 10000},  {1, 0.5f, 0.0f, 5000, 5000},   {1, 1.0f, -1.0f, 10000, 0},
-        {1, 1.0f, 1.0f, 0, 10000},      {1, 0.8f, 0.5f, 4000, 8000},   {1, 0.8f, -0.25f, 8000, 6000},
-        {2, 1.0f, 0.0f, 10000, -8000},  {2, 0.5f, 0.5f, 2500, -4000},  {2, 1.0f, -1.0f, 10000, 0},
+        {1, 1.0f, 0.0f, 10000, 10000}, {1, 0.5f, 0.0f, 5000, 5000},  {1, 1.0f, -1.0f, 10000, 0},
+        {1, 1.0f, 1.0f, 0, 10000},     {1, 0.8f, 0.5f, 4000, 8000},  {1, 0.8f, -0.25f, 8000, 6000},
+        {2, 1.0f, 0.0f, 10000, -8000}, {2, 0.5f, 0.5f, 2500, -4000}, {2, 1.0f, -1.0f, 10000, 0},
         {1, 0.0f, 0.3f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -78,7 +78,8 @@ TEST(AudioMixerTest, VolumeAndPanSetTheLevelOfEachSide) {
         voice.mixer.volume.set(c.volume);
         voice.mixer.pan.set(c.pan);
         const std::vector<float> out = mixVoices({&voice.mixer}, 44100, 16);
-        SCOPED_TRACE(testing::Message() << "channels " << c.channels << " volume " << c.volume << " pan " << c.pan);
+        SCOPED_TRACE(testing::Message()
+                     << "channels " << c.channels << " volume " << c.volume << " pan " << c.pan);
         EXPECT_NEAR(out[30], c.left, 0.5);
         EXPECT_NEAR(out[31], c.right, 0.5);
     }
@@ -109,19 +110,19 @@ TEST(AudioMixerTest, EveryChannelIsResampledFromItsFrequencyToTheDeviceRate) {
         int heardHz;
     };
     const Case cases[] = {
-        {441, 44100, 88200, 44100, 882},  // twice the tone's frequency
-        {441, 44100, 44100, 44100, 441},
-        {441, 22050, 22050, 44100, 441},  // the sample's rate differs from the device's
-        {400, 48000, 48000, 44100, 400},
-        {441, 44100, 44100, 22050, 441},
-        {441, 44100, 33075, 22050, 330},
+        {441, 44100, 88200, 44100, 882},                                  // twice the tone's frequency
+        {441, 44100, 44100, 44100, 441}, {441, 22050, 22050, 44100, 441}, // the sample's rate differs from
+                                                                          // the device's
+        {400, 48000, 48000, 44100, 400}, {441, 44100, 44100, 22050, 441}, {441, 44100, 33075, 22050, 330},
     };
     for (const Case& c : cases) {
         const auto period = static_cast<uint32_t>(c.sampleRate / c.toneHz);
-        Voice voice = sampleVoice(audiotest::sineWave(c.toneHz, c.sampleRate, 40 * period, 1), 1, c.sampleRate, true);
+        Voice voice =
+            sampleVoice(audiotest::sineWave(c.toneHz, c.sampleRate, 40 * period, 1), 1, c.sampleRate, true);
         voice.mixer.frequency.set(c.frequency);
         const std::vector<int16_t> out = mixToPcm(voice.mixer, c.deviceRate, c.deviceRate);
-        SCOPED_TRACE(testing::Message() << "tone " << c.toneHz << " at " << c.frequency << " Hz on " << c.deviceRate);
+        SCOPED_TRACE(testing::Message()
+                     << "tone " << c.toneHz << " at " << c.frequency << " Hz on " << c.deviceRate);
         EXPECT_NEAR(audiotest::countRisingCrossings(out, 2, 0, c.deviceRate), c.heardHz, 1);
         EXPECT_NEAR(*std::max_element(out.begin(), out.end()), 16000, 400);
     }
@@ -135,7 +136,8 @@ TEST(AudioMixerTest, SlidesReachTheirTargetsAfterTheirTimeWhateverTheMixingPiece
         voice.mixer.pan.slide(1.0f, 500);
         std::vector<float> out;
         for (uint32_t mixed = 0; mixed < 1200; mixed += piece) {
-            const std::vector<float> part = mixVoices({&voice.mixer}, DEVICE_RATE, std::min(piece, 1200 - mixed));
+            const std::vector<float> part =
+                mixVoices({&voice.mixer}, DEVICE_RATE, std::min(piece, 1200 - mixed));
             out.insert(out.end(), part.begin(), part.end());
         }
         SCOPED_TRACE(testing::Message() << "pieces of " << piece);
@@ -225,7 +227,8 @@ TEST(AudioMixerTest, ALoopingStreamWrapsWithoutAGap) {
 TEST(AudioMixerTest, AnOggStreamPlaysTheSameFramesAsTheWholeDecodedFileLoopAfterLoop) {
     const std::vector<uint8_t> ogg = audiotest::encodeOgg(audiotest::sineWave(440, 22050, 3000, 1), 1, 22050);
     int32_t error = AUDIO_OK;
-    const std::unique_ptr<DecodedSample> whole = DecodedSample::decode(ogg.data(), ogg.size(), 1 << 20, error);
+    const std::unique_ptr<DecodedSample> whole =
+        DecodedSample::decode(ogg.data(), ogg.size(), 1 << 20, error);
     ASSERT_NE(whole, nullptr) << error;
     const int64_t length = whole->frames();
     Voice voice(streamOf(ogg, true), 22050);
@@ -244,4 +247,4 @@ TEST(AudioMixerTest, AStreamThatDoesNotLoopEnds) {
     EXPECT_EQ(voice.source->fileFrame(voice.mixer.frame), 3000);
 }
 
-}  // namespace
+} // namespace

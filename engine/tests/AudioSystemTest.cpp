@@ -23,15 +23,16 @@ struct FakeSoundSystem {
 };
 
 class FakeOutput : public AudioOutput {
-public:
+  public:
     uint32_t bufferMilliseconds() const override { return 10; }
 };
 
 class FakeBackend : public AudioBackend {
-public:
+  public:
     explicit FakeBackend(FakeSoundSystem& system) : system(system) {}
     std::vector<AudioBackendDevice> listDevices() override { return system.devices; }
-    std::unique_ptr<AudioOutput> open(size_t index, uint32_t, AudioRenderFunction render, int32_t& error) override {
+    std::unique_ptr<AudioOutput> open(size_t index, uint32_t, AudioRenderFunction render,
+                                      int32_t& error) override {
         system.attempts.push_back(index);
         if (const auto failure = system.failures.find(index); failure != system.failures.end()) {
             error = failure->second;
@@ -41,12 +42,12 @@ public:
         return std::make_unique<FakeOutput>();
     }
 
-private:
+  private:
     FakeSoundSystem& system;
 };
 
 class AudioSystemTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr uint32_t RATE = 10000;
 
     void SetUp() override {
@@ -81,10 +82,17 @@ protected:
 TEST_F(AudioSystemTest, ReportsItsVersionAndTheDocumentedErrorNames) {
     EXPECT_EQ(audioGetVersion(), 0x02040a08u);
     const std::pair<int32_t, std::string> names[] = {
-        {0, "BASS_OK"},           {1, "BASS_ERROR_MEM"},     {3, "BASS_ERROR_DRIVER"},
-        {5, "BASS_ERROR_HANDLE"}, {8, "BASS_ERROR_INIT"},    {14, "BASS_ERROR_ALREADY"},
-        {18, "BASS_ERROR_NOCHAN"}, {23, "BASS_ERROR_DEVICE"}, {41, "BASS_ERROR_FILEFORM"},
-        {46, "BASS_ERROR_BUSY"},  {-1, "BASS_ERROR_UNKNOWN"},
+        {0, "BASS_OK"},
+        {1, "BASS_ERROR_MEM"},
+        {3, "BASS_ERROR_DRIVER"},
+        {5, "BASS_ERROR_HANDLE"},
+        {8, "BASS_ERROR_INIT"},
+        {14, "BASS_ERROR_ALREADY"},
+        {18, "BASS_ERROR_NOCHAN"},
+        {23, "BASS_ERROR_DEVICE"},
+        {41, "BASS_ERROR_FILEFORM"},
+        {46, "BASS_ERROR_BUSY"},
+        {-1, "BASS_ERROR_UNKNOWN"},
     };
     for (const auto& [code, name] : names) {
         ASSERT_NE(audioErrorName(code), nullptr) << code;
@@ -319,7 +327,7 @@ TEST_F(AudioSystemTest, AVolumeSlideToANegativeValueFadesOutThenStops) {
     const AudioHandle sample = loadLevel(100, 1000, 4, AUDIO_SAMPLE_LOOP);
     const AudioHandle channel = audioSampleGetChannel(sample);
     ASSERT_TRUE(audioChannelPlay(channel, false));
-    ASSERT_TRUE(audioChannelSlideAttribute(channel, AUDIO_ATTRIB_VOL, -0.001f, 20));  // 200 frames
+    ASSERT_TRUE(audioChannelSlideAttribute(channel, AUDIO_ATTRIB_VOL, -0.001f, 20)); // 200 frames
     EXPECT_TRUE(audioChannelIsSliding(channel, AUDIO_ATTRIB_VOL));
     EXPECT_TRUE(audioChannelIsSliding(channel, 0));
     const std::vector<int16_t> out = pull(300);
@@ -394,7 +402,7 @@ TEST_F(AudioSystemTest, DamagedOrForeignBytesAreErrorsNotCrashes) {
         const char* name;
         std::vector<uint8_t> bytes;
         int32_t error;
-        bool bStreamFails = true;  // a stream of no frames is only empty
+        bool bStreamFails = true; // a stream of no frames is only empty
     };
     const Case cases[] = {
         {"empty", {}, AUDIO_ERROR_FILEFORM},
@@ -422,7 +430,8 @@ TEST_F(AudioSystemTest, DamagedOrForeignBytesAreErrorsNotCrashes) {
     for (size_t at = 0; at < ogg.size(); at += 97) {
         std::vector<uint8_t> damaged = ogg;
         damaged[at] ^= 0x5A;
-        const AudioHandle sample = audioSampleLoad(damaged.data(), static_cast<uint32_t>(damaged.size()), 1, 0);
+        const AudioHandle sample =
+            audioSampleLoad(damaged.data(), static_cast<uint32_t>(damaged.size()), 1, 0);
         const AudioHandle stream = audioStreamCreateFile(damaged.data(), damaged.size(), 0);
         if (sample != 0) {
             audioChannelPlay(audioSampleGetChannel(sample), false);
@@ -468,7 +477,8 @@ TEST(AudioDeviceTest, TheSdlDeviceMixesOnItsOwnThread) {
     EXPECT_EQ(output.freq, 44100u);
     EXPECT_GT(output.latency, 0u);
 
-    const std::vector<uint8_t> ogg = audiotest::encodeOgg(audiotest::sineWave(440, 44100, 44100, 2), 2, 44100);
+    const std::vector<uint8_t> ogg =
+        audiotest::encodeOgg(audiotest::sineWave(440, 44100, 44100, 2), 2, 44100);
     const AudioHandle music = audioStreamCreateFile(ogg.data(), ogg.size(), AUDIO_SAMPLE_LOOP);
     ASSERT_NE(music, 0u);
     ASSERT_TRUE(audioChannelPlay(music, true));
@@ -487,4 +497,4 @@ TEST(AudioDeviceTest, TheSdlDeviceMixesOnItsOwnThread) {
     setAudioBackend(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -15,17 +15,24 @@ bool succeeded(int32_t error) {
     return error == AUDIO_OK;
 }
 
-AudioSystem& audio() { return AudioSystem::instance(); }
+AudioSystem& audio() {
+    return AudioSystem::instance();
+}
 
-}  // namespace
+} // namespace
 
-uint32_t audioGetVersion() { return AUDIO_VERSION; }
+uint32_t audioGetVersion() {
+    return AUDIO_VERSION;
+}
 
-bool audioSetConfig(uint32_t option, uint32_t value) { return succeeded(audio().setConfig(option, value)); }
+bool audioSetConfig(uint32_t option, uint32_t value) {
+    return succeeded(audio().setConfig(option, value));
+}
 
 uint32_t audioGetConfig(uint32_t option) {
     uint32_t value = 0;
-    return succeeded(audio().getConfig(option, value)) ? value : static_cast<uint32_t>(AUDIO_INVALID_POSITION);
+    return succeeded(audio().getConfig(option, value)) ? value
+                                                       : static_cast<uint32_t>(AUDIO_INVALID_POSITION);
 }
 
 bool audioGetDeviceInfo(int32_t device, AudioDeviceInfo& info) {
@@ -36,11 +43,17 @@ bool audioInit(int32_t device, uint32_t frequency, uint32_t flags) {
     return succeeded(audio().init(device, frequency, flags));
 }
 
-bool audioFree() { return succeeded(audio().free()); }
+bool audioFree() {
+    return succeeded(audio().free());
+}
 
-bool audioGetInfo(AudioInfo& info) { return succeeded(audio().getInfo(info)); }
+bool audioGetInfo(AudioInfo& info) {
+    return succeeded(audio().getInfo(info));
+}
 
-int32_t audioErrorGetCode() { return lastError; }
+int32_t audioErrorGetCode() {
+    return lastError;
+}
 
 const char* audioErrorName(int32_t code) {
     static const std::pair<int32_t, const char*> names[] = {
@@ -90,11 +103,17 @@ const char* audioErrorName(int32_t code) {
     return nullptr;
 }
 
-bool audioPause() { return succeeded(audio().pause()); }
+bool audioPause() {
+    return succeeded(audio().pause());
+}
 
-bool audioStart() { return succeeded(audio().start()); }
+bool audioStart() {
+    return succeeded(audio().start());
+}
 
-bool audioUpdate() { return succeeded(audio().update()); }
+bool audioUpdate() {
+    return succeeded(audio().update());
+}
 
 float audioGetCPU() {
     lastError = AUDIO_OK;
@@ -119,20 +138,26 @@ bool audioSampleGetChannels(AudioHandle sample, std::vector<AudioHandle>& channe
     return succeeded(audio().sampleGetChannels(sample, channels));
 }
 
-bool audioSampleFree(AudioHandle sample) { return succeeded(audio().sampleFree(sample)); }
+bool audioSampleFree(AudioHandle sample) {
+    return succeeded(audio().sampleFree(sample));
+}
 
 AudioHandle audioStreamCreateFile(const void* data, uint64_t length, uint32_t flags) {
     AudioHandle stream = 0;
     return succeeded(audio().streamCreate(data, length, flags, stream)) ? stream : 0;
 }
 
-bool audioStreamFree(AudioHandle stream) { return succeeded(audio().streamFree(stream)); }
+bool audioStreamFree(AudioHandle stream) {
+    return succeeded(audio().streamFree(stream));
+}
 
 bool audioChannelPlay(AudioHandle channel, bool restart) {
     return succeeded(audio().channelPlay(channel, restart));
 }
 
-bool audioChannelStop(AudioHandle channel) { return succeeded(audio().channelStop(channel)); }
+bool audioChannelStop(AudioHandle channel) {
+    return succeeded(audio().channelStop(channel));
+}
 
 uint32_t audioChannelIsActive(AudioHandle channel) {
     uint32_t state = AUDIO_ACTIVE_STOPPED;
@@ -171,6 +196,8 @@ bool audioChannelSetPosition(AudioHandle channel, uint64_t position) {
     return succeeded(audio().channelSetPosition(channel, position));
 }
 
-void setAudioBackend(std::unique_ptr<AudioBackend> backend) { AudioSystem::instance().setBackend(std::move(backend)); }
+void setAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    AudioSystem::instance().setBackend(std::move(backend));
+}
 
-}  // namespace platform
+} // namespace platform

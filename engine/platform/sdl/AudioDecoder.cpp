@@ -20,7 +20,7 @@ bool hasSupportedLayout(const AudioDecoder& decoder) {
            decoder.rate() >= AudioDecoder::MIN_RATE && decoder.rate() <= AudioDecoder::MAX_RATE;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const uint8_t* data, size_t size, int32_t& error) {
     std::unique_ptr<AudioDecoder> decoder;
@@ -40,4 +40,4 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const uint8_t* data, size_t siz
     return decoder;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 
 // Decodes a file held in memory to 16-bit PCM frames, a piece at a time. The bytes stay the caller's.
 class AudioDecoder {
-public:
+  public:
     static constexpr uint32_t MIN_RATE = 1000;
     static constexpr uint32_t MAX_RATE = 384000;
     static constexpr uint32_t MAX_CHANNELS = 2;
@@ -28,11 +28,11 @@ public:
     // Moves to `frame` (0 to totalFrames); false when it cannot.
     virtual bool seek(int64_t frame) = 0;
 
-protected:
+  protected:
     uint32_t channelCount = 0;
     uint32_t sampleRate = 0;
     uint32_t sourceBits = 16;
     int64_t frameCount = 0;
 };
 
-}  // namespace platform
+} // namespace platform

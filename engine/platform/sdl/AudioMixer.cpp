@@ -51,11 +51,12 @@ struct Voice {
         refresh();
     }
 
-    bool playsFramesAsTheyAre(uint64_t position) const { return !bSliding && step == ONE_FRAME && position == 0; }
+    bool playsFramesAsTheyAre(uint64_t position) const {
+        return !bSliding && step == ONE_FRAME && position == 0;
+    }
 };
 
-template <uint32_t CHANNELS>
-void addFrame(float left, float right, const Voice& voice, float* out) {
+template <uint32_t CHANNELS> void addFrame(float left, float right, const Voice& voice, float* out) {
     if constexpr (CHANNELS == 1) {
         out[0] += left * voice.gainLeft;
         out[1] += left * voice.gainRight;
@@ -173,7 +174,6 @@ uint32_t framesToNextSlideEnd(const MixerChannel& channel) {
     return frames;
 }
 
-
 void mixChannel(MixerChannel& channel, uint32_t deviceRate, float* out, uint32_t frames) {
     uint32_t mixed = 0;
     while (mixed < frames && channel.bPlaying) {
@@ -195,7 +195,7 @@ void mixChannel(MixerChannel& channel, uint32_t deviceRate, float* out, uint32_t
     }
 }
 
-}  // namespace
+} // namespace
 
 void AudioMixer::mix(MixerChannel* const* channels, size_t count, uint32_t deviceRate, float* out,
                      uint32_t frames) {
@@ -214,4 +214,4 @@ void AudioMixer::toPcm16(const float* mixed, int16_t* out, size_t values) {
     }
 }
 
-}  // namespace platform
+} // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 // The software mixer: a pure function of the channels' state and the number of frames wanted.
 class AudioMixer {
-public:
+  public:
     // Mixes `frames` stereo frames of every playing channel into `out` (2 * frames values, overwritten,
     // on the 16-bit scale), resampling each from its frequency to `deviceRate`, and moves their positions
     // and slides on. A channel whose source ends stops with bEnded set, one whose fade-out
@@ -19,4 +19,4 @@ public:
     static void toPcm16(const float* mixed, int16_t* out, size_t values);
 };
 
-}  // namespace platform
+} // namespace platform

@@ -22,18 +22,25 @@ constexpr uint32_t HANDLE_KIND_SHIFT = 28;
 constexpr uint32_t HANDLE_NUMBER_MASK = (1u << HANDLE_KIND_SHIFT) - 1;
 constexpr float CPU_SMOOTHING = 0.1f;
 constexpr const char* SILENT_DEVICE_NAME = "No sound";
-constexpr uint32_t OUTPUT_CAPS = AUDIO_CAPS_CONTINUOUSRATE | AUDIO_CAPS_EMULDRIVER | AUDIO_CAPS_SECONDARYMONO |
-                                 AUDIO_CAPS_SECONDARYSTEREO | AUDIO_CAPS_SECONDARY8BIT |
-                                 AUDIO_CAPS_SECONDARY16BIT;
+constexpr uint32_t OUTPUT_CAPS = AUDIO_CAPS_CONTINUOUSRATE | AUDIO_CAPS_EMULDRIVER |
+                                 AUDIO_CAPS_SECONDARYMONO | AUDIO_CAPS_SECONDARYSTEREO |
+                                 AUDIO_CAPS_SECONDARY8BIT | AUDIO_CAPS_SECONDARY16BIT;
 constexpr uint32_t SPEAKERS = 2;
 
-bool isKnownOption(uint32_t option) { return option == AUDIO_CONFIG_DEV_DEFAULT || option == AUDIO_CONFIG_UNICODE; }
+bool isKnownOption(uint32_t option) {
+    return option == AUDIO_CONFIG_DEV_DEFAULT || option == AUDIO_CONFIG_UNICODE;
+}
 
-}  // namespace
+} // namespace
 
 AudioSystem& AudioSystem::instance() {
     static AudioSystem system;
     return system;
+}
+
+// A device left open at exit is closed before the channels its thread mixes are destroyed.
+AudioSystem::~AudioSystem() {
+    free();
 }
 
 AudioBackend& AudioSystem::backend() {
@@ -130,7 +137,9 @@ int32_t AudioSystem::openOutput(int32_t device, uint32_t frequency, std::unique_
     if (device == AUDIO_DEFAULT_DEVICE) {
         const auto isDefault = [](const AudioBackendDevice& listed) { return listed.bDefault; };
         const auto found = std::find_if(devices.begin(), devices.end(), isDefault);
-        device = devices.empty() ? 0 : 1 + static_cast<int32_t>(found == devices.end() ? 0 : found - devices.begin());
+        device = devices.empty()
+                     ? 0
+                     : 1 + static_cast<int32_t>(found == devices.end() ? 0 : found - devices.begin());
     }
     if (device < 1 || static_cast<size_t>(device) > devices.size()) {
         return AUDIO_ERROR_DEVICE;
@@ -215,8 +224,8 @@ float AudioSystem::getCpu() {
 }
 
 void AudioSystem::render(int16_t* out, uint32_t frames) {
-    const int64_t startTicks = queryPerformanceCounter();
     std::lock_guard lock(mutex);
+    const int64_t startTicks = queryPerformanceCounter();
     if (!bRunning || bPaused) {
         std::fill(out, out + 2 * frames, int16_t{0});
         return;
@@ -331,7 +340,8 @@ int32_t AudioSystem::sampleGetChannel(AudioHandle handle, AudioHandle& channelHa
     }
     Channel channel;
     channel.sample = handle;
-    channel.source = std::make_unique<SampleSource>(sample.data, (sample.info.flags & AUDIO_SAMPLE_LOOP) != 0);
+    channel.source =
+        std::make_unique<SampleSource>(sample.data, (sample.info.flags & AUDIO_SAMPLE_LOOP) != 0);
     channel.mixer.source = channel.source.get();
     channel.mixer.volume.set(sample.info.volume);
     channel.mixer.pan.set(sample.info.pan);
@@ -350,8 +360,9 @@ AudioHandle AudioSystem::takeOverChannel(const Sample& sample) const {
     const MixerChannel* chosen = nullptr;
     for (AudioHandle handle : sample.channels) {
         const MixerChannel& candidate = channels.at(handle).mixer;
-        const bool bFurther = chosen != nullptr && (candidate.frame > chosen->frame ||
-                                                    (candidate.frame == chosen->frame && candidate.fraction > chosen->fraction));
+        const bool bFurther = chosen != nullptr &&
+                              (candidate.frame > chosen->frame ||
+                               (candidate.frame == chosen->frame && candidate.fraction > chosen->fraction));
         const bool bQuieter = chosen != nullptr && candidate.volume.value < chosen->volume.value;
         if (chosen == nullptr || (override == AUDIO_SAMPLE_OVER_POS && bFurther) ||
             (override == AUDIO_SAMPLE_OVER_VOL && bQuieter)) {
@@ -489,7 +500,8 @@ float AudioSystem::frequencyFor(const Channel& channel, float value) const {
     if (value == 0) {
         return static_cast<float>(channel.defaultRate);
     }
-    return std::clamp(value, static_cast<float>(AUDIO_MIN_FREQUENCY), static_cast<float>(AUDIO_MAX_FREQUENCY));
+    return std::clamp(value, static_cast<float>(AUDIO_MIN_FREQUENCY),
+                      static_cast<float>(AUDIO_MAX_FREQUENCY));
 }
 
 uint32_t AudioSystem::framesOf(uint32_t milliseconds) const {
@@ -603,7 +615,8 @@ int32_t AudioSystem::channelGetPosition(AudioHandle handle, uint64_t& position) 
     if (channel == nullptr) {
         return AUDIO_ERROR_HANDLE;
     }
-    position = static_cast<uint64_t>(channel->source->fileFrame(channel->mixer.frame)) * channel->bytesPerFrame;
+    position =
+        static_cast<uint64_t>(channel->source->fileFrame(channel->mixer.frame)) * channel->bytesPerFrame;
     return AUDIO_OK;
 }
 
@@ -624,4 +637,4 @@ int32_t AudioSystem::channelSetPosition(AudioHandle handle, uint64_t position) {
     return AUDIO_OK;
 }
 
-}  // namespace platform
+} // namespace platform

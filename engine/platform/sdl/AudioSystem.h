@@ -13,10 +13,14 @@
 namespace platform {
 
 // The state behind Audio.h: the open device, samples, channels and streams. The output's thread mixes
-// under `mutex`; every call from the program takes it too. Each operation returns an AUDIO_ERROR_* code.
+// under `mutex`; every call from the program takes it too, and none holds it while an output opens,
+// updates or closes. Each operation returns an AUDIO_ERROR_* code.
 class AudioSystem {
-public:
+  public:
     static AudioSystem& instance();
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
 
     void setBackend(std::unique_ptr<AudioBackend> replacement);
 
@@ -45,13 +49,14 @@ public:
     int32_t channelIsActive(AudioHandle channel, uint32_t& state);
     int32_t channelSetAttribute(AudioHandle channel, uint32_t attribute, float value);
     int32_t channelGetAttribute(AudioHandle channel, uint32_t attribute, float& value);
-    int32_t channelSlideAttribute(AudioHandle channel, uint32_t attribute, float value, uint32_t milliseconds);
+    int32_t channelSlideAttribute(AudioHandle channel, uint32_t attribute, float value,
+                                  uint32_t milliseconds);
     int32_t channelIsSliding(AudioHandle channel, uint32_t attribute, bool& bSliding);
     int32_t channelGetLength(AudioHandle channel, uint64_t& length);
     int32_t channelGetPosition(AudioHandle channel, uint64_t& position);
     int32_t channelSetPosition(AudioHandle channel, uint64_t position);
 
-private:
+  private:
     struct Sample {
         std::shared_ptr<const DecodedSample> data;
         AudioSampleInfo info;
@@ -87,9 +92,9 @@ private:
     std::map<uint32_t, uint32_t> config;
     std::unique_ptr<AudioOutput> output;
     bool bOpening = false;
-    bool bRunning = false;  // a device is open and its state may be mixed
+    bool bRunning = false; // a device is open and its state may be mixed
     bool bPaused = false;
-    int32_t openDevice = -1;  // the listed number of the open device
+    int32_t openDevice = -1; // the listed number of the open device
     uint32_t deviceRate = 0;
     uint32_t initFlags = 0;
     uint32_t nextHandle = 0;
@@ -101,4 +106,4 @@ private:
     std::vector<float> mixBuffer;
 };
 
-}  // namespace platform
+} // namespace platform

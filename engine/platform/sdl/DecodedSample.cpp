@@ -11,7 +11,7 @@ namespace {
 
 constexpr int64_t DECODE_CHUNK_FRAMES = 16384;
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<DecodedSample> DecodedSample::decode(const uint8_t* data, size_t size, uint64_t maxBytes,
                                                      int32_t& error) {
@@ -57,4 +57,4 @@ std::unique_ptr<DecodedSample> DecodedSample::decode(const uint8_t* data, size_t
     return sample;
 }
 
-}  // namespace platform
+} // namespace platform

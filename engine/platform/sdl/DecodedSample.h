@@ -21,4 +21,4 @@ struct DecodedSample {
                                                  int32_t& error);
 };
 
-}  // namespace platform
+} // namespace platform

@@ -24,7 +24,9 @@ struct SlidingValue {
         }
     }
     bool isSliding() const { return framesLeft > 0; }
-    float stepPerFrame() const { return framesLeft == 0 ? 0.0f : (target - value) / static_cast<float>(framesLeft); }
+    float stepPerFrame() const {
+        return framesLeft == 0 ? 0.0f : (target - value) / static_cast<float>(framesLeft);
+    }
     // Moves `frames` frames along the slide.
     void advance(uint32_t frames) {
         if (frames >= framesLeft) {
@@ -43,9 +45,9 @@ struct MixerChannel {
     int64_t frame = 0;
     uint32_t fraction = 0;
     bool bPlaying = false;
-    bool bEnded = false;          // the mixer stopped it at the end of its source
-    bool bStopAfterFade = false;  // stop when the volume slide finishes
-    bool bFadedOut = false;       // the mixer stopped it at the end of such a slide
+    bool bEnded = false;         // the mixer stopped it at the end of its source
+    bool bStopAfterFade = false; // stop when the volume slide finishes
+    bool bFadedOut = false;      // the mixer stopped it at the end of such a slide
     SlidingValue volume;
     SlidingValue pan;
     SlidingValue frequency;
@@ -53,4 +55,4 @@ struct MixerChannel {
     bool isSliding() const { return volume.isSliding() || pan.isSliding() || frequency.isSliding(); }
 };
 
-}  // namespace platform
+} // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 // The frames a mixer channel plays, on a timeline of "virtual" frames that runs on through loops:
 // virtual frame v is file frame fileFrame(v).
 class MixerSource {
-public:
+  public:
     virtual ~MixerSource() = default;
     virtual uint32_t channels() const = 0;
     virtual int64_t lengthFrames() const = 0;
@@ -18,4 +18,4 @@ public:
     virtual bool seek(int64_t frame) = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t PIECE_FRAMES = 1024;
 
-}  // namespace
+} // namespace
 
 NullAudioOutput::NullAudioOutput(uint32_t frequency, AudioRenderFunction render)
     : frequency(frequency), render(std::move(render)), lastCounter(queryPerformanceCounter()),
@@ -31,4 +31,4 @@ void NullAudioOutput::update() {
     }
 }
 
-}  // namespace platform
+} // namespace platform

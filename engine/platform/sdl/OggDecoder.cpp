@@ -13,7 +13,7 @@ namespace {
 // Bytes asked of ov_read at a time: well inside its int length.
 constexpr int64_t MAX_READ_BYTES = 1 << 16;
 
-}  // namespace
+} // namespace
 
 OggDecoder::OggDecoder(const uint8_t* data, size_t size) {
     reader.data = data;
@@ -71,7 +71,8 @@ int64_t OggDecoder::read(int16_t* out, int64_t maxFrames) {
     }
     for (;;) {
         int link = 0;
-        const long bytes = ov_read(&file, reinterpret_cast<char*>(out), static_cast<int>(wanted), 0, 2, 1, &link);
+        const long bytes =
+            ov_read(&file, reinterpret_cast<char*>(out), static_cast<int>(wanted), 0, 2, 1, &link);
         if (bytes == OV_HOLE) {
             continue;
         }
@@ -118,4 +119,4 @@ long OggDecoder::tellBytes(void* source) {
     return static_cast<long>(static_cast<MemoryReader*>(source)->offset);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 // Ogg Vorbis through libvorbisfile, reading the caller's bytes through memory callbacks. Every chained
 // part of the file must have the first part's channel count and rate.
 class OggDecoder : public AudioDecoder {
-public:
+  public:
     static std::unique_ptr<AudioDecoder> open(const uint8_t* data, size_t size, int32_t& error);
     ~OggDecoder() override;
     OggDecoder(const OggDecoder&) = delete;
@@ -18,7 +18,7 @@ public:
     int64_t read(int16_t* out, int64_t maxFrames) override;
     bool seek(int64_t frame) override;
 
-private:
+  private:
     struct MemoryReader {
         const uint8_t* data = nullptr;
         size_t size = 0;
@@ -38,4 +38,4 @@ private:
     bool bOpen = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -25,6 +25,8 @@ int64_t SampleSource::fileFrame(int64_t v) const {
     return bLoop ? v % length : std::min(v, length);
 }
 
-bool SampleSource::seek(int64_t frame) { return frame >= 0 && frame <= sample->frames(); }
+bool SampleSource::seek(int64_t frame) {
+    return frame >= 0 && frame <= sample->frames();
+}
 
-}  // namespace platform
+} // namespace platform

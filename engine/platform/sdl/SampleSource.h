@@ -8,7 +8,7 @@ namespace platform {
 
 // A decoded sample played from memory, once or looping.
 class SampleSource : public MixerSource {
-public:
+  public:
     SampleSource(std::shared_ptr<const DecodedSample> sample, bool bLoop);
 
     uint32_t channels() const override { return sample->channels; }
@@ -17,9 +17,9 @@ public:
     int64_t fileFrame(int64_t v) const override;
     bool seek(int64_t frame) override;
 
-private:
+  private:
     std::shared_ptr<const DecodedSample> sample;
     bool bLoop;
 };
 
-}  // namespace platform
+} // namespace platform

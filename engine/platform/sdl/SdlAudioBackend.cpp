@@ -12,7 +12,7 @@ namespace {
 // Listed first: whatever output the system has chosen, followed as it changes.
 constexpr const char* DEFAULT_DEVICE_NAME = "Default";
 
-}  // namespace
+} // namespace
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (bStarted) {
@@ -45,8 +45,8 @@ std::vector<AudioBackendDevice> SdlAudioBackend::listDevices() {
     return devices;
 }
 
-std::unique_ptr<AudioOutput> SdlAudioBackend::open(size_t index, uint32_t frequency, AudioRenderFunction render,
-                                                   int32_t& error) {
+std::unique_ptr<AudioOutput> SdlAudioBackend::open(size_t index, uint32_t frequency,
+                                                   AudioRenderFunction render, int32_t& error) {
     if (!startAudio()) {
         error = AUDIO_ERROR_DRIVER;
         return nullptr;
@@ -64,4 +64,4 @@ std::unique_ptr<AudioOutput> SdlAudioBackend::open(size_t index, uint32_t freque
     return SdlAudioOutput::open(index > 0 ? name.c_str() : nullptr, frequency, std::move(render), error);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 // SDL audio, started on its own (not with video) the first time it is needed. When it cannot start,
 // there are no devices and opening fails.
 class SdlAudioBackend : public AudioBackend {
-public:
+  public:
     SdlAudioBackend() = default;
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
@@ -16,10 +16,10 @@ public:
     std::unique_ptr<AudioOutput> open(size_t index, uint32_t frequency, AudioRenderFunction render,
                                       int32_t& error) override;
 
-private:
+  private:
     bool startAudio();
 
     bool bStarted = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -19,10 +19,10 @@ Uint16 bufferFrames(uint32_t frequency) {
     return frames;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<AudioOutput> SdlAudioOutput::open(const char* name, uint32_t frequency, AudioRenderFunction render,
-                                                  int32_t& error) {
+std::unique_ptr<AudioOutput> SdlAudioOutput::open(const char* name, uint32_t frequency,
+                                                  AudioRenderFunction render, int32_t& error) {
     std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(std::move(render)));
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(frequency);
@@ -54,4 +54,4 @@ void SdlAudioOutput::fill(void* output, Uint8* stream, int length) {
     self->render(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length / FRAME_BYTES));
 }
 
-}  // namespace platform
+} // namespace platform

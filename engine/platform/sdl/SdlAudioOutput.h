@@ -7,7 +7,7 @@ namespace platform {
 
 // An SDL output device; SDL's audio thread pulls the frames through the render function.
 class SdlAudioOutput : public AudioOutput {
-public:
+  public:
     // Null with AUDIO_ERROR_DRIVER when SDL cannot open the device. `name` null opens the default output.
     static std::unique_ptr<AudioOutput> open(const char* name, uint32_t frequency, AudioRenderFunction render,
                                              int32_t& error);
@@ -17,7 +17,7 @@ public:
 
     uint32_t bufferMilliseconds() const override { return milliseconds; }
 
-private:
+  private:
     explicit SdlAudioOutput(AudioRenderFunction render) : render(std::move(render)) {}
     static void fill(void* output, Uint8* stream, int length);
 
@@ -26,4 +26,4 @@ private:
     uint32_t milliseconds = 0;
 };
 
-}  // namespace platform
+} // namespace platform

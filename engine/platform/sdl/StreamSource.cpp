@@ -11,7 +11,7 @@ constexpr int64_t AHEAD_FRAMES = 8192;
 constexpr int64_t REFILL_BELOW_FRAMES = 2048;
 constexpr int64_t PIECE_FRAMES = 2048;
 
-}  // namespace
+} // namespace
 
 StreamSource::StreamSource(std::unique_ptr<AudioDecoder> decoder, bool bLoop)
     : decoder(std::move(decoder)), bLoop(bLoop) {}
@@ -91,4 +91,4 @@ bool StreamSource::decodeMore() {
     return false;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 // A file decoded a piece ahead of the frames being played. A looping stream goes on decoding from the
 // file's start after its end, so the timeline runs on without a gap.
 class StreamSource : public MixerSource {
-public:
+  public:
     StreamSource(std::unique_ptr<AudioDecoder> decoder, bool bLoop);
 
     uint32_t channels() const override { return decoder->channels(); }
@@ -21,7 +21,7 @@ public:
 
     uint32_t rate() const { return decoder->rate(); }
 
-private:
+  private:
     int64_t bufferEnd() const;
     void refill(int64_t v);
     void dropBefore(int64_t v);
@@ -29,11 +29,11 @@ private:
 
     std::unique_ptr<AudioDecoder> decoder;
     bool bLoop;
-    std::vector<int16_t> buffer;  // virtual frames from bufferStart on
+    std::vector<int16_t> buffer; // virtual frames from bufferStart on
     int64_t bufferStart = 0;
-    std::vector<int64_t> wraps;  // virtual frames at which the file started again
-    int64_t decoderFrame = 0;    // file frame the decoder reads next
+    std::vector<int64_t> wraps; // virtual frames at which the file started again
+    int64_t decoderFrame = 0;   // file frame the decoder reads next
     bool bEnded = false;
 };
 
-}  // namespace platform
+} // namespace platform

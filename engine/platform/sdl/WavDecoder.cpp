@@ -11,11 +11,13 @@ namespace {
 constexpr size_t RIFF_HEADER_SIZE = 12;
 constexpr size_t CHUNK_HEADER_SIZE = 8;
 constexpr size_t MIN_FORMAT_SIZE = 16;
-constexpr size_t EXTENSIBLE_FORMAT_SIZE = 26;  // through the first two bytes of the sub-format
+constexpr size_t EXTENSIBLE_FORMAT_SIZE = 26; // through the first two bytes of the sub-format
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
 
-uint16_t readUint16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+uint16_t readUint16(const uint8_t* bytes) {
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
 
 uint32_t readUint32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -26,7 +28,7 @@ bool hasId(const uint8_t* chunk, const char* id) {
     return std::equal(chunk, chunk + 4, reinterpret_cast<const uint8_t*>(id));
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<AudioDecoder> WavDecoder::open(const uint8_t* data, size_t size, int32_t& error) {
     std::unique_ptr<WavDecoder> decoder(new WavDecoder());
@@ -107,4 +109,4 @@ bool WavDecoder::seek(int64_t frame) {
     return true;
 }
 
-}  // namespace platform
+} // namespace platform

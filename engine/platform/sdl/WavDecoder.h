@@ -5,13 +5,13 @@ namespace platform {
 
 // RIFF WAVE files with 8- or 16-bit PCM (plain or in the extensible format).
 class WavDecoder : public AudioDecoder {
-public:
+  public:
     static std::unique_ptr<AudioDecoder> open(const uint8_t* data, size_t size, int32_t& error);
 
     int64_t read(int16_t* out, int64_t maxFrames) override;
     bool seek(int64_t frame) override;
 
-private:
+  private:
     WavDecoder() = default;
     bool parse(const uint8_t* data, size_t size);
     bool parseFormat(const uint8_t* chunk, size_t size);
@@ -21,4 +21,4 @@ private:
     int64_t nextFrame = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -6,7 +6,7 @@
 // Stand-in for the BASS audio library: one output device, samples decoded whole, sample channels and
 // streams decoded while they play, all mixed in software to 16-bit stereo at the device's rate.
 // Every call sets the calling thread's error code (audioErrorGetCode); a failing call returns false,
-// 0 or AUDIO_INVALID_POSITION.
+// 0 or AUDIO_INVALID_POSITION. audioInit, audioFree and audioUpdate come from one thread.
 namespace platform {
 
 // A sample, a channel of a sample or a stream; 0 is no handle. Channel calls take channels and streams.
@@ -80,14 +80,14 @@ constexpr uint32_t AUDIO_CAPS_SECONDARY16BIT = 0x800;
 // Sample and stream flags. VAM (hardware voice management) is accepted and has no effect here.
 constexpr uint32_t AUDIO_SAMPLE_LOOP = 4;
 constexpr uint32_t AUDIO_SAMPLE_VAM = 0x40;
-constexpr uint32_t AUDIO_SAMPLE_OVER_VOL = 0x10000;  // a full sample takes over its quietest channel
-constexpr uint32_t AUDIO_SAMPLE_OVER_POS = 0x20000;  // ... the channel furthest along
+constexpr uint32_t AUDIO_SAMPLE_OVER_VOL = 0x10000; // a full sample takes over its quietest channel
+constexpr uint32_t AUDIO_SAMPLE_OVER_POS = 0x20000; // ... the channel furthest along
 constexpr uint32_t AUDIO_SAMPLE_OVER_MASK = 0x30000;
 
 // Channel attributes.
-constexpr uint32_t AUDIO_ATTRIB_FREQ = 1;  // Hz; setting 0 restores the sample's or stream's own rate
-constexpr uint32_t AUDIO_ATTRIB_VOL = 2;   // 0 to 1; a slide to a negative value fades out, then stops
-constexpr uint32_t AUDIO_ATTRIB_PAN = 3;   // -1 (left) to 1 (right)
+constexpr uint32_t AUDIO_ATTRIB_FREQ = 1; // Hz; setting 0 restores the sample's or stream's own rate
+constexpr uint32_t AUDIO_ATTRIB_VOL = 2;  // 0 to 1; a slide to a negative value fades out, then stops
+constexpr uint32_t AUDIO_ATTRIB_PAN = 3;  // -1 (left) to 1 (right)
 
 // The range a channel's frequency is held in.
 constexpr uint32_t AUDIO_MIN_FREQUENCY = 100;
@@ -103,13 +103,13 @@ constexpr uint64_t AUDIO_INVALID_POSITION = ~uint64_t{0};
 constexpr uint64_t AUDIO_MAX_SAMPLE_BYTES = 64ull << 20;
 
 struct AudioDeviceInfo {
-    std::string name;    // UTF-8
-    std::string driver;  // empty when the device has none (the silent device)
-    uint32_t flags = 0;  // AUDIO_DEVICE_*
+    std::string name;   // UTF-8
+    std::string driver; // empty when the device has none (the silent device)
+    uint32_t flags = 0; // AUDIO_DEVICE_*
 };
 
 struct AudioInfo {
-    uint32_t flags = 0;  // AUDIO_CAPS_*
+    uint32_t flags = 0; // AUDIO_CAPS_*
     uint32_t hwsize = 0;
     uint32_t hwfree = 0;
     uint32_t freesam = 0;
@@ -117,22 +117,22 @@ struct AudioInfo {
     uint32_t minrate = 0;
     uint32_t maxrate = 0;
     bool eax = false;
-    uint32_t minbuf = 0;  // ms of the output buffer
+    uint32_t minbuf = 0; // ms of the output buffer
     uint32_t dsver = 0;
-    uint32_t latency = 0;  // ms
+    uint32_t latency = 0; // ms
     uint32_t initflags = 0;
     uint32_t speakers = 0;
-    uint32_t freq = 0;  // the output rate
+    uint32_t freq = 0; // the output rate
 };
 
 struct AudioSampleInfo {
-    uint32_t freq = 0;  // default rate of its channels
+    uint32_t freq = 0; // default rate of its channels
     float volume = 1;
     float pan = 0;
     uint32_t flags = 0;
     uint32_t length = 0;  // PCM bytes (16-bit)
     uint32_t max = 0;     // most simultaneous playbacks
-    uint32_t origres = 0;  // bits per sample of the source
+    uint32_t origres = 0; // bits per sample of the source
     uint32_t chans = 0;
 };
 
@@ -196,4 +196,4 @@ uint64_t audioChannelGetLength(AudioHandle channel);
 uint64_t audioChannelGetPosition(AudioHandle channel);
 bool audioChannelSetPosition(AudioHandle channel, uint64_t position);
 
-}  // namespace platform
+} // namespace platform

@@ -15,12 +15,12 @@ using AudioRenderFunction = std::function<void(int16_t* out, uint32_t frames)>;
 struct AudioBackendDevice {
     std::string name;
     std::string driver;
-    bool bDefault = false;  // the system's default output
+    bool bDefault = false; // the system's default output
 };
 
 // An opened output device; it pulls frames through its render function until it is destroyed.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual uint32_t bufferMilliseconds() const = 0;
     // Called from audioUpdate; outputs without a thread of their own render here.
@@ -28,7 +28,7 @@ public:
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // The real output devices (the audio layer numbers them from 1); empty without a working sound system.
     virtual std::vector<AudioBackendDevice> listDevices() = 0;
@@ -41,4 +41,4 @@ public:
 // Replaces the sound system while no device is open; null restores SDL audio.
 void setAudioBackend(std::unique_ptr<AudioBackend> backend);
 
-}  // namespace platform
+} // namespace platform
