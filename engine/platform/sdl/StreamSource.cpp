@@ -56,7 +56,8 @@ bool StreamSource::seek(int64_t frame) {
 }
 
 void StreamSource::refill(int64_t v) {
-    dropBefore(v);
+    // The frame before v stays: a channel between two frames may still read it.
+    dropBefore(std::max(bufferStart, v - 1));
     while (bufferEnd() - v < AHEAD_FRAMES && decodeMore()) {
     }
 }
