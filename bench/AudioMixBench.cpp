@@ -178,10 +178,10 @@ void BM_RyxMix32Resampled(benchmark::State& state) {
     report(state, figures.ryxResampledPercent);
 }
 
-BENCHMARK(BM_IdleDevice)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RyxMix32Looping)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlMixer32Looping)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RyxMix32Resampled)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleDevice)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

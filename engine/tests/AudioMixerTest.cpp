@@ -110,10 +110,13 @@ TEST(AudioMixerTest, EveryChannelIsResampledFromItsFrequencyToTheDeviceRate) {
         int heardHz;
     };
     const Case cases[] = {
-        {441, 44100, 88200, 44100, 882},                                  // twice the tone's frequency
-        {441, 44100, 44100, 44100, 441}, {441, 22050, 22050, 44100, 441}, // the sample's rate differs from
-                                                                          // the device's
-        {400, 48000, 48000, 44100, 400}, {441, 44100, 44100, 22050, 441}, {441, 44100, 33075, 22050, 330},
+        {441, 44100, 88200, 44100, 882}, // twice the tone's frequency
+        {441, 44100, 44100, 44100, 441},
+        {441, 22050, 22050, 44100, 441}, // the sample's rate differs from
+                                         // the device's
+        {400, 48000, 48000, 44100, 400},
+        {441, 44100, 44100, 22050, 441},
+        {441, 44100, 33075, 22050, 330},
     };
     for (const Case& c : cases) {
         const auto period = static_cast<uint32_t>(c.sampleRate / c.toneHz);
@@ -181,7 +184,7 @@ TEST(AudioMixerTest, AFadeOutStopsTheChannelWhenItsSlideEnds) {
 }
 
 TEST(AudioMixerTest, ASampleThatDoesNotLoopEndsAfterItsLastFrame) {
-    for (float frequency : {10000.0f, 15000.0f}) {
+    for (float frequency : {10000.0f, 15000.0f, 1000000.0f}) {
         Voice voice = sampleVoice(std::vector<int16_t>(100, 1000), 1, 10000, false);
         voice.mixer.frequency.set(frequency);
         const std::vector<float> out = mixVoices({&voice.mixer}, 10000, 200);

@@ -234,7 +234,8 @@ TEST_F(AudioSystemTest, AttributesAreHeldInTheirRangesAndFrequencyZeroMeansTheOw
         {AUDIO_ATTRIB_VOL, 1.5f, 1.0f},       {AUDIO_ATTRIB_VOL, -0.5f, 0.0f},
         {AUDIO_ATTRIB_PAN, -3.0f, -1.0f},     {AUDIO_ATTRIB_PAN, 0.25f, 0.25f},
         {AUDIO_ATTRIB_FREQ, 44100.0f, 44100}, {AUDIO_ATTRIB_FREQ, 0.0f, RATE},
-        {AUDIO_ATTRIB_FREQ, 5.0f, 100},       {AUDIO_ATTRIB_FREQ, 2205000.0f, 1000000},
+        {AUDIO_ATTRIB_FREQ, 5.0f, 100},       {AUDIO_ATTRIB_FREQ, 2205000.0f, 2205000},
+        {AUDIO_ATTRIB_FREQ, 5e7f, 38400000},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(audioChannelSetAttribute(channel, c.attribute, c.set));

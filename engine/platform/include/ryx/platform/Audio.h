@@ -89,9 +89,9 @@ constexpr uint32_t AUDIO_ATTRIB_FREQ = 1; // Hz; setting 0 restores the sample's
 constexpr uint32_t AUDIO_ATTRIB_VOL = 2;  // 0 to 1; a slide to a negative value fades out, then stops
 constexpr uint32_t AUDIO_ATTRIB_PAN = 3;  // -1 (left) to 1 (right)
 
-// The range a channel's frequency is held in.
+// The range a channel's frequency is held in: up to 100 times the highest source rate.
 constexpr uint32_t AUDIO_MIN_FREQUENCY = 100;
-constexpr uint32_t AUDIO_MAX_FREQUENCY = 1000000;
+constexpr uint32_t AUDIO_MAX_FREQUENCY = 38400000;
 
 // audioChannelIsActive results.
 constexpr uint32_t AUDIO_ACTIVE_STOPPED = 0;
