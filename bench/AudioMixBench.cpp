@@ -30,8 +30,14 @@ struct Figures {
 };
 Figures figures;
 
+// FROSTVALE_BENCH_SECONDS sets the wall time of each side (default 5 s).
 uint32_t wallMilliseconds() {
-    return std::getenv("FROSTVALE_BENCH_SMOKE") != nullptr ? 200 : 5000;
+    if (std::getenv("FROSTVALE_BENCH_SMOKE") != nullptr) {
+        return 200;
+    }
+    const char* seconds = std::getenv("FROSTVALE_BENCH_SECONDS");
+    const int chosen = seconds != nullptr ? std::atoi(seconds) : 0;
+    return chosen > 0 ? static_cast<uint32_t>(chosen) * 1000 : 5000;
 }
 
 double processCpuSeconds() {
