@@ -27,6 +27,8 @@ struct Figures {
     double mixerPercent = 0;
     double ryxResampledPercent = 0;
     double idlePercent = 0;
+    float ryxMixingPercent = 0; // the layer's own measure of its mixing time (audioGetCPU)
+    float ryxResampledMixingPercent = 0;
 };
 Figures figures;
 
@@ -100,7 +102,7 @@ float panOf(int i) {
 }
 
 // With `bResampled`, every channel plays at a frequency of its own (0.75 to 1.25 times its rate).
-double measureRyx(bool bResampled, bool bSilent) {
+double measureRyx(bool bResampled, bool bSilent, float* mixingPercent = nullptr) {
     if (!platform::audioInit(platform::AUDIO_DEFAULT_DEVICE, DEVICE_RATE, 0)) {
         std::fprintf(stderr, "audioInit failed: %s\n",
                      platform::audioErrorName(platform::audioErrorGetCode()));
@@ -120,6 +122,9 @@ double measureRyx(bool bResampled, bool bSilent) {
         platform::audioChannelPlay(channel, false);
     }
     const double percent = cpuPercentWhilePlaying();
+    if (mixingPercent != nullptr) {
+        *mixingPercent = platform::audioGetCPU();
+    }
     platform::audioFree();
     return percent;
 }
@@ -165,7 +170,7 @@ void BM_IdleDevice(benchmark::State& state) {
 
 void BM_RyxMix32Looping(benchmark::State& state) {
     for (auto _ : state) {
-        figures.ryxPercent = measureRyx(false, false);
+        figures.ryxPercent = measureRyx(false, false, &figures.ryxMixingPercent);
     }
     report(state, figures.ryxPercent);
 }
@@ -179,7 +184,7 @@ void BM_SdlMixer32Looping(benchmark::State& state) {
 
 void BM_RyxMix32Resampled(benchmark::State& state) {
     for (auto _ : state) {
-        figures.ryxResampledPercent = measureRyx(true, false);
+        figures.ryxResampledPercent = measureRyx(true, false, &figures.ryxResampledMixingPercent);
     }
     report(state, figures.ryxResampledPercent);
 }
@@ -204,5 +209,8 @@ int main(int argc, char** argv) {
     std::printf("  ratio ours / SDL2_mixer:     %7.3f (goal: at most 1.5)\n",
                 figures.mixerPercent > 0 ? figures.ryxPercent / figures.mixerPercent : 0.0);
     std::printf("  our mixer, 32 frequencies:   %7.3f %% (goal: below 1 %%)\n", figures.ryxResampledPercent);
+    std::printf(
+        "Time spent in the mixer itself (audioGetCPU): %.3f %% at factor 1.0, %.3f %% at 32 frequencies\n",
+        figures.ryxMixingPercent, figures.ryxResampledMixingPercent);
     return 0;
 }
