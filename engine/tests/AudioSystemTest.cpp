@@ -268,6 +268,21 @@ TEST_F(AudioSystemTest, AFullSampleTakesOverItsChannelFurthestAlong) {
     EXPECT_EQ(channels, (std::vector<AudioHandle>{first, third}));
 }
 
+TEST_F(AudioSystemTest, AFullSampleCanTakeOverItsQuietestChannelInstead) {
+    openSpeakers();
+    const AudioHandle sample = loadLevel(1000, 100, 2, AUDIO_SAMPLE_OVER_VOL);
+    const AudioHandle loud = audioSampleGetChannel(sample);
+    const AudioHandle quiet = audioSampleGetChannel(sample);
+    ASSERT_TRUE(audioChannelSetAttribute(quiet, AUDIO_ATTRIB_VOL, 0.2f));
+    ASSERT_TRUE(audioChannelPlay(loud, false));
+    pull(100);
+    ASSERT_NE(audioSampleGetChannel(sample), 0u);
+    EXPECT_EQ(audioChannelIsActive(loud), AUDIO_ACTIVE_PLAYING);
+    float volume = 0;
+    EXPECT_FALSE(audioChannelGetAttribute(quiet, AUDIO_ATTRIB_VOL, volume));
+    EXPECT_EQ(audioErrorGetCode(), AUDIO_ERROR_HANDLE);
+}
+
 TEST_F(AudioSystemTest, WithoutTakeOverAnUnplayedChannelHoldsItsPlaybackUntilStopped) {
     openSpeakers();
     const AudioHandle sample = loadLevel(1000, 100, 1, 0);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -354,23 +355,28 @@ int32_t AudioSystem::sampleGetChannel(AudioHandle handle, AudioHandle& channelHa
     return AUDIO_OK;
 }
 
+// The channel a full sample gives up for a new one; 0 when it allows no take-over. Among equals the
+// channel obtained first goes.
 AudioHandle AudioSystem::takeOverChannel(const Sample& sample) const {
     const uint32_t override = sample.info.flags & AUDIO_SAMPLE_OVER_MASK;
-    AudioHandle victim = 0;
-    const MixerChannel* chosen = nullptr;
+    if (override == 0 || sample.channels.empty()) {
+        return 0;
+    }
+    const auto goesBefore = [&](AudioHandle first, AudioHandle second) {
+        const MixerChannel& a = channels.at(first).mixer;
+        const MixerChannel& b = channels.at(second).mixer;
+        if (override == AUDIO_SAMPLE_OVER_VOL) {
+            return a.volume.value < b.volume.value;
+        }
+        return std::pair(a.frame, a.fraction) > std::pair(b.frame, b.fraction);
+    };
+    AudioHandle victim = sample.channels.front();
     for (AudioHandle handle : sample.channels) {
-        const MixerChannel& candidate = channels.at(handle).mixer;
-        const bool bFurther = chosen != nullptr &&
-                              (candidate.frame > chosen->frame ||
-                               (candidate.frame == chosen->frame && candidate.fraction > chosen->fraction));
-        const bool bQuieter = chosen != nullptr && candidate.volume.value < chosen->volume.value;
-        if (chosen == nullptr || (override == AUDIO_SAMPLE_OVER_POS && bFurther) ||
-            (override == AUDIO_SAMPLE_OVER_VOL && bQuieter)) {
-            chosen = &candidate;
+        if (goesBefore(handle, victim)) {
             victim = handle;
         }
     }
-    return override == 0 ? 0 : victim;
+    return victim;
 }
 
 void AudioSystem::freeChannel(AudioHandle handle) {
