@@ -3,6 +3,7 @@
 // own file (where it gains its factory), keeping its name, id and parent.
 #include "PendingClassRecords.h"
 
+#include "RPC.h"
 #include "RyxBase.h"
 
 // Parents of other records.
@@ -25,7 +26,6 @@ RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &zynObjectClassRecord, nullptr);
 RuntimeClass overlayClassRecord(0x7ecaa5e7u, &contextMenuClassRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr);
-RuntimeClass rpcClassRecord(u"RPC", &rpcClassRecord, nullptr);
 
 namespace {
 
@@ -114,42 +114,35 @@ RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 RuntimeClass gameControllerClassRecord(0xff6c9f1eu, &contextClassRecord, nullptr);
 
 // Remote calls.
-RuntimeClass ryxBaseAddChildCallRecord(0x02468b57u, &rpcClassRecord, nullptr);
-RuntimeClass editorObjectConstructCallRecord(0x04a77e06u, &rpcClassRecord, nullptr);
-RuntimeClass bezierPathCallRecord(0x144c541cu, &rpcClassRecord, nullptr);
-RuntimeClass terrainConstructCallRecord(0x1820693du, &rpcClassRecord, nullptr);
-RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &rpcClassRecord, nullptr);
-RuntimeClass ryxBaseSetStateCallRecord(0x21ae2a05u, &rpcClassRecord, nullptr);
-RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &rpcClassRecord, nullptr);
-RuntimeClass zynObjectCallRecord(0x287d9c35u, &rpcClassRecord, nullptr);
-RuntimeClass hullSegmentCallRecord(0x2956ea30u, &rpcClassRecord, nullptr);
-RuntimeClass contextEditorCallRecord(0x378fed7au, &rpcClassRecord, nullptr);
-RuntimeClass overlayHintSetHintCallRecord(0x3a10f6fdu, &rpcClassRecord, nullptr);
-RuntimeClass sleighConstructCallRecord(0x4187dca4u, &rpcClassRecord, nullptr);
-RuntimeClass rootObjectNetDeleteCallRecord(0x4472ef3au, &rpcClassRecord, nullptr);
-RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &rpcClassRecord, nullptr);
-RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &rpcClassRecord, nullptr);
-RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &rpcClassRecord, nullptr);
-RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &rpcClassRecord, nullptr);
-RuntimeClass zynObjectCreateHullCallRecord(0x650f02f6u, &rpcClassRecord, nullptr);
-RuntimeClass ryxBaseNetPostReplicateCallRecord(0x67719ab0u, &rpcClassRecord, nullptr);
-RuntimeClass terrainDecoConstructCallRecord(0x6a482018u, &rpcClassRecord, nullptr);
-RuntimeClass lightCordCallRecord(0x6b924dc9u, &rpcClassRecord, nullptr);
-RuntimeClass skinDeformerCallRecord(0x6f069806u, &rpcClassRecord, nullptr);
-RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &rpcClassRecord, nullptr);
-RuntimeClass ryxBaseSetStateDelayedCallRecord(0x7b13321bu, &rpcClassRecord, nullptr);
-RuntimeClass vegetationConstructCallRecord(0x7e0bf63eu, &rpcClassRecord, nullptr);
-RuntimeClass editorProxySetOwnerCallRecord(0x8f4c2c0au, &rpcClassRecord, nullptr);
-RuntimeClass ryxBaseRemoveChildCallRecord(0x98af025cu, &rpcClassRecord, nullptr);
-RuntimeClass ryxBaseNetPostReplicateGlobalCallRecord(0x9a4605a1u, &rpcClassRecord, nullptr);
-RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &rpcClassRecord, nullptr);
-RuntimeClass ryxBaseDeleteChildrenCallRecord(0xae3f6255u, &rpcClassRecord, nullptr);
-RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &rpcClassRecord, nullptr);
-RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &rpcClassRecord, nullptr);
-RuntimeClass rootObjectSeedRandomCallRecord(0xcfad751bu, &rpcClassRecord, nullptr);
-RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &rpcClassRecord, nullptr);
-RuntimeClass fenceConstructCallRecord(0xd4d5e7c9u, &rpcClassRecord, nullptr);
-RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &rpcClassRecord, nullptr);
-RuntimeClass hullCallRecord(0xefb170fdu, &rpcClassRecord, nullptr);
+RuntimeClass editorObjectConstructCallRecord(0x04a77e06u, &RPC::classRecord, nullptr);
+RuntimeClass bezierPathCallRecord(0x144c541cu, &RPC::classRecord, nullptr);
+RuntimeClass terrainConstructCallRecord(0x1820693du, &RPC::classRecord, nullptr);
+RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &RPC::classRecord, nullptr);
+RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
+RuntimeClass zynObjectCallRecord(0x287d9c35u, &RPC::classRecord, nullptr);
+RuntimeClass hullSegmentCallRecord(0x2956ea30u, &RPC::classRecord, nullptr);
+RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
+RuntimeClass overlayHintSetHintCallRecord(0x3a10f6fdu, &RPC::classRecord, nullptr);
+RuntimeClass sleighConstructCallRecord(0x4187dca4u, &RPC::classRecord, nullptr);
+RuntimeClass rootObjectNetDeleteCallRecord(0x4472ef3au, &RPC::classRecord, nullptr);
+RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nullptr);
+RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
+RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
+RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
+RuntimeClass zynObjectCreateHullCallRecord(0x650f02f6u, &RPC::classRecord, nullptr);
+RuntimeClass terrainDecoConstructCallRecord(0x6a482018u, &RPC::classRecord, nullptr);
+RuntimeClass lightCordCallRecord(0x6b924dc9u, &RPC::classRecord, nullptr);
+RuntimeClass skinDeformerCallRecord(0x6f069806u, &RPC::classRecord, nullptr);
+RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
+RuntimeClass vegetationConstructCallRecord(0x7e0bf63eu, &RPC::classRecord, nullptr);
+RuntimeClass editorProxySetOwnerCallRecord(0x8f4c2c0au, &RPC::classRecord, nullptr);
+RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
+RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
+RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
+RuntimeClass rootObjectSeedRandomCallRecord(0xcfad751bu, &RPC::classRecord, nullptr);
+RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);
+RuntimeClass fenceConstructCallRecord(0xd4d5e7c9u, &RPC::classRecord, nullptr);
+RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);
+RuntimeClass hullCallRecord(0xefb170fdu, &RPC::classRecord, nullptr);
 
 } // namespace

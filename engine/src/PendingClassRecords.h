@@ -23,6 +23,3 @@ extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
-
-// The root of every remote call, held here until the RPC class arrives with its own record.
-extern RuntimeClass rpcClassRecord;

@@ -2,6 +2,7 @@
 
 #include "ChildIterator.h"
 #include "ErrorManager.h"
+#include "FileManager.h"
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
@@ -18,6 +19,8 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     pLogger->write(u"Version: RyxDX9 build %hs %hs", __DATE__, __TIME__);
     pErrorManager = std::make_unique<ErrorManager>();
     pTimeKeeper = std::make_unique<TimeKeeper>();
+    // Without configuration files to read, the file manager starts in its normal archive mode.
+    pFileManager = std::make_unique<FileManager>();
     pResourceManager = std::make_unique<ResourceManager>();
     timer.start(0.001);
     RYX_LOG(u"Started.");
@@ -32,6 +35,8 @@ Ryx::~Ryx() {
     }
     RYX_LOG(u"9...");
     pResourceManager.reset();
+    RYX_LOG(u"11...");
+    pFileManager.reset();
     RYX_LOG(u"12...");
     pTimeKeeper.reset();
     RYX_LOG(u"13...");

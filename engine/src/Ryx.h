@@ -47,6 +47,7 @@ public:
 
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<ErrorManager> pErrorManager;
+    std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
     RyxTimer timer;

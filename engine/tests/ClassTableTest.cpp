@@ -188,7 +188,6 @@ constexpr ClassRow kClassTable[] = {
 
 // Classes whose code is still on its way; until all of them register, the indices cannot match.
 constexpr std::u16string_view kAwaitedClasses[] = {
-    u"FileManager",
     u"Property",
     u"PropertyArrayBase",
     u"PropertyBool",
