@@ -32,7 +32,8 @@ TEST(D3DXMathTest, PerspectiveOfTheDefaultCamera) {
     D3DXMATRIX m;
     D3DXMatrixPerspectiveLH(&m, 2.0f, 1.2f, 1.0f, 1048576.0f);
     const float far = 1048576.0f;
-    expectMatrixNear(m, {1, 0, 0, 0, 0, 1.0f / 0.6f, 0, 0, 0, 0, far / (far - 1), 1, 0, 0, far / (1 - far), 0});
+    expectMatrixNear(m,
+                     {1, 0, 0, 0, 0, 1.0f / 0.6f, 0, 0, 0, 0, far / (far - 1), 1, 0, 0, far / (1 - far), 0});
     // The plane at distance 400 spans exactly 800 by 480: its corner lands on the clip corner.
     expectVectorNear(transform(m, 400, 240, 400), 1, 1, (400 * far / (far - 1) + far / (1 - far)) / 400);
     // The near plane maps to depth 0, the far plane to 1.

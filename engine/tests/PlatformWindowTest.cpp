@@ -15,7 +15,7 @@ using platform::WindowMessage;
 using platform::WindowMessageType;
 
 class PlatformWindowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         useOffscreenVideoByDefault();
         window = Window::create("Frostvale", 50, 50, 100, 100);
@@ -139,17 +139,14 @@ TEST_F(PlatformWindowTest, ControlKeysTypeTheirCharactersOnEveryRepeat) {
         std::vector<char16_t> expected;
     };
     const Case cases[] = {
-        {SDLK_BACKSPACE, KMOD_NONE, 0, {8}},
-        {SDLK_TAB, KMOD_LSHIFT, 0, {9}},
-        {SDLK_RETURN, KMOD_NONE, 0, {13}},
-        {SDLK_KP_ENTER, KMOD_NONE, 1, {13}},
-        {SDLK_ESCAPE, KMOD_NONE, 1, {27}},
-        {SDLK_BACKSPACE, KMOD_NONE, 1, {8}},
-        {SDLK_a, KMOD_NONE, 0, {}},
-        {SDLK_RETURN, KMOD_LALT, 0, {}},
+        {SDLK_BACKSPACE, KMOD_NONE, 0, {8}}, {SDLK_TAB, KMOD_LSHIFT, 0, {9}},
+        {SDLK_RETURN, KMOD_NONE, 0, {13}},   {SDLK_KP_ENTER, KMOD_NONE, 1, {13}},
+        {SDLK_ESCAPE, KMOD_NONE, 1, {27}},   {SDLK_BACKSPACE, KMOD_NONE, 1, {8}},
+        {SDLK_a, KMOD_NONE, 0, {}},          {SDLK_RETURN, KMOD_LALT, 0, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(charactersOf(translate(keyDown(c.key, c.modifiers, c.repeat))), c.expected) << "key " << c.key;
+        EXPECT_EQ(charactersOf(translate(keyDown(c.key, c.modifiers, c.repeat))), c.expected)
+            << "key " << c.key;
     }
 }
 

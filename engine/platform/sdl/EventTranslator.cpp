@@ -113,10 +113,13 @@ uint32_t touchFlags(uint32_t eventType) {
 }
 
 // Touch point ids start at 1, so they never meet the mouse's 0 or the "none" of -1.
-int32_t touchPointId(SDL_FingerID finger) { return static_cast<int32_t>(static_cast<uint64_t>(finger) & 0x3FFFFFFF) + 1; }
+int32_t touchPointId(SDL_FingerID finger) {
+    return static_cast<int32_t>(static_cast<uint64_t>(finger) & 0x3FFFFFFF) + 1;
+}
 
 int32_t hundredthsOfScreenPixel(float normalised, int32_t windowOrigin, int32_t windowSize) {
-    return static_cast<int32_t>(std::lround((windowOrigin + static_cast<double>(normalised) * windowSize) * 100.0));
+    return static_cast<int32_t>(
+        std::lround((windowOrigin + static_cast<double>(normalised) * windowSize) * 100.0));
 }
 
 } // namespace
@@ -161,7 +164,8 @@ void EventTranslator::translate(const SDL_Event& event, const TranslationContext
     case SDL_MOUSEWHEEL:
         if (belongsToWindow(event.wheel.windowID, context)) {
             WindowMessage message = messageOfType(WindowMessageType::MouseWheel);
-            const int32_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const int32_t notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             message.wheelDelta = notches * WHEEL_DELTA;
             message.bFromTouch = event.wheel.which == SDL_TOUCH_MOUSEID;
             out.push_back(message);
@@ -242,8 +246,8 @@ void EventTranslator::translateButton(const SDL_MouseButtonEvent& event, const T
     if (button < 0) {
         return;
     }
-    const WindowMessageType type =
-        event.type == SDL_MOUSEBUTTONDOWN ? WindowMessageType::MouseButtonDown : WindowMessageType::MouseButtonUp;
+    const WindowMessageType type = event.type == SDL_MOUSEBUTTONDOWN ? WindowMessageType::MouseButtonDown
+                                                                     : WindowMessageType::MouseButtonUp;
     WindowMessage message = mouseMessage(type, event.x, event.y, event.which, context);
     message.button = button;
     out.push_back(message);

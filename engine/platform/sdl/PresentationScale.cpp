@@ -13,10 +13,12 @@ int32_t mapPixel(int32_t i, int32_t from, int32_t to) {
 
 } // namespace
 
-PresentationScale PresentationScale::identity() { return PresentationScale(); }
+PresentationScale PresentationScale::identity() {
+    return PresentationScale();
+}
 
-PresentationScale PresentationScale::fit(int32_t backBufferWidth, int32_t backBufferHeight, int32_t outputWidth,
-                                         int32_t outputHeight) {
+PresentationScale PresentationScale::fit(int32_t backBufferWidth, int32_t backBufferHeight,
+                                         int32_t outputWidth, int32_t outputHeight) {
     if (backBufferWidth <= 0 || backBufferHeight <= 0 || outputWidth <= 0 || outputHeight <= 0) {
         return identity();
     }
@@ -26,7 +28,8 @@ PresentationScale PresentationScale::fit(int32_t backBufferWidth, int32_t backBu
     result.backBufferWidth = backBufferWidth;
     result.backBufferHeight = backBufferHeight;
     result.destWidth = std::clamp(static_cast<int32_t>(std::lround(backBufferWidth * scale)), 1, outputWidth);
-    result.destHeight = std::clamp(static_cast<int32_t>(std::lround(backBufferHeight * scale)), 1, outputHeight);
+    result.destHeight =
+        std::clamp(static_cast<int32_t>(std::lround(backBufferHeight * scale)), 1, outputHeight);
     result.destLeft = (outputWidth - result.destWidth) / 2;
     result.destTop = (outputHeight - result.destHeight) / 2;
     return result;

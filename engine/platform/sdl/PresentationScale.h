@@ -6,7 +6,7 @@ namespace platform {
 // How the back buffer is shown in the window: scaled to fit with its proportions kept and centred.
 // Window pixels and back-buffer pixels convert through the same rectangle both ways.
 class PresentationScale {
-public:
+  public:
     // One window pixel per back-buffer pixel.
     static PresentationScale identity();
     // The back buffer fitted into an output of the given size; identity when either size is empty.

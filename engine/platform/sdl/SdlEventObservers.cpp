@@ -24,7 +24,9 @@ int addSdlEventObserver(SdlEventObserver observer) {
     return handle;
 }
 
-void removeSdlEventObserver(int handle) { observerList().observers.erase(handle); }
+void removeSdlEventObserver(int handle) {
+    observerList().observers.erase(handle);
+}
 
 void notifySdlEventObservers(const SDL_Event& event) {
     for (const auto& [handle, observer] : observerList().observers) {

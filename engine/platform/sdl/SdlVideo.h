@@ -6,7 +6,7 @@ namespace platform {
 // hints the program relies on: no HiDPI scaling, no touch events made up from the mouse, and the
 // OpenGL 3.3 core attributes every window and context is created with.
 class SdlVideo {
-public:
+  public:
     SdlVideo();
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
@@ -14,7 +14,7 @@ public:
 
     bool isReady() const { return bReady; }
 
-private:
+  private:
     bool bReady = false;
 };
 

@@ -82,7 +82,9 @@ Window::Window(std::unique_ptr<Impl> impl) : pImpl(std::move(impl)) {}
 
 Window::~Window() = default;
 
-void Window::setProcedure(WindowProcedure procedure) { pImpl->procedure = std::move(procedure); }
+void Window::setProcedure(WindowProcedure procedure) {
+    pImpl->procedure = std::move(procedure);
+}
 
 void Window::showInFront() {
     SDL_ShowWindow(pImpl->window);
@@ -142,9 +144,13 @@ void Window::defaultProcedure(const WindowMessage& message) {
     }
 }
 
-void Window::postMessage(const WindowMessage& message) { pImpl->posted.push_back({false, 0, message}); }
+void Window::postMessage(const WindowMessage& message) {
+    pImpl->posted.push_back({false, 0, message});
+}
 
-void Window::postQuitMessage(int exitCode) { pImpl->posted.push_back({true, exitCode, WindowMessage()}); }
+void Window::postQuitMessage(int exitCode) {
+    pImpl->posted.push_back({true, exitCode, WindowMessage()});
+}
 
 void Window::destroy() {
     if (pImpl->bDestroyed) {
@@ -156,7 +162,9 @@ void Window::destroy() {
     postMessage(messageOfType(WindowMessageType::Destroy));
 }
 
-bool Window::isDestroyed() const { return pImpl->bDestroyed; }
+bool Window::isDestroyed() const {
+    return pImpl->bDestroyed;
+}
 
 void Window::setFullScreenStyle(bool bFullScreen) {
     SDL_SetWindowBordered(pImpl->window, bFullScreen ? SDL_FALSE : SDL_TRUE);
@@ -174,7 +182,9 @@ void Window::setPlacement(int32_t left, int32_t top, int32_t width, int32_t heig
     pImpl->bShown = true;
 }
 
-void Window::setNotTopmost() { SDL_SetWindowAlwaysOnTop(pImpl->window, SDL_FALSE); }
+void Window::setNotTopmost() {
+    SDL_SetWindowAlwaysOnTop(pImpl->window, SDL_FALSE);
+}
 
 WorkArea Window::getWorkArea() const {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(pImpl->window));

@@ -4,7 +4,7 @@
 
 // Constants and records of the Direct3D 9-style device, with their documented numeric values.
 
-using D3DCOLOR = uint32_t;  // 0xAARRGGBB
+using D3DCOLOR = uint32_t; // 0xAARRGGBB
 
 constexpr uint32_t D3D_SDK_VERSION = 31;
 constexpr uint32_t D3DADAPTER_DEFAULT = 0;
@@ -266,7 +266,7 @@ struct D3DDISPLAYMODE {
 
 // The presentation of the device. The device window is always the focus window given at creation.
 struct D3DPRESENT_PARAMETERS {
-    uint32_t BackBufferWidth = 0;  // 0 in a window: the window's client width
+    uint32_t BackBufferWidth = 0; // 0 in a window: the window's client width
     uint32_t BackBufferHeight = 0;
     D3DFORMAT BackBufferFormat = D3DFMT_UNKNOWN;
     uint32_t BackBufferCount = 0;

@@ -28,5 +28,9 @@ constexpr int32_t DIERR_NOTACQUIRED = static_cast<int32_t>(0x8007000Cu);
 constexpr int32_t DIERR_INPUTLOST = static_cast<int32_t>(0x8007001Eu);
 constexpr int32_t DIERR_NOTINITIALIZED = static_cast<int32_t>(0x80070015u);
 
-constexpr bool FAILED(int32_t result) { return result < 0; }
-constexpr bool SUCCEEDED(int32_t result) { return result >= 0; }
+constexpr bool FAILED(int32_t result) {
+    return result < 0;
+}
+constexpr bool SUCCEEDED(int32_t result) {
+    return result >= 0;
+}

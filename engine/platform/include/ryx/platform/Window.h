@@ -10,15 +10,15 @@
 namespace platform {
 
 enum class WindowMessageType {
-    Activate,         // activation: see WindowMessage::activation
-    Close,            // a close request (the close box, the window manager, or postMessage)
-    Destroy,          // the window is gone (sent by destroy)
-    Character,        // one UTF-16 unit typed
-    MouseMove,        // x, y
-    MouseButtonDown,  // x, y, button
-    MouseButtonUp,    // x, y, button
-    MouseWheel,       // wheelDelta
-    Touch,            // touch
+    Activate,        // activation: see WindowMessage::activation
+    Close,           // a close request (the close box, the window manager, or postMessage)
+    Destroy,         // the window is gone (sent by destroy)
+    Character,       // one UTF-16 unit typed
+    MouseMove,       // x, y
+    MouseButtonDown, // x, y, button
+    MouseButtonUp,   // x, y, button
+    MouseWheel,      // wheelDelta
+    Touch,           // touch
 };
 
 // Activation states in the low 16 bits of WindowMessage::activation.
@@ -44,7 +44,7 @@ struct TouchInput {
     int32_t y = 0;
     // The touch point; never 0 (the mouse's contact) and never negative.
     int32_t id = 0;
-    uint32_t flags = 0;  // TOUCHEVENTF_*
+    uint32_t flags = 0; // TOUCHEVENTF_*
 };
 
 struct WindowMessage {
@@ -57,8 +57,8 @@ struct WindowMessage {
     // Mouse position in client pixels (back-buffer pixels while the device presents scaled), signed.
     int32_t x = 0;
     int32_t y = 0;
-    int32_t button = 0;      // MOUSE_BUTTON_*
-    int32_t wheelDelta = 0;  // WHEEL_DELTA per notch, positive away from the user
+    int32_t button = 0;     // MOUSE_BUTTON_*
+    int32_t wheelDelta = 0; // WHEEL_DELTA per notch, positive away from the user
     // A mouse message the system synthesised from a touch; the touch itself arrives as Touch.
     bool bFromTouch = false;
     TouchInput touch;
@@ -74,7 +74,7 @@ struct WorkArea {
 };
 
 class Window {
-public:
+  public:
     struct Impl;
 
     // Creates the window, hidden, with a caption, a close box and a fixed client size at (x, y).
@@ -124,7 +124,7 @@ public:
 
     Impl& impl() { return *pImpl; }
 
-private:
+  private:
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> pImpl;
 };
