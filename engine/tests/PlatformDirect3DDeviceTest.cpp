@@ -338,6 +338,27 @@ TEST_F(Direct3DDeviceTest, EveryPrimitiveTypeDraws) {
     }
 }
 
+TEST_F(Direct3DDeviceTest, CullingKeepsDirect3DWindingThroughStripsAndFans) {
+    // On the y-down screen the quad's strip triangles and the fan below both turn clockwise.
+    const std::vector<Vertex> fan = {
+        {40, 10, 0, WHITE, 0, 0}, {30, 0, 0, WHITE, 0, 0}, {50, 0, 0, WHITE, 0, 0}, {50, 20, 0, WHITE, 0, 0}};
+    struct Case {
+        uint32_t cullMode;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{D3DCULL_CCW, WHITE}, Case{D3DCULL_CW, BLACK}, Case{D3DCULL_NONE, WHITE}}) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0);
+        device->setRenderState(D3DRS_CULLMODE, c.cullMode);
+        drawQuad(0, 0, 20, 20, WHITE);
+        draw(fan, D3DPT_TRIANGLEFAN, 2);
+        const std::vector<uint32_t> pixels = readBack();
+        EXPECT_EQ(pixels[3 * WIDTH + 3], c.expected) << "first strip triangle, cull mode " << c.cullMode;
+        EXPECT_EQ(pixels[16 * WIDTH + 16], c.expected) << "second strip triangle, cull mode " << c.cullMode;
+        EXPECT_EQ(pixels[3 * WIDTH + 40], c.expected) << "first fan triangle, cull mode " << c.cullMode;
+        EXPECT_EQ(pixels[10 * WIDTH + 47], c.expected) << "second fan triangle, cull mode " << c.cullMode;
+    }
+}
+
 TEST_F(Direct3DDeviceTest, ClearStaysInsideTheViewport) {
     device->clear(0, nullptr, D3DCLEAR_TARGET, RED, 1.0f, 0);
     D3DVIEWPORT9 viewport;

@@ -289,11 +289,12 @@ void Direct3DDevice::Impl::applyPipeline() {
     } else {
         gl.Disable(GL_BLEND);
     }
-    // Direct3D's clockwise on a y-down screen is GL's counter-clockwise on its y-up one.
+    // Both draw the same picture, so a triangle turning clockwise on screen is clockwise in either;
+    // Direct3D's front faces turn clockwise.
     const uint32_t cull = states.renderState(D3DRS_CULLMODE);
     if (cull == D3DCULL_CW || cull == D3DCULL_CCW) {
         gl.Enable(GL_CULL_FACE);
-        gl.FrontFace(GL_CCW);
+        gl.FrontFace(GL_CW);
         gl.CullFace(cull == D3DCULL_CCW ? GL_BACK : GL_FRONT);
     } else {
         gl.Disable(GL_CULL_FACE);
