@@ -51,6 +51,17 @@ public:
 
 #define RYX_ERROR(...) raiseError(formatString(__VA_ARGS__), RYX_FUNCTION_NAME, __FILE__, __LINE__)
 
+// As above, reported on behalf of a named function: for the steps of an operation whose reports
+// name the operation itself.
+#define RYX_ASSERT_AS(function, condition)                                                                   \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            raiseAssertionFailure(u"Assertion failed.", #condition, function, __FILE__, __LINE__);          \
+        }                                                                                                    \
+    } while (0)
+
+#define RYX_ERROR_AS(function, ...) raiseError(formatString(__VA_ARGS__), function, __FILE__, __LINE__)
+
 // A fatal error seen by a test: the finished text.
 struct FatalError : std::runtime_error {
     explicit FatalError(const std::u16string& text);

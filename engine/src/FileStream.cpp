@@ -14,6 +14,9 @@ FileStream::FileStream(int flags, const std::u16string& path) {
     }
     bOpen = true;
     if (forReading) {
+        // Files are read whole or in large blocks: unbuffered, each read goes straight into the
+        // caller's buffer with one system call.
+        std::setvbuf(file, nullptr, _IONBF, 0);
         std::fseek(file, 0, SEEK_END);
         const long length = std::ftell(file);
         std::rewind(file);

@@ -21,3 +21,11 @@ int32_t MemoryStream::read(void* target, int32_t count) {
 }
 
 void MemoryStream::seek(int32_t position) { this->position = position; }
+
+uint8_t* MemoryStream::releaseData() {
+    uint8_t* block = data;
+    data = nullptr;
+    size = 0;
+    position = 0;
+    return block;
+}

@@ -12,6 +12,8 @@ public:
 
     int32_t read(void* target, int32_t count) override;
     void seek(int32_t position) override;
+    // Hands the block (allocated with new[]) to the caller, who then owns it; the stream is empty afterwards.
+    uint8_t* releaseData();
 
 private:
     uint8_t* data;

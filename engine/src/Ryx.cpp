@@ -2,9 +2,11 @@
 
 #include "ChildIterator.h"
 #include "ErrorManager.h"
+#include "FileManager.h"
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
+#include "TimeKeeper.h"
 
 Ryx* ryx = nullptr;
 
@@ -16,7 +18,11 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     pLogger->write(u"Ryx engine, headless");
     pLogger->write(u"Version: RyxDX9 build %hs %hs", __DATE__, __TIME__);
     pErrorManager = std::make_unique<ErrorManager>();
+    pTimeKeeper = std::make_unique<TimeKeeper>();
+    // Without configuration files to read, the file manager starts in its normal archive mode.
+    pFileManager = std::make_unique<FileManager>();
     pResourceManager = std::make_unique<ResourceManager>();
+    timer.start(0.001);
     RYX_LOG(u"Started.");
 }
 
@@ -29,6 +35,10 @@ Ryx::~Ryx() {
     }
     RYX_LOG(u"9...");
     pResourceManager.reset();
+    RYX_LOG(u"11...");
+    pFileManager.reset();
+    RYX_LOG(u"12...");
+    pTimeKeeper.reset();
     RYX_LOG(u"13...");
     pErrorManager.reset();
     RYX_LOG(u"14...");

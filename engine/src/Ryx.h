@@ -1,6 +1,7 @@
 #pragma once
 #include "ObjectList.h"
 #include "RuntimeClass.h"
+#include "RyxTimer.h"
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@ class Logger;
 class ErrorManager;
 class FileManager;
 class ResourceManager;
+class TimeKeeper;
 class MemoryIniFile;
 class EventDispatcher;
 class Context;
@@ -45,7 +47,10 @@ public:
 
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<ErrorManager> pErrorManager;
+    std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
+    std::unique_ptr<TimeKeeper> pTimeKeeper;
+    RyxTimer timer;
     EventDispatcher* pEventDispatcher = nullptr;
 
     bool bDebugLocked = true;

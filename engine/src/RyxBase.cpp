@@ -1,8 +1,20 @@
 #include "RyxBase.h"
 
 #include "ChildIterator.h"
+#include "ErrorManager.h"
 #include "Event.h"
 #include "ObjectLink.h"
+#include "Packet.h"
+#include "PropertyContainer.h"
+#include "PropertyInt.h"
+#include "ReplicationRole.h"
+#include "RpcAddChild.h"
+#include "RpcDeleteChildren.h"
+#include "RpcNetPostReplicate.h"
+#include "RpcNetPostReplicateGlobal.h"
+#include "RpcRemoveChild.h"
+#include "RpcSetState.h"
+#include "RpcSetStateDelayed.h"
 #include "Ryx.h"
 
 namespace {
@@ -18,6 +30,9 @@ RyxBase::RyxBase() : globalNode(this) {
 }
 
 RyxBase::~RyxBase() {
+    if (objectUID > 0 && ReplicationRole::current()) {
+        RYX_ERROR(u"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID);
+    }
     while (BasicLink* child = lastChild) {
         child->destroy();
     }
@@ -26,7 +41,13 @@ RyxBase::~RyxBase() {
     }
 }
 
-void RyxBase::destroy() { delete this; }
+void RyxBase::destroy() {
+    if (ReplicationRole* role = ReplicationRole::current(); role && objectUID > 0) {
+        role->netDelete(this);
+        return;
+    }
+    delete this;
+}
 
 void RyxBase::tick(double time, double dt) {
     tickState(time, dt);
@@ -124,4 +145,129 @@ void RyxBase::notifyLinks() {
         event.pLink = link;
         link->holder->deliverEvent(event);
     }
+}
+
+void RyxBase::addPropertiesTo(PropertyContainer* list) {
+    const int notSerialized = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY;
+    list->addChild(new PropertyInt(u"objectUID", notSerialized, &objectUID));
+    auto* stateBase = static_cast<PropertyContainer*>(list->addChild(new PropertyContainer(u"StateBase", 0)));
+    StateBase::addPropertiesTo(stateBase);
+}
+
+std::unique_ptr<PropertyContainer> RyxBase::buildPropertyList() {
+    auto list = std::make_unique<PropertyContainer>(
+        getClass()->name + u" (" + Property::formatAddress(this) + u")", 0);
+    addPropertiesTo(list.get());
+    return list;
+}
+
+void RyxBase::netSerialize(Packet& packet) {
+    buildPropertyList()->netSerializeProperty(packet);
+    if (packet.flags & Packet::PERSISTENT) {
+        uint32_t marker = OBJECT_MARKER;
+        packet.doDWORD(marker);
+        if (!packet.bWriting && !packet.isCorrupt()) {
+            RYX_PACKET_CHECK(packet, marker == 0xfefdfcfb);
+        }
+    }
+    serializeChildList(packet, false);
+}
+
+void RyxBase::netSerializeCompact(Packet& packet) { serializeChildList(packet, true); }
+
+void RyxBase::serializeChildList(Packet& packet, bool bRegisteredOnly) {
+    uint8_t bHasChildren = firstChild ? 1 : 0;
+    packet.doBit(bHasChildren, 0);
+    if (!(bHasChildren & 1)) {
+        return;
+    }
+    if (packet.bWriting) {
+        writeChildList(packet, bRegisteredOnly);
+    } else {
+        readChildList(packet);
+    }
+}
+
+void RyxBase::writeChildList(Packet& packet, bool bRegisteredOnly) {
+    const bool bNetwork = packet.flags & Packet::NETWORK;
+    for (BasicLink* node = firstChild; node; node = node->next) {
+        RyxBase* child = static_cast<RyxBase*>(node);
+        const bool bRegistered = child->objectUID > 0;
+        if (bRegisteredOnly ? !bRegistered : child->bTransient || (bNetwork && !bRegistered)) {
+            continue;
+        }
+        packet.doPointer2(child);
+    }
+    RyxBase* end = nullptr;
+    packet.doPointer2(end);
+}
+
+void RyxBase::readChildList(Packet& packet) {
+    // From a peer, only a replicated object takes children: an embedded object could otherwise adopt
+    // the object that holds it.
+    const bool bRegistered = objectUID > 0;
+    RyxBase* child = nullptr;
+    while (packet.doPointer2(child)) {
+        if ((packet.isChecked() && !RYX_PACKET_CHECK(packet, bRegistered)) ||
+            !RYX_PACKET_CHECK(packet, canAdopt(child))) {
+            return;
+        }
+        addChild(child);
+    }
+}
+
+bool RyxBase::canAdopt(const RyxBase* child) const {
+    if (!child || child->parent) {
+        return false;
+    }
+    for (const BasicLink* node = this; node; node = node->parent) {
+        if (node == child) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RyxBase::rpcDeleteChildren() { RpcDeleteChildren(this).invoke(); }
+
+void RyxBase::rpcAddChild(RyxBase* child) { RpcAddChild(this, child).invoke(); }
+
+void RyxBase::rpcRemoveChild(RyxBase* child) { RpcRemoveChild(this, child).invoke(); }
+
+void RyxBase::rpcNetPostReplicate() { RpcNetPostReplicate(this).invoke(); }
+
+void RyxBase::rpcNetPostReplicateGlobal() { RpcNetPostReplicateGlobal(this).invoke(); }
+
+void RyxBase::rpcSetState(int32_t newState) { RpcSetState(this, newState).invoke(); }
+
+void RyxBase::rpcSetStateDelayed(int32_t newState, double delay) {
+    RpcSetStateDelayed(this, newState, delay).invoke();
+}
+
+void RyxBase::local_rpcSetState(int32_t newState) {
+    state = newState;
+    timeInState = 0;
+}
+
+void RyxBase::local_rpcSetStateDelayed(int32_t newState, double delay) {
+    if (delay == 0) {
+        if (stateGoto != newState) {
+            stateGoto = newState;
+            stateLeft = 0;
+            state = newState;
+            timeInState = 0;
+            onStateChange();
+        }
+        return;
+    }
+    ReplicationRole* role = ReplicationRole::current();
+    if (!role->isServer()) {
+        stateGoto = newState;
+        return;
+    }
+    // Calls made from onStateChange must reach the clients.
+    const bool bSavedRunsOnClient = role->bRPCRunsOnClient;
+    role->bRPCRunsOnClient = false;
+    setStateDelayed(newState, delay);
+    role->bRPCRunsOnClient = bSavedRunsOnClient;
 }

@@ -5,8 +5,11 @@
 #include "StateBase.h"
 
 #include <cstdint>
+#include <memory>
 
 struct Event;
+class Packet;
+class PropertyContainer;
 
 // The base of every engine and game object: a tree node that ticks, renders and picks its children,
 // a state machine, a network identity and the routing of events along the parent chain.
@@ -14,6 +17,9 @@ class RyxBase : public BasicLink, public StateBase {
     RYX_DECLARE_CLASS()
 
 public:
+    // Ends each object's properties in a persistent packet.
+    static constexpr uint32_t OBJECT_MARKER = 0xfefdfcfb;
+
     RyxBase();
     ~RyxBase() override;
 
@@ -32,11 +38,34 @@ public:
     virtual void onInputModeChange() {}
     virtual void onPurge() {}
     virtual void onPresentationRestored() {}
+    // The properties, the marker in persistent packets, and the child list.
+    virtual void netSerialize(Packet& packet);
+    // The child list only, registered children only.
+    virtual void netSerializeCompact(Packet& packet);
     virtual void netPostReplicate() {}
     virtual void netPostReplicateGlobal() {}
     virtual void deleteChildren();
     virtual RyxBase* addChild(RyxBase* child);
     virtual void removeChild(RyxBase* child);
+
+    // objectUID (flags 3), then the container "StateBase" with the state machine's fields.
+    void addPropertiesTo(PropertyContainer* list) override;
+    // The class name and " (%08lx)" of the address, filled by addPropertiesTo; the caller owns it.
+    std::unique_ptr<PropertyContainer> buildPropertyList();
+    // Whether a child read from a packet may join this object: not the object itself, not one of its
+    // ancestors, and not in another child list (no cycles, no stolen children).
+    bool canAdopt(const RyxBase* child) const;
+
+    // Replicated forms of the tree and state operations (remote calls of every role).
+    void rpcDeleteChildren();
+    void rpcAddChild(RyxBase* child);
+    void rpcRemoveChild(RyxBase* child);
+    void rpcNetPostReplicate();
+    void rpcNetPostReplicateGlobal();
+    void rpcSetState(int32_t newState);
+    void rpcSetStateDelayed(int32_t newState, double delay);
+    void local_rpcSetState(int32_t newState);
+    void local_rpcSetStateDelayed(int32_t newState, double delay);
 
     // Preview by the parent chain, then the object's own handler, then the post phase upwards.
     void deliverEvent(Event& event);
@@ -53,4 +82,9 @@ public:
     RyxBase* pEventDelegate = nullptr;
     ObjectLinkList linkList;
     ObjectList globalNode;
+
+private:
+    void serializeChildList(Packet& packet, bool bRegisteredOnly);
+    void writeChildList(Packet& packet, bool bRegisteredOnly);
+    void readChildList(Packet& packet);
 };

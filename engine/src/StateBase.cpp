@@ -1,5 +1,10 @@
 #include "StateBase.h"
 
+#include "Property.h"
+#include "PropertyContainer.h"
+#include "PropertyDouble.h"
+#include "PropertyInt.h"
+
 void StateBase::tickState(double, double dt) {
     timeInState += dt;
     if (stateLeft > 0) {
@@ -23,4 +28,11 @@ void StateBase::setStateDelayed(int32_t newState, double delay) {
         state = newState;
         onStateChange();
     }
+}
+
+void StateBase::addPropertiesTo(PropertyContainer* list) {
+    list->addChild(new PropertyInt(u"state", 0, &state));
+    list->addChild(new PropertyDouble(u"timeInState", Property::QUANTIZED, &timeInState));
+    list->addChild(new PropertyDouble(u"stateLeft", Property::SKIP_NETWORK, &stateLeft));
+    list->addChild(new PropertyInt(u"stateGoto", Property::SKIP_NETWORK, &stateGoto));
 }

@@ -1,0 +1,264 @@
+// Mounting an archive and reading every entry through the file manager, beside a reference that
+// inflates or copies the same stored bytes already held in memory.
+// ARCHIVE_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
+
+#include "ErrorManager.h"
+#include "FileManager.h"
+#include "HeadlessRyx.h"
+#include "MemoryFile.h"
+#include "Random.h"
+#include "StringUtils.h"
+#include "WadWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Workload {
+    int entryCount;
+    size_t averageEntrySize;
+};
+
+constexpr Workload FULL_WORKLOAD{4000, 12500}; // about 50 MB
+constexpr Workload SMALL_WORKLOAD{40, 4000};
+
+Workload selectedWorkload() {
+    const char* small = std::getenv("ARCHIVE_BENCH_SMALL");
+    return small && std::strcmp(small, "0") != 0 ? SMALL_WORKLOAD : FULL_WORKLOAD;
+}
+
+// A deterministic generator for the content, separate from the engine's.
+class ContentGenerator {
+public:
+    uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+
+    // Text made of words and numbers: compresses to roughly a third, like the game's text data.
+    std::vector<uint8_t> text(size_t size) {
+        static const char* const words[] = {"snow", "ice", "lake",  "frost", "wind", "pine",  "cabin",
+                                            "sled", "fox", "flake", "glow",  "dusk", "trail", "ridge"};
+        std::string result;
+        while (result.size() < size) {
+            result += words[next() % std::size(words)];
+            if (next() % 5 == 0) {
+                result += '=';
+                result += std::to_string(next() % 1000);
+                result += '\n';
+            } else {
+                result += ' ';
+            }
+        }
+        result.resize(size);
+        return std::vector<uint8_t>(result.begin(), result.end());
+    }
+
+    // Bytes that do not compress, like images and sounds already packed.
+    std::vector<uint8_t> noise(size_t size) {
+        std::vector<uint8_t> bytes(size);
+        for (uint8_t& byte : bytes) {
+            byte = static_cast<uint8_t>(next());
+        }
+        return bytes;
+    }
+
+private:
+    uint32_t state = 12345;
+};
+
+struct StoredEntry {
+    std::u16string name;
+    size_t storedOffset;
+    size_t storedSize;
+    int32_t fileSize;
+};
+
+[[noreturn]] void reportFatalError(const std::u16string& text) {
+    std::fprintf(stderr, "archive_bench: %s\n", wideToUtf8(text).c_str());
+    std::exit(1);
+}
+
+// The archive on disk and the same stored bytes in memory; built once.
+class ArchiveFixture {
+public:
+    ArchiveFixture() {
+        char pattern[] = "/tmp/ryx-archive-bench-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            reportFatalError(u"cannot create a temporary folder");
+        }
+        folder = pattern;
+        archivePath = utf8ToWide((folder / "bench.dat").string());
+        build(selectedWorkload());
+    }
+    ~ArchiveFixture() { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    std::u16string archivePath;
+    std::vector<StoredEntry> entries;
+    // Every entry's stored bytes in one block, so that building the archive leaves no holes in the heap
+    // for the measured allocations to search through.
+    std::vector<uint8_t> storedBytes;
+    size_t totalBytes = 0;
+
+private:
+    void build(const Workload& workload) {
+        ContentGenerator generator;
+        WadWriter writer(archivePath, false);
+        for (int i = 0; i < workload.entryCount; ++i) {
+            const size_t size =
+                workload.averageEntrySize / 10 + generator.next() % (workload.averageEntrySize * 9 / 5);
+            const bool compressed = i % 2 == 0;
+            const std::vector<uint8_t> bytes = compressed ? generator.text(size) : generator.noise(size);
+            std::vector<uint8_t> stored = compressed ? zlibCompressed(bytes) : bytes;
+            const StoredEntry entry{
+                utf8ToWide("data/entry" + std::to_string(i) + (compressed ? ".txt" : ".bin")),
+                storedBytes.size(), stored.size(), static_cast<int32_t>(size)};
+            storedBytes.insert(storedBytes.end(), stored.begin(), stored.end());
+            writer.addStoredFile(entry.name, std::move(stored), entry.fileSize);
+            totalBytes += size;
+            entries.push_back(entry);
+        }
+        storedBytes.shrink_to_fit();
+        if (!writer.write(archivePath)) {
+            reportFatalError(u"cannot write the archive");
+        }
+    }
+
+    static std::vector<uint8_t> zlibCompressed(const std::vector<uint8_t>& bytes) {
+        uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+        std::vector<uint8_t> result(size);
+        compress(result.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()));
+        result.resize(size);
+        return result;
+    }
+};
+
+ArchiveFixture& fixture() {
+    static ArchiveFixture instance;
+    return instance;
+}
+
+void BM_ArchiveMountAndRead(benchmark::State& state) {
+    ArchiveFixture& archive = fixture();
+    for (auto _ : state) {
+        ryx->pFileManager = std::make_unique<FileManager>();
+        ryx->pFileManager->useWad(archive.archivePath);
+        for (const StoredEntry& entry : archive.entries) {
+            const MemoryFile file(0, entry.name);
+            benchmark::DoNotOptimize(file.data->data);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * archive.totalBytes));
+}
+
+// The mounting share of the archive path.
+void BM_ArchiveMountOnly(benchmark::State& state) {
+    ArchiveFixture& archive = fixture();
+    for (auto _ : state) {
+        ryx->pFileManager = std::make_unique<FileManager>();
+        ryx->pFileManager->useWad(archive.archivePath);
+        benchmark::DoNotOptimize(ryx->pFileManager->wadTable.size());
+    }
+}
+
+void BM_ReferenceInMemory(benchmark::State& state) {
+    ArchiveFixture& archive = fixture();
+    for (auto _ : state) {
+        for (const StoredEntry& entry : archive.entries) {
+            std::unique_ptr<uint8_t[]> target(new uint8_t[static_cast<size_t>(entry.fileSize)]);
+            const uint8_t* stored = archive.storedBytes.data() + entry.storedOffset;
+            if (entry.storedSize == static_cast<size_t>(entry.fileSize)) {
+                std::memcpy(target.get(), stored, entry.storedSize);
+            } else {
+                uLongf size = static_cast<uLongf>(entry.fileSize);
+                uncompress(target.get(), &size, stored, static_cast<uLong>(entry.storedSize));
+            }
+            benchmark::DoNotOptimize(target.get());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * archive.totalBytes));
+}
+
+BENCHMARK(BM_ArchiveMountAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveMountOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceInMemory)->Unit(benchmark::kMillisecond);
+
+// Shows the runs as usual and keeps each benchmark's mean time (milliseconds) for the ratio line:
+// the "mean" aggregate when repetitions are run, else the average of the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred) {
+                continue;
+            }
+            Timing& timing = timings[run.run_name.function_name];
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                timing.aggregateMean = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration) {
+                timing.sum += run.GetAdjustedRealTime();
+                ++timing.count;
+            }
+        }
+    }
+
+    void printRatio() const {
+        const double archive = meanOf("BM_ArchiveMountAndRead");
+        const double reference = meanOf("BM_ReferenceInMemory");
+        if (archive <= 0 || reference <= 0) {
+            return;
+        }
+        std::printf("archive %.3f ms, reference %.3f ms, ratio %.3fx (goal <= 1.15x), %zu entries, %.1f MB\n",
+                    archive, reference, archive / reference, fixture().entries.size(),
+                    static_cast<double>(fixture().totalBytes) / 1e6);
+    }
+
+private:
+    struct Timing {
+        double aggregateMean = 0;
+        double sum = 0;
+        int count = 0;
+    };
+
+    double meanOf(const std::string& name) const {
+        const auto found = timings.find(name);
+        if (found == timings.end()) {
+            return 0;
+        }
+        const Timing& timing = found->second;
+        return timing.aggregateMean > 0 ? timing.aggregateMean
+               : timing.count > 0       ? timing.sum / timing.count
+                                        : 0;
+    }
+
+    std::map<std::string, Timing> timings;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ErrorManager::setSink(reportFatalError);
+    HeadlessRyx engine;
+    seedRandomGenerator(1);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio();
+    benchmark::Shutdown();
+    return 0;
+}

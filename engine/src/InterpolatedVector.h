@@ -1,0 +1,24 @@
+#pragma once
+#include "RyxBase.h"
+#include "V3.h"
+
+#include <cstdint>
+
+// A vector eased from start to target over time; owners embed it and tick it themselves.
+class InterpolatedVector : public RyxBase {
+  public:
+    InterpolatedVector(int32_t type, float speed);
+
+    // Advances progress by speed * dt (stored unclamped) and recomputes current.
+    void tick(double time, double dt) override;
+    // Starts a new move from current.
+    void setTarget(const V3& newTarget);
+
+    V3 current;
+    float speed;
+    int32_t type;
+    bool bClamp = true;
+    V3 start;
+    V3 target;
+    float progress = 0.0f;
+};

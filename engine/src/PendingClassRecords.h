@@ -1,0 +1,25 @@
+#pragma once
+#include "RuntimeClass.h"
+
+// Records of classes whose code has not arrived yet and that other records name as their parent.
+// When such a class arrives it defines its own classRecord, and every record naming it as parent
+// refers to Class::classRecord instead of the name below.
+extern RuntimeClass contextClassRecord;
+extern RuntimeClass contextBlenderClassRecord;
+extern RuntimeClass renderableClassRecord;
+extern RuntimeClass skinClassRecord;
+extern RuntimeClass homeClassRecord;
+extern RuntimeClass physObjectClassRecord;
+extern RuntimeClass rootObjectClassRecord;
+extern RuntimeClass cargoClassRecord;
+extern RuntimeClass zynObjectClassRecord;
+extern RuntimeClass skinDeformerClassRecord;
+extern RuntimeClass bezierPathClassRecord;
+extern RuntimeClass presentClassRecord;
+extern RuntimeClass vegetationBendClassRecord;
+extern RuntimeClass editorObjectClassRecord;
+extern RuntimeClass contextMenuClassRecord;
+extern RuntimeClass santaBodyClassRecord;
+extern RuntimeClass triggerClassRecord;
+extern RuntimeClass overlayClassRecord;
+extern RuntimeClass pathFollowerClassRecord;

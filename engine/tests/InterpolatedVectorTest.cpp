@@ -1,0 +1,34 @@
+#include "InterpolatedVector.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InterpolatedVector, ProgressRunsPastOneWhileCurrentRestsAtTheTarget) {
+    InterpolatedVector vector(1, 1.0f);
+    EXPECT_TRUE(vector.bClamp);
+    EXPECT_EQ(vector.getClass(), &RyxBase::classRecord);
+    vector.setTarget({10.0f, 20.0f, 30.0f});
+    vector.tick(0.0, 1.5);
+    EXPECT_EQ(vector.progress, 1.5f);
+    EXPECT_EQ(vector.current, V3(10.0f, 20.0f, 30.0f));
+
+    vector.bClamp = false;
+    vector.tick(0.0, 0.0);
+    EXPECT_EQ(vector.current, V3(15.0f, 30.0f, 45.0f));
+}
+
+TEST(InterpolatedVector, EachComponentFollowsTheCurveAndANewMoveStartsFromCurrent) {
+    InterpolatedVector vector(3, 2.0f);
+    vector.setTarget({4.0f, -8.0f, 12.0f});
+    vector.tick(0.0, 0.25);
+    EXPECT_EQ(vector.current, V3(3.0f, -6.0f, 9.0f));
+
+    vector.setTarget({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(vector.start, V3(3.0f, -6.0f, 9.0f));
+    EXPECT_EQ(vector.progress, 0.0f);
+    vector.tick(0.0, 0.0);
+    EXPECT_EQ(vector.current, vector.start);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// ryxtool: packs folders into resource archives and inspects them.
+
+#include "ErrorManager.h"
+#include "FileManager.h"
+#include "FileStream.h"
+#include "HeadlessRyx.h"
+#include "MemoryFile.h"
+#include "Random.h"
+#include "StringUtils.h"
+#include "WadDirectoryReader.h"
+#include "WadWriter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int EXIT_FAULT = 1;
+constexpr int EXIT_USAGE = 2;
+// Archives written from the same folder are the same bytes every time: the filler is seeded.
+constexpr uint32_t FIXED_RANDOM_SEED = 1;
+
+constexpr char USAGE[] = R"(Usage:
+  ryxtool pack FOLDER ARCHIVE [--prefix TEXT]
+      Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off. Entries are
+      named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
+      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev").
+  ryxtool list ARCHIVE
+      One line per directory entry: name, size and stored size, separated by tabs.
+  ryxtool extract ARCHIVE NAME
+      Writes the bytes of the entry NAME to standard output.
+  ryxtool check ARCHIVE
+      Mounts ARCHIVE and reads every entry; reports the first fault.
+  ryxtool --help
+      Shows this text.
+Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
+)";
+
+[[noreturn]] void reportFatalError(const std::u16string& text) {
+    std::fprintf(stderr, "ryxtool: %s\n", wideToUtf8(text).c_str());
+    std::exit(EXIT_FAULT);
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "ryxtool: %s\n", message.c_str());
+    std::exit(EXIT_FAULT);
+}
+
+int usageError() {
+    std::fputs(USAGE, stderr);
+    return EXIT_USAGE;
+}
+
+std::u16string widePath(const std::string& path) {
+    return utf8ToWide(path);
+}
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+// The regular files under the folder as paths relative to it, "/"-separated and sorted bytewise;
+// the archive being written is left out when it lies there from an earlier run.
+std::vector<std::string> listFiles(const std::filesystem::path& folder,
+                                   const std::filesystem::path& archive) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        fail("'" + folder.string() + "' is not a folder.");
+    }
+    std::vector<std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error) && !isSameFile(it->path(), archive)) {
+            files.push_back(it->path().lexically_relative(folder).generic_string());
+        }
+    }
+    if (error) {
+        fail("cannot list '" + folder.string() + "': " + error.message());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<uint8_t> readDiskFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > INT32_MAX) {
+        fail("'" + path.string() + "' cannot be packed: " + (error ? error.message() : "larger than 2 GB"));
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        fail("cannot read '" + path.string() + "'.");
+    }
+    return bytes;
+}
+
+// The entry name in the engine's wide form; names its UTF-8 codec cannot carry unchanged are refused.
+std::u16string entryName(const std::string& utf8Name) {
+    std::u16string name = utf8ToWide(utf8Name);
+    if (wideToUtf8(name) != utf8Name) {
+        fail("the name '" + utf8Name + "' cannot be stored unchanged in an archive.");
+    }
+    return name;
+}
+
+int pack(const std::string& folder, const std::string& archive, const std::string& prefix) {
+    WadWriter writer(widePath(archive), true);
+    for (const std::string& relativePath : listFiles(folder, archive)) {
+        writer.addFile(entryName(prefix + relativePath),
+                       readDiskFile(std::filesystem::path(folder) / relativePath));
+    }
+    if (!writer.write(widePath(archive))) {
+        fail("cannot write '" + archive + "'.");
+    }
+    return EXIT_SUCCESS;
+}
+
+std::vector<WadEntry> readDirectory(const std::string& archive) {
+    const std::unique_ptr<FileStream> stream = ryx->pFileManager->openDisk(widePath(archive));
+    return WadDirectoryReader(widePath(archive), u"ryxtool").read(*stream);
+}
+
+int list(const std::string& archive) {
+    for (const WadEntry& entry : readDirectory(archive)) {
+        std::printf("%s\t%d\t%d\n", wideToUtf8(entry.filename).c_str(), entry.fileSize, entry.storedSize);
+    }
+    return EXIT_SUCCESS;
+}
+
+int extract(const std::string& archive, const std::string& name) {
+    ryx->pFileManager->useWad(widePath(archive));
+    const MemoryFile file(0, widePath(name));
+    const size_t size = static_cast<size_t>(file.data->size);
+    if (std::fwrite(file.data->data, 1, size, stdout) != size || std::fflush(stdout) != 0) {
+        fail("cannot write to standard output.");
+    }
+    return EXIT_SUCCESS;
+}
+
+int check(const std::string& archive) {
+    ryx->pFileManager->useWad(widePath(archive));
+    const std::vector<WadEntry> entries = readDirectory(archive);
+    for (const WadEntry& entry : entries) {
+        MemoryFile file(0, entry.filename);
+    }
+    std::printf("%s: %zu entries, all readable.\n", archive.c_str(), entries.size());
+    return EXIT_SUCCESS;
+}
+
+int run(const std::vector<std::string>& args) {
+    const std::string command = args.empty() ? "" : args[0];
+    if (command == "pack" && args.size() == 3) {
+        return pack(args[1], args[2], "");
+    }
+    if (command == "pack" && args.size() == 5 && args[3] == "--prefix") {
+        return pack(args[1], args[2], args[4]);
+    }
+    if (command == "list" && args.size() == 2) {
+        return list(args[1]);
+    }
+    if (command == "extract" && args.size() == 3) {
+        return extract(args[1], args[2]);
+    }
+    if (command == "check" && args.size() == 2) {
+        return check(args[1]);
+    }
+    return usageError();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(USAGE, stdout);
+        return EXIT_SUCCESS;
+    }
+    ErrorManager::setSink(reportFatalError);
+    HeadlessStartup startup;
+    startup.randomSeed = FIXED_RANDOM_SEED;
+    HeadlessRyx engine(startup);
+    seedRandomGenerator(FIXED_RANDOM_SEED);
+    return run(args);
+}
