@@ -169,7 +169,6 @@ TEST_F(PlatformWindowTest, MouseButtonsMoveAndWheel) {
     EXPECT_EQ(messages[0].button, platform::MOUSE_BUTTON_RIGHT);
     EXPECT_EQ(messages[0].x, -5);
     EXPECT_EQ(messages[0].y, 70);
-    EXPECT_FALSE(messages[0].bFromTouch);
 
     const std::pair<uint8_t, int32_t> buttons[] = {
         {SDL_BUTTON_LEFT, platform::MOUSE_BUTTON_LEFT},
@@ -205,15 +204,24 @@ TEST_F(PlatformWindowTest, MouseButtonsMoveAndWheel) {
     EXPECT_EQ(translate(wheel).at(0).wheelDelta, -240);
 }
 
-TEST_F(PlatformWindowTest, MouseMessagesMadeFromTouchAreMarked) {
-    auto messages = translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].bFromTouch);
+TEST_F(PlatformWindowTest, MouseEventsMadeFromTouchesAreLeftOut) {
+    EXPECT_TRUE(
+        translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID)).empty());
+    EXPECT_TRUE(
+        translate(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID)).empty());
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = windowId();
     motion.motion.which = SDL_TOUCH_MOUSEID;
-    EXPECT_TRUE(translate(motion).at(0).bFromTouch);
+    EXPECT_TRUE(translate(motion).empty());
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = windowId();
+    wheel.wheel.which = SDL_TOUCH_MOUSEID;
+    wheel.wheel.y = 1;
+    EXPECT_TRUE(translate(wheel).empty());
+    // The touch itself still arrives.
+    EXPECT_EQ(translate(finger(SDL_FINGERDOWN, 3, 5, 0.5f, 0.5f)).size(), 1u);
 }
 
 TEST_F(PlatformWindowTest, TouchesArriveInScreenHundredthsAndConvertToClientPixels) {

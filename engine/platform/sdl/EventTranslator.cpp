@@ -91,14 +91,17 @@ int32_t mouseButtonIndex(uint8_t sdlButton) {
     }
 }
 
-WindowMessage mouseMessage(WindowMessageType type, int32_t x, int32_t y, uint32_t which,
-                           const TranslationContext& context) {
+WindowMessage mouseMessage(WindowMessageType type, int32_t x, int32_t y, const TranslationContext& context) {
     WindowMessage message = messageOfType(type);
     context.scale.toBackBuffer(x, y);
     message.x = x;
     message.y = y;
-    message.bFromTouch = which == SDL_TOUCH_MOUSEID;
     return message;
+}
+
+// SDL's mouse events made up from touches; the touches themselves come as finger events.
+bool isFromTouch(uint32_t which) {
+    return which == SDL_TOUCH_MOUSEID;
 }
 
 uint32_t touchFlags(uint32_t eventType) {
@@ -150,24 +153,23 @@ void EventTranslator::translate(const SDL_Event& event, const TranslationContext
         }
         break;
     case SDL_MOUSEMOTION:
-        if (belongsToWindow(event.motion.windowID, context)) {
-            out.push_back(mouseMessage(WindowMessageType::MouseMove, event.motion.x, event.motion.y,
-                                       event.motion.which, context));
+        if (belongsToWindow(event.motion.windowID, context) && !isFromTouch(event.motion.which)) {
+            out.push_back(
+                mouseMessage(WindowMessageType::MouseMove, event.motion.x, event.motion.y, context));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (belongsToWindow(event.button.windowID, context)) {
+        if (belongsToWindow(event.button.windowID, context) && !isFromTouch(event.button.which)) {
             translateButton(event.button, context, out);
         }
         break;
     case SDL_MOUSEWHEEL:
-        if (belongsToWindow(event.wheel.windowID, context)) {
+        if (belongsToWindow(event.wheel.windowID, context) && !isFromTouch(event.wheel.which)) {
             WindowMessage message = messageOfType(WindowMessageType::MouseWheel);
             const int32_t notches =
                 event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             message.wheelDelta = notches * WHEEL_DELTA;
-            message.bFromTouch = event.wheel.which == SDL_TOUCH_MOUSEID;
             out.push_back(message);
         }
         break;
@@ -248,7 +250,7 @@ void EventTranslator::translateButton(const SDL_MouseButtonEvent& event, const T
     }
     const WindowMessageType type = event.type == SDL_MOUSEBUTTONDOWN ? WindowMessageType::MouseButtonDown
                                                                      : WindowMessageType::MouseButtonUp;
-    WindowMessage message = mouseMessage(type, event.x, event.y, event.which, context);
+    WindowMessage message = mouseMessage(type, event.x, event.y, context);
     message.button = button;
     out.push_back(message);
 }

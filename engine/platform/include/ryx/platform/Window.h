@@ -9,6 +9,7 @@
 // the quit message.
 namespace platform {
 
+// Mouse events the system makes up from touches are left out: a touch arrives once, as Touch.
 enum class WindowMessageType {
     Activate,        // activation: see WindowMessage::activation
     Close,           // a close request (the close box, the window manager, or postMessage)
@@ -59,8 +60,6 @@ struct WindowMessage {
     int32_t y = 0;
     int32_t button = 0;     // MOUSE_BUTTON_*
     int32_t wheelDelta = 0; // WHEEL_DELTA per notch, positive away from the user
-    // A mouse message the system synthesised from a touch; the touch itself arrives as Touch.
-    bool bFromTouch = false;
     TouchInput touch;
 };
 
