@@ -39,7 +39,6 @@ RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
 RuntimeClass ryxAudioClassRecord(u"RyxAudio", &ryxAudioClassRecord, nullptr);
-RuntimeClass ryxGraphicsClassRecord(u"RyxGraphics", &ryxGraphicsClassRecord, nullptr);
 RuntimeClass ryxInputClassRecord(u"RyxInput", &ryxInputClassRecord, nullptr);
 RuntimeClass ryxNetworkClassRecord(u"RyxNetwork", &ryxNetworkClassRecord, nullptr);
 RuntimeClass soundClassRecord(u"Sound", &RyxBase::classRecord, nullptr);

@@ -6,6 +6,7 @@
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
+#include "RyxGraphics.h"
 #include "TimeKeeper.h"
 
 Ryx* ryx = nullptr;

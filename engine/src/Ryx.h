@@ -17,6 +17,11 @@ class MemoryIniFile;
 class EventDispatcher;
 class Context;
 class RyxBase;
+class RyxGraphics;
+
+namespace platform {
+class Window;
+}
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -45,8 +50,10 @@ public:
     // Writes the operating system, memory and process tree into the log and sets osName.
     void dumpSystemInfo();
 
+    platform::Window* hWindowHandle = nullptr;
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<ErrorManager> pErrorManager;
+    std::unique_ptr<RyxGraphics> pRyxGraphics;
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
