@@ -83,6 +83,36 @@ void MemoryIniFile::setBool(bool value, const std::u16string& sectionName, const
     setString(sectionName, key, value ? u"Yes" : u"No");
 }
 
+std::u16string MemoryIniFile::stringSetting(const std::u16string& sectionName, const std::u16string& key,
+                                           const std::u16string& defaultValue) {
+    if (!hasKey(sectionName, key)) {
+        setString(sectionName, key, defaultValue);
+    }
+    return getString(sectionName, key);
+}
+
+int MemoryIniFile::intSetting(const std::u16string& sectionName, const std::u16string& key, int defaultValue) {
+    if (!hasKey(sectionName, key)) {
+        setInt(defaultValue, sectionName, key);
+    }
+    return getInt(sectionName, key);
+}
+
+double MemoryIniFile::doubleSetting(const std::u16string& sectionName, const std::u16string& key,
+                                    double defaultValue) {
+    if (!hasKey(sectionName, key)) {
+        setDouble(sectionName, key, defaultValue);
+    }
+    return getDouble(sectionName, key);
+}
+
+bool MemoryIniFile::boolSetting(const std::u16string& sectionName, const std::u16string& key, bool defaultValue) {
+    if (!hasKey(sectionName, key)) {
+        setBool(defaultValue, sectionName, key);
+    }
+    return getBool(sectionName, key);
+}
+
 std::string MemoryIniFile::writtenForm() const {
     // Sections and keys in sorted order, so the same content always saves to the same bytes.
     std::map<std::u16string, std::map<std::u16string, std::u16string>> sorted;

@@ -29,6 +29,12 @@ public:
     void setInt(int value, const std::u16string& section, const std::u16string& key);
     void setDouble(const std::u16string& section, const std::u16string& key, double value);
     void setBool(bool value, const std::u16string& section, const std::u16string& key);
+    // The configuration convention: a missing key is first written with its default, then read.
+    std::u16string stringSetting(const std::u16string& section, const std::u16string& key,
+                                 const std::u16string& defaultValue);
+    int intSetting(const std::u16string& section, const std::u16string& key, int defaultValue);
+    double doubleSetting(const std::u16string& section, const std::u16string& key, double defaultValue);
+    bool boolSetting(const std::u16string& section, const std::u16string& key, bool defaultValue);
     // Writes the file on the disk; a failure is logged and the previous file is kept.
     void save();
 
