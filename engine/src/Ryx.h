@@ -19,10 +19,6 @@ class Context;
 class RyxBase;
 class RyxGraphics;
 
-namespace platform {
-class Window;
-}
-
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
 constexpr int MODE_OK = 3;
@@ -66,7 +62,6 @@ public:
 
     platform::Window* hWindowHandle = nullptr;
 
-    platform::Window* hWindowHandle = nullptr;
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<MemoryIniFile> pConfig;
     std::unique_ptr<ErrorManager> pErrorManager;

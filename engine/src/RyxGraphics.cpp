@@ -4,10 +4,13 @@
 #include "ErrorManager.h"
 #include "FileUtils.h"
 #include "Logger.h"
+#include "MemoryIniFile.h"
 #include "Ryx.h"
 #include "VideoMode.h"
 
 #include <ryx/platform/ResultCodes.h>
+
+#include <cmath>
 
 RuntimeClass RyxGraphics::classRecord(u"RyxGraphics", &RyxGraphics::classRecord, nullptr);
 
@@ -15,6 +18,7 @@ namespace {
 
 constexpr char16_t CONSTRUCTOR[] = u"RyxGraphics::RyxGraphics";
 constexpr char16_t MATCH[] = u"RyxGraphics::calcClosestMatchParameters";
+const std::u16string SECTION = u"RyxGraphics";
 
 constexpr uint32_t D3DFVF_RYXVERTEX = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
@@ -79,12 +83,23 @@ constexpr FormatName FORMAT_NAMES[] = {
 
 const char16_t* fullScreenText(bool bFullScreen) { return bFullScreen ? u"fullscreen" : u"windowed"; }
 
+// The user may have written anything: a value that is not a finite number falls back to the default.
+float floatSetting(MemoryIniFile& config, const std::u16string& key, float defaultValue) {
+    const double value = config.doubleSetting(SECTION, key, defaultValue);
+    if (std::isfinite(value)) {
+        return static_cast<float>(value);
+    }
+    RYX_LOG_AS(CONSTRUCTOR, u"Invalid value of '%s', using %f.", key, defaultValue);
+    return defaultValue;
+}
+
 } // namespace
 
 RyxGraphics::RyxGraphics() {
     RYX_LOG(u"Starting...");
     fovWidth = FOV_WIDTH;
     fovHeight = FOV_HEIGHT;
+    readConfig();
     applySafeMode();
     fovAspect = static_cast<float>(fovHeight) / static_cast<float>(fovWidth);
     createDirect3D();
@@ -113,6 +128,41 @@ RyxGraphics::~RyxGraphics() {
     dxDevice.reset();
     dxD3D.reset();
     videoModes.deleteChildren();
+}
+
+void RyxGraphics::readConfig() {
+    if (!ryx->pConfig) {
+        return;
+    }
+    MemoryIniFile& config = *ryx->pConfig;
+    videoModeWidth = config.intSetting(SECTION, u"videoModeWidth", -1);
+    videoModeHeight = config.intSetting(SECTION, u"videoModeHeight", -1);
+    texelAlignment.x = floatSetting(config, u"texelAlignment.x", 0.5f);
+    texelAlignment.y = floatSetting(config, u"texelAlignment.y", -0.5f);
+    texelAlignment.z = floatSetting(config, u"texelAlignment.z", 0.0f);
+    bFullScreen = config.boolSetting(SECTION, u"bFullScreen", true);
+    bBilinearFilter = config.boolSetting(SECTION, u"bBilinearFilter", true);
+    bUseHardwareTL = config.boolSetting(SECTION, u"bUseHardwareTL", true);
+    bUseVSync = config.boolSetting(SECTION, u"bUseVSync", false);
+    bEnableFontCache = config.boolSetting(SECTION, u"bEnableFontCache", true);
+    bSimulate256x256TextureHW = config.boolSetting(SECTION, u"bSimulate256x256TextureHW", true);
+    bAllowLetterbox = config.boolSetting(SECTION, u"bAllowLetterbox", true);
+}
+
+void RyxGraphics::saveConfig() {
+    if (!ryx->pConfig) {
+        return;
+    }
+    MemoryIniFile& config = *ryx->pConfig;
+    config.setInt(videoModeWidth, SECTION, u"videoModeWidth");
+    config.setInt(videoModeHeight, SECTION, u"videoModeHeight");
+    config.setBool(bFullScreen, SECTION, u"bFullScreen");
+    config.setBool(bBilinearFilter, SECTION, u"bBilinearFilter");
+    config.setBool(bUseVSync, SECTION, u"bUseVSync");
+    config.setBool(bAllowLetterbox, SECTION, u"bAllowLetterbox");
+    config.setDouble(SECTION, u"texelAlignment.x", texelAlignment.x);
+    config.setDouble(SECTION, u"texelAlignment.y", texelAlignment.y);
+    config.setDouble(SECTION, u"texelAlignment.z", texelAlignment.z);
 }
 
 void RyxGraphics::applySafeMode() {

@@ -44,6 +44,8 @@ public:
     VideoMode* addVideoMode(int width, int height);
     // Decides mode, format, back buffer and viewport for a request, and stores them.
     void calcClosestMatchParameters(bool bRequestFullScreen, int width, int height);
+    // The full-screen mode for a request: the last mode no larger than it, else the first one.
+    const VideoMode* findFullScreenMode(int width, int height) const;
     void buildPresentationParameters(D3DPRESENT_PARAMETERS& d3dpp);
     // Applies settings from the options; a change that needs a new device configuration raises the
     // engine's bDeviceLost, so that the device is reset on the following frames.
@@ -100,6 +102,7 @@ public:
     D3DFORMAT backBufferFormat = D3DFMT_UNKNOWN;
 
 private:
+    void readConfig();
     void applySafeMode();
     void createDirect3D();
     void enumerateAdapterModes();
@@ -109,8 +112,6 @@ private:
     void createDevice(bool bHardwareVertexProcessing);
     // The first format with at least one full-screen mode, or D3DFMT_UNKNOWN.
     D3DFORMAT findFullScreenFormat();
-    // The last mode no larger than the request, else the first one.
-    const VideoMode* findFullScreenMode(int width, int height) const;
     void storeViewport(const ViewportRect& viewport);
     void notifyPresentationRestored();
 };
