@@ -30,7 +30,6 @@ RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr
 namespace {
 
 // Engine classes.
-RuntimeClass cameraClassRecord(u"Camera", &RyxBase::classRecord, nullptr);
 RuntimeClass consoleClassRecord(u"Console", &contextClassRecord, nullptr);
 RuntimeClass contextManagerClassRecord(u"ContextManager", &contextClassRecord, nullptr);
 RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
@@ -43,8 +42,6 @@ RuntimeClass ryxInputClassRecord(u"RyxInput", &ryxInputClassRecord, nullptr);
 RuntimeClass ryxNetworkClassRecord(u"RyxNetwork", &ryxNetworkClassRecord, nullptr);
 RuntimeClass soundClassRecord(u"Sound", &RyxBase::classRecord, nullptr);
 RuntimeClass soundChannelClassRecord(u"SoundChannel", &RyxBase::classRecord, nullptr);
-RuntimeClass textureClassRecord(u"Texture", &RyxBase::classRecord, nullptr);
-RuntimeClass vertexBufferClassRecord(u"VertexBuffer", &RyxBase::classRecord, nullptr);
 
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);
