@@ -9,7 +9,9 @@
 
 namespace {
 
-BasicLink* createCamera() { return new Camera; }
+BasicLink* createCamera() {
+    return new Camera;
+}
 
 constexpr float FOV_WIDTH = static_cast<float>(RyxGraphics::FOV_WIDTH);
 constexpr float FOV_HEIGHT = static_cast<float>(RyxGraphics::FOV_HEIGHT);
@@ -21,7 +23,9 @@ V3 snapped(const V3& point, const V3& offset, bool bSnap) {
     return V3(std::trunc(point.x) + offset.x, std::trunc(point.y) + offset.y, point.z);
 }
 
-D3DXVECTOR3 toD3DX(const V3& v) { return {v.x, v.y, v.z}; }
+D3DXVECTOR3 toD3DX(const V3& v) {
+    return {v.x, v.y, v.z};
+}
 
 } // namespace
 
@@ -41,7 +45,8 @@ V3 Camera::texelOffset() const {
     return V3(graphics->texelAlignment.x *
                   (static_cast<float>(graphics->fovWidth) / static_cast<float>(graphics->viewportWidth)) * s,
               graphics->texelAlignment.y *
-                  (static_cast<float>(graphics->fovHeight) / static_cast<float>(graphics->viewportHeight)) * s,
+                  (static_cast<float>(graphics->fovHeight) / static_cast<float>(graphics->viewportHeight)) *
+                  s,
               0.0f);
 }
 

@@ -8,7 +8,7 @@
 class Camera : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     static constexpr float FAR_PLANE = 1048576.0f;
 
     Camera();
@@ -32,7 +32,7 @@ public:
     V3 renderEye;
     V3 renderLookAt;
 
-private:
+  private:
     // The alignment in world units at the current zoom.
     V3 texelOffset() const;
 };

@@ -9,12 +9,16 @@
 
 namespace {
 
-BasicLink* createContext() { return new Context; }
+BasicLink* createContext() {
+    return new Context;
+}
 
 constexpr float HALF_FOV_WIDTH = static_cast<float>(RyxGraphics::FOV_WIDTH) * 0.5f;
 
 // The time between the starts of the two most recent frames.
-double frameStep() { return ryx->timer.tickStart - ryx->timer.prevTickStart; }
+double frameStep() {
+    return ryx->timer.tickStart - ryx->timer.prevTickStart;
+}
 
 platform::Direct3DDevice* device() {
     return ryx->pRyxGraphics ? ryx->pRyxGraphics->dxDevice.get() : nullptr;
@@ -22,13 +26,15 @@ platform::Direct3DDevice* device() {
 
 // Keeps the engine's current context for a stretch and puts the previous one back.
 class CurrentContextScope {
-public:
-    explicit CurrentContextScope(Context* context) : saved(ryx->pCurrentContext) { ryx->pCurrentContext = context; }
+  public:
+    explicit CurrentContextScope(Context* context) : saved(ryx->pCurrentContext) {
+        ryx->pCurrentContext = context;
+    }
     ~CurrentContextScope() { ryx->pCurrentContext = saved; }
     CurrentContextScope(const CurrentContextScope&) = delete;
     CurrentContextScope& operator=(const CurrentContextScope&) = delete;
 
-private:
+  private:
     Context* saved;
 };
 
@@ -38,7 +44,9 @@ RuntimeClass Context::classRecord(u"Context", &RyxBase::classRecord, createConte
 
 Context::Context() : pCamera(std::make_unique<Camera>()) {}
 
-Context::~Context() { pCamera.reset(); }
+Context::~Context() {
+    pCamera.reset();
+}
 
 void Context::tick(double, double) {
     if (pPreHook) {
@@ -98,9 +106,13 @@ void Context::render() {
     }
 }
 
-void Context::tickContents(double time, double dt) { RyxBase::tick(time, dt); }
+void Context::tickContents(double time, double dt) {
+    RyxBase::tick(time, dt);
+}
 
-void Context::renderContents() { RyxBase::render(); }
+void Context::renderContents() {
+    RyxBase::render();
+}
 
 // The camera's view rectangle at the point's own depth, so that points off the look-at plane land where
 // the camera draws them.

@@ -11,7 +11,7 @@
 class Context : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     Context();
     ~Context() override;
 
@@ -57,6 +57,6 @@ public:
     std::unique_ptr<Camera> pCamera;
     bool bFirstActivation = true;
 
-private:
+  private:
     void advanceClock();
 };

@@ -38,17 +38,19 @@ ViewportFit DisplayLayout::chooseFit(int32_t width, int32_t height, float fovAsp
         return ViewportFit::Stretched;
     }
     return fovAspect > static_cast<float>(height) / static_cast<float>(width) ? ViewportFit::Pillarboxed
-                                                                               : ViewportFit::Letterboxed;
+                                                                              : ViewportFit::Letterboxed;
 }
 
 ViewportRect DisplayLayout::viewportFor(ViewportFit fit, int32_t width, int32_t height, float fovAspect) {
     ViewportRect rect{0, 0, width, height};
     if (fit == ViewportFit::Pillarboxed) {
-        const int32_t viewportWidth = roundDownToEven(static_cast<int32_t>(static_cast<float>(height) / fovAspect));
+        const int32_t viewportWidth =
+            roundDownToEven(static_cast<int32_t>(static_cast<float>(height) / fovAspect));
         rect.left = (width - viewportWidth) / 2;
         rect.right = rect.left + viewportWidth;
     } else if (fit == ViewportFit::Letterboxed) {
-        const int32_t viewportHeight = roundDownToEven(static_cast<int32_t>(fovAspect * static_cast<float>(width)));
+        const int32_t viewportHeight =
+            roundDownToEven(static_cast<int32_t>(fovAspect * static_cast<float>(width)));
         rect.top = (height - viewportHeight) / 2;
         rect.bottom = rect.top + viewportHeight;
     }
@@ -77,8 +79,8 @@ float DisplayLayout::fraction(float v, float a, float b) {
     return std::clamp((v - a) / (b - a), 0.0f, 1.0f);
 }
 
-V3 DisplayLayout::screenToFov(const ViewportRect& viewport, int32_t fovWidth, int32_t fovHeight, float x, float y,
-                              float z) {
+V3 DisplayLayout::screenToFov(const ViewportRect& viewport, int32_t fovWidth, int32_t fovHeight, float x,
+                              float y, float z) {
     return V3(static_cast<float>(fovWidth) *
                   fraction(x, static_cast<float>(viewport.left), static_cast<float>(viewport.right)),
               static_cast<float>(fovHeight) *

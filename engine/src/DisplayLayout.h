@@ -20,7 +20,7 @@ enum class ViewportFit { Stretched, Pillarboxed, Letterboxed };
 // The arithmetic of fitting the fixed field of view onto a window or a display, in the single
 // precision the decisions were made in.
 class DisplayLayout {
-public:
+  public:
     static constexpr float CLOSE_ENOUGH_RATIO = 0.2f;
 
     // The window's client size for a requested width: the height follows the fov, and both shrink
@@ -34,12 +34,13 @@ public:
     static ViewportFit chooseFit(int32_t width, int32_t height, float fovAspect, bool bAllowLetterbox);
     static ViewportRect viewportFor(ViewportFit fit, int32_t width, int32_t height, float fovAspect);
     // World units per screen pixel in x and y, and an overall factor in z, for a viewport size.
-    static V3 pixelScaleFor(int32_t viewportWidth, int32_t viewportHeight, int32_t fovWidth, int32_t fovHeight);
+    static V3 pixelScaleFor(int32_t viewportWidth, int32_t viewportHeight, int32_t fovWidth,
+                            int32_t fovHeight);
     // A back-buffer pixel position in fov units, y upward from the viewport's bottom edge, clamped to it.
     static V3 screenToFov(const ViewportRect& viewport, int32_t fovWidth, int32_t fovHeight, float x, float y,
                           float z);
 
-private:
+  private:
     static int32_t roundDownToEven(int32_t value) { return value & ~1; }
     // (v - a) / (b - a) clamped to [0, 1]; 0 when a = b.
     static float fraction(float v, float a, float b);

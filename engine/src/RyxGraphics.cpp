@@ -81,7 +81,9 @@ constexpr FormatName FORMAT_NAMES[] = {
     {D3DFMT_INDEX32, u"D3DFMT_INDEX32"},
 };
 
-const char16_t* fullScreenText(bool bFullScreen) { return bFullScreen ? u"fullscreen" : u"windowed"; }
+const char16_t* fullScreenText(bool bFullScreen) {
+    return bFullScreen ? u"fullscreen" : u"windowed";
+}
 
 // The user may have written anything: a value that is not a finite number falls back to the default.
 float floatSetting(MemoryIniFile& config, const std::u16string& key, float defaultValue) {
@@ -176,11 +178,13 @@ void RyxGraphics::applySafeMode() {
 void RyxGraphics::createDirect3D() {
     dxD3D = platform::Direct3D::create(D3D_SDK_VERSION);
     if (!dxD3D) {
-        RYX_ERROR_AS(CONSTRUCTOR,
-                     u"Could not create DirectX object. Make sure you have DirectX 9.0c (or later) installed.");
+        RYX_ERROR_AS(
+            CONSTRUCTOR,
+            u"Could not create DirectX object. Make sure you have DirectX 9.0c (or later) installed.");
     }
     if (FAILED(dxD3D->getDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, caps))) {
-        RYX_ERROR_AS(CONSTRUCTOR, u"Cannot find Direct3D hardware acceleration on your primary display device.");
+        RYX_ERROR_AS(CONSTRUCTOR,
+                     u"Cannot find Direct3D hardware acceleration on your primary display device.");
     }
 }
 
@@ -193,8 +197,8 @@ void RyxGraphics::enumerateAdapterModes() {
             if (FAILED(dxD3D->enumAdapterModes(D3DADAPTER_DEFAULT, format, i, mode))) {
                 continue;
             }
-            RYX_LOG_AS(CONSTRUCTOR, u" %dx%d %s @ %d Hz.", mode.Width, mode.Height, D3DFORMAT2string(mode.Format),
-                       mode.RefreshRate);
+            RYX_LOG_AS(CONSTRUCTOR, u" %dx%d %s @ %d Hz.", mode.Width, mode.Height,
+                       D3DFORMAT2string(mode.Format), mode.RefreshRate);
             addVideoMode(static_cast<int>(mode.Width), static_cast<int>(mode.Height));
         }
     }
@@ -244,14 +248,15 @@ void RyxGraphics::createDevice(bool bHardwareVertexProcessing) {
     buildPresentationParameters(d3dpp);
     const uint32_t behavior =
         bHardwareVertexProcessing ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-    const int32_t result =
-        dxD3D->createDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, ryx->hWindowHandle, behavior, d3dpp, dxDevice);
+    const int32_t result = dxD3D->createDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, ryx->hWindowHandle,
+                                               behavior, d3dpp, dxDevice);
     if (FAILED(result)) {
-        raiseAssertionFailure(ErrorManager::hresultToString(result),
-                              "dxD3D->CreateDevice( D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, ryx->hWindowHandle, bAllowTL "
-                              "? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, "
-                              "&dxDevice)",
-                              CONSTRUCTOR, __FILE__, __LINE__);
+        raiseAssertionFailure(
+            ErrorManager::hresultToString(result),
+            "dxD3D->CreateDevice( D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, ryx->hWindowHandle, bAllowTL "
+            "? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, "
+            "&dxDevice)",
+            CONSTRUCTOR, __FILE__, __LINE__);
     }
 }
 
@@ -369,7 +374,8 @@ void RyxGraphics::calcClosestMatchParameters(bool bRequestFullScreen, int width,
         const int32_t availableHeight = workArea.bottom - workArea.top - WORK_AREA_MARGIN_HEIGHT;
         RYX_LOG(u"Limiting resolution to %dx%d, available space (%d,%d)-(%d,%d).", availableWidth,
                 availableHeight, workArea.left, workArea.top, workArea.right, workArea.bottom);
-        DisplayLayout::fitWindow(width, fovAspect, availableWidth, availableHeight, bufferWidth, bufferHeight);
+        DisplayLayout::fitWindow(width, fovAspect, availableWidth, availableHeight, bufferWidth,
+                                 bufferHeight);
     } else {
         const VideoMode* mode = findFullScreenMode(width, height);
         const int32_t bestW = mode ? mode->width : 0;
@@ -391,8 +397,8 @@ void RyxGraphics::calcClosestMatchParameters(bool bRequestFullScreen, int width,
         RYX_LOG(u"Letterboxing.");
     }
     const ViewportRect viewport = DisplayLayout::viewportFor(fit, bufferWidth, bufferHeight, fovAspect);
-    RYX_LOG(u"Viewport %dx%d (%d,%d)-(%d,%d)", viewport.width(), viewport.height(), viewport.left, viewport.top,
-            viewport.right, viewport.bottom);
+    RYX_LOG(u"Viewport %dx%d (%d,%d)-(%d,%d)", viewport.width(), viewport.height(), viewport.left,
+            viewport.top, viewport.right, viewport.bottom);
     backBufferFormat = format;
     bFullScreen = bUseFullScreen;
     videoModeWidth = modeWidth;
@@ -431,8 +437,9 @@ void RyxGraphics::buildPresentationParameters(D3DPRESENT_PARAMETERS& d3dpp) {
     displayBits = D3DFORMAT2bits(backBufferFormat);
 }
 
-void RyxGraphics::changePresentationParameters(int width, int height, bool bNewFullScreen, bool bNewAllowLetterbox,
-                                               bool bNewBilinearFilter, bool bNewUseVSync) {
+void RyxGraphics::changePresentationParameters(int width, int height, bool bNewFullScreen,
+                                               bool bNewAllowLetterbox, bool bNewBilinearFilter,
+                                               bool bNewUseVSync) {
     if (width < 0) {
         width = videoModeWidth;
     }
@@ -440,7 +447,8 @@ void RyxGraphics::changePresentationParameters(int width, int height, bool bNewF
         height = videoModeHeight;
     }
     const bool bRestart = bAllowLetterbox != bNewAllowLetterbox || bUseVSync != bNewUseVSync ||
-                          bFullScreen != bNewFullScreen || width != videoModeWidth || height != videoModeHeight;
+                          bFullScreen != bNewFullScreen || width != videoModeWidth ||
+                          height != videoModeHeight;
     videoModeWidth = width;
     videoModeHeight = height;
     bFullScreen = bNewFullScreen;
@@ -488,8 +496,8 @@ void RyxGraphics::clear() {
     whole.Width = static_cast<uint32_t>(backBufferWidth);
     whole.Height = static_cast<uint32_t>(backBufferHeight);
     dxDevice->setViewport(whole);
-    dxDevice->clear(0, nullptr, D3DCLEAR_TARGET, ryx->bDebugLocked ? CLEAR_COLOR_LOCKED : CLEAR_COLOR_DEBUG, 1.0f,
-                    0);
+    dxDevice->clear(0, nullptr, D3DCLEAR_TARGET, ryx->bDebugLocked ? CLEAR_COLOR_LOCKED : CLEAR_COLOR_DEBUG,
+                    1.0f, 0);
     D3DVIEWPORT9 view;
     view.X = static_cast<uint32_t>(viewportLeft);
     view.Y = static_cast<uint32_t>(viewportTop);
@@ -525,7 +533,8 @@ bool RyxGraphics::restorePresentation(bool reset) {
 }
 
 void RyxGraphics::notifyPresentationRestored() {
-    RYX_LOG_AS(u"RyxGraphics::restorePresentation", u"Notifying %d objects.", ryx->allObjects.countChildren());
+    RYX_LOG_AS(u"RyxGraphics::restorePresentation", u"Notifying %d objects.",
+               ryx->allObjects.countChildren());
     for (BasicLink* node = ryx->allObjects.firstChild; node;) {
         BasicLink* next = node->next;
         static_cast<ObjectList*>(node)->owner->onPresentationRestored();

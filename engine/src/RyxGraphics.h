@@ -21,7 +21,7 @@ class VideoMode;
 class RyxGraphics {
     RYX_DECLARE_ROOT_CLASS()
 
-public:
+  public:
     static constexpr int32_t FOV_WIDTH = 800;
     static constexpr int32_t FOV_HEIGHT = 480;
     static constexpr uint32_t CLEAR_COLOR_LOCKED = 0xFF000000;
@@ -101,7 +101,7 @@ public:
     D3DCAPS9 caps;
     D3DFORMAT backBufferFormat = D3DFMT_UNKNOWN;
 
-private:
+  private:
     void readConfig();
     void applySafeMode();
     void createDirect3D();

@@ -18,13 +18,17 @@ namespace {
 constexpr int LARGE_TEXTURE_LIMIT = 512;
 
 // The art resolution factor; engines without a static configuration draw base art.
-int32_t artScale() { return std::max(ryx->hq2x, 1); }
+int32_t artScale() {
+    return std::max(ryx->hq2x, 1);
+}
 
 bool simulatesSmallTextureHardware() {
     return !ryx->pRyxGraphics || ryx->pRyxGraphics->bSimulate256x256TextureHW;
 }
 
-bool hasDevice() { return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice; }
+bool hasDevice() {
+    return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice;
+}
 
 int32_t roundUpToLimitMultiple(int32_t size) {
     return ((size - 1) / Texture::SIMULATED_TEXTURE_LIMIT + 1) * Texture::SIMULATED_TEXTURE_LIMIT;
@@ -40,13 +44,16 @@ Texture::Texture(int width, int height, int flags) : flags(flags) {
     RYX_ASSERT(realHeight >= requestedHeight);
 }
 
-Texture::~Texture() { releaseDeviceTexture(); }
+Texture::~Texture() {
+    releaseDeviceTexture();
+}
 
 void Texture::createEmptyTexture(int w, int h, int newFlags, bool bSizeOnly) {
     width = realWidth = requestedWidth = w;
     height = realHeight = requestedHeight = h;
     if (simulatesSmallTextureHardware()) {
-        const int32_t limit = ((newFlags & FLAG_ALLOW_512) ? LARGE_TEXTURE_LIMIT : SIMULATED_TEXTURE_LIMIT) * artScale();
+        const int32_t limit =
+            ((newFlags & FLAG_ALLOW_512) ? LARGE_TEXTURE_LIMIT : SIMULATED_TEXTURE_LIMIT) * artScale();
         realWidth = std::min(roundUpToLimitMultiple(w), limit);
         realHeight = std::min(roundUpToLimitMultiple(h), limit);
     }

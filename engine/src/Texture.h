@@ -13,7 +13,7 @@
 class Texture : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     static constexpr int FLAG_FORCE_ALPHA = 0x01;
     static constexpr int FLAG_HALVE_TO_FIT = 0x02;
     static constexpr int FLAG_ALLOW_512 = 0x04;
@@ -58,7 +58,7 @@ public:
     bool bDiskOnlyAtCreation = false;
     std::unique_ptr<platform::Direct3DTexture> dxTexture;
 
-private:
+  private:
     // The texture whose device texture holds this one's pixels: the owner of a piece, else itself.
     Texture* pixelOwner();
     void createDeviceTexture();

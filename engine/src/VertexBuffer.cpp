@@ -12,7 +12,9 @@
 
 namespace {
 
-BasicLink* createVertexBuffer() { return new VertexBuffer; }
+BasicLink* createVertexBuffer() {
+    return new VertexBuffer;
+}
 
 constexpr int DEBUG_TRANSLUCENT_COPY = 0x40;
 constexpr int DEBUG_OUTLINE = 0x08;
@@ -49,16 +51,22 @@ bool mapPrimitives(int code, int count, PrimitiveMapping& mapping) {
     }
 }
 
-platform::Direct3DDevice& device() { return *ryx->pRyxGraphics->dxDevice; }
+platform::Direct3DDevice& device() {
+    return *ryx->pRyxGraphics->dxDevice;
+}
 
 // A headless engine has no device: buffers then keep their vertices in memory only and draw nothing.
-bool hasDevice() { return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice; }
+bool hasDevice() {
+    return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice;
+}
 
 } // namespace
 
 RuntimeClass VertexBuffer::classRecord(u"VertexBuffer", &RyxBase::classRecord, createVertexBuffer);
 
-VertexBuffer::VertexBuffer(int n) { setSize(n); }
+VertexBuffer::VertexBuffer(int n) {
+    setSize(n);
+}
 
 VertexBuffer::~VertexBuffer() = default;
 
@@ -80,9 +88,9 @@ void VertexBuffer::createDXobject() {
     if (!hasDevice()) {
         return;
     }
-    const int32_t result = device().createVertexBuffer(static_cast<uint32_t>(vertices) * sizeof(Vertex),
-                                                       D3DUSAGE_WRITEONLY, D3DFVF_RYXVERTEX, D3DPOOL_MANAGED,
-                                                       dxVBuffer);
+    const int32_t result =
+        device().createVertexBuffer(static_cast<uint32_t>(vertices) * sizeof(Vertex), D3DUSAGE_WRITEONLY,
+                                    D3DFVF_RYXVERTEX, D3DPOOL_MANAGED, dxVBuffer);
     if (FAILED(result)) {
         RYX_CHECK_CALL("ryx->pRyxGraphics->dxDevice->CreateVertexBuffer( vertices * sizeof(Vertex), "
                        "D3DUSAGE_WRITEONLY, D3DFVF_RYXVERTEX, D3DPOOL_MANAGED, &dxVBuffer, NULL)",

@@ -15,7 +15,7 @@ class Texture;
 class VertexBuffer : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     explicit VertexBuffer(int n = 0);
     ~VertexBuffer() override;
 
@@ -34,7 +34,7 @@ public:
     int32_t vertices = 0;
     std::unique_ptr<platform::Direct3DVertexBuffer> dxVBuffer;
 
-private:
+  private:
     void drawPrimitives(int primitiveType, int first, int count);
     void drawDebugOverlays(int primitiveType, int first, int count);
 };

@@ -6,7 +6,7 @@
 
 // One display mode of the adapter, with the aspect-ratio label the options screen shows.
 class VideoMode : public RyxBase {
-public:
+  public:
     VideoMode(int width, int height);
 
     // "%dx%d", followed by " (%d:%d)" when the mode has a label.
@@ -19,6 +19,6 @@ public:
     int32_t aspectX;
     int32_t aspectY;
 
-private:
+  private:
     void findLabel();
 };

@@ -41,7 +41,7 @@ TEST(Camera, WithoutADeviceTheRenderVectorsAreOnlySnapped) {
 }
 
 class CameraOnDevice : public ::testing::Test {
-protected:
+  protected:
     GraphicsTestEngine test{windowedConfig(800)};
     Camera camera;
 };

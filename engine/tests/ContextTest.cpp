@@ -12,8 +12,9 @@ namespace {
 
 // Writes down what it sees when it ticks and renders.
 class Recorder : public RyxBase {
-public:
-    explicit Recorder(std::vector<std::string>* journal = nullptr, const char* label = "") : journal(journal), label(label) {}
+  public:
+    explicit Recorder(std::vector<std::string>* journal = nullptr, const char* label = "")
+        : journal(journal), label(label) {}
     void tick(double time, double dt) override {
         tickedContext = ryx->pCurrentContext;
         lastTime = time;
@@ -47,7 +48,7 @@ void expectNear(const V3& actual, const V3& expected) {
 }
 
 class JournalCamera : public Camera {
-public:
+  public:
     explicit JournalCamera(std::vector<std::string>* journal) : journal(journal) {}
     void tick(double time, double dt) override {
         Camera::tick(time, dt);
@@ -58,7 +59,7 @@ public:
 };
 
 class ContextClock : public ::testing::Test {
-protected:
+  protected:
     // The frame timer's last step.
     void setFrameStep(double step) {
         engine->timer.prevTickStart = 0.0;
@@ -239,7 +240,7 @@ TEST(ContextOnDevice, ClearStaysInsideTheLetterboxAndTheViewIsKept) {
 
 // Draws a filled rectangle in the world of whatever context renders it.
 class Square : public RyxBase {
-public:
+  public:
     void render() override { RectF{0, 10, 10, 0}.drawFilledRect(0xFFFF0000); }
 };
 

@@ -20,7 +20,8 @@ std::vector<std::string> narrowLines(const std::vector<std::u16string>& lines) {
 
 // The line after the one that starts with the prefix, or "<none>".
 std::string lineAfter(const std::vector<std::string>& lines, const std::string& prefix) {
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     return found != lines.end() && found + 1 != lines.end() ? *(found + 1) : "<none>";
 }
 
@@ -36,9 +37,10 @@ TEST(DeviceCapsReport, FlagFieldsListSetFlagsThenClearOnes) {
     EXPECT_EQ(lineAfter(lines, "\tDevCaps:"), "\tPrimitiveMiscCaps:");
     EXPECT_TRUE(contains(lines, "\tCaps:"));
     EXPECT_EQ(lineAfter(lines, "\tCaps:"), "\t(unsupported)  D3DCAPS_READ_SCANLINE");
-    EXPECT_EQ(lineAfter(lines, "\tPresentationIntervals:"),
-              "\t(unsupported)  D3DPRESENT_INTERVAL_IMMEDIATE D3DPRESENT_INTERVAL_ONE D3DPRESENT_INTERVAL_TWO "
-              "D3DPRESENT_INTERVAL_THREE D3DPRESENT_INTERVAL_FOUR");
+    EXPECT_EQ(
+        lineAfter(lines, "\tPresentationIntervals:"),
+        "\t(unsupported)  D3DPRESENT_INTERVAL_IMMEDIATE D3DPRESENT_INTERVAL_ONE D3DPRESENT_INTERVAL_TWO "
+        "D3DPRESENT_INTERVAL_THREE D3DPRESENT_INTERVAL_FOUR");
     EXPECT_TRUE(contains(lines, "\tCursorCaps: D3DCURSORCAPS_LOWRES"));
     EXPECT_EQ(lineAfter(lines, "\tCursorCaps:"), "\t(unsupported)  D3DCURSORCAPS_COLOR");
 }
@@ -65,7 +67,8 @@ TEST(DeviceCapsReport, NumbersInTheirFormats) {
     EXPECT_TRUE(contains(lines, "\tFVFCaps & D3DFVFCAPS_TEXCOORDCOUNTMASK: 8"));
     EXPECT_TRUE(contains(lines, "\tPixelShaderVersion: 0xffff0200"));
     EXPECT_EQ(lines.back(), "\tPixelShader1xMaxValue: 0.000000");
-    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Caps3") != std::string::npos; }));
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("Caps3") != std::string::npos; }));
 }
 
 TEST(DeviceCapsReport, AdapterLinesSplitTheDriverVersion) {

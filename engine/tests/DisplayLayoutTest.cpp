@@ -47,18 +47,19 @@ struct WindowCase {
 
 TEST(DisplayLayout, WindowHeightFollowsTheFovAndShrinksToTheAvailableSpace) {
     const WindowCase cases[] = {
-        {800, 1004, 728, 800, 480},     // the safe mode on a common desktop
-        {1366, 1346, 688, 1146, 688},   // limited by width, then by height
-        {1001, 2000, 2000, 1000, 600},  // odd sizes round down to even
-        {3000, 1004, 0, 1004, 602},     // no height limit known
-        {1, 1004, 728, 2, 2},           // never smaller than two pixels
-        {400, -20, -40, 400, 240},      // an empty work area limits nothing
+        {800, 1004, 728, 800, 480},    // the safe mode on a common desktop
+        {1366, 1346, 688, 1146, 688},  // limited by width, then by height
+        {1001, 2000, 2000, 1000, 600}, // odd sizes round down to even
+        {3000, 1004, 0, 1004, 602},    // no height limit known
+        {1, 1004, 728, 2, 2},          // never smaller than two pixels
+        {400, -20, -40, 400, 240},     // an empty work area limits nothing
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.requestedWidth);
         int32_t width = 0;
         int32_t height = 0;
-        DisplayLayout::fitWindow(c.requestedWidth, FOV_ASPECT, c.availableWidth, c.availableHeight, width, height);
+        DisplayLayout::fitWindow(c.requestedWidth, FOV_ASPECT, c.availableWidth, c.availableHeight, width,
+                                 height);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
     }

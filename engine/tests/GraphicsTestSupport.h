@@ -26,7 +26,7 @@ inline std::string windowedConfig(int width, const std::string& moreKeys = "") {
 // An engine on an offscreen window with its graphics device, started from the given user configuration
 // and command line. Its log and data folder are private to the test.
 class GraphicsTestEngine {
-public:
+  public:
     explicit GraphicsTestEngine(const std::string& configText = windowedConfig(400), bool bDebugLocked = true,
                                 const std::vector<std::u16string>& arguments = {})
         : savedArguments(commandLineArguments) {
@@ -85,13 +85,15 @@ public:
         device().readBackBuffer(pixels.data(), static_cast<uint32_t>(g.backBufferWidth) * 4);
         return pixels;
     }
-    uint32_t pixel(int x, int y) const { return readPixels()[static_cast<size_t>(y) * graphics().backBufferWidth + x]; }
+    uint32_t pixel(int x, int y) const {
+        return readPixels()[static_cast<size_t>(y) * graphics().backBufferWidth + x];
+    }
 
     ScopedDataHome home;
     HeadlessRyx engine{HeadlessStartup{home.folder.wideFile("test.log")}};
     std::unique_ptr<platform::Window> window;
 
-private:
+  private:
     std::vector<std::u16string> savedArguments;
 };
 

@@ -1,6 +1,6 @@
+#include "RectF.h"
 #include "Camera.h"
 #include "GraphicsTestSupport.h"
-#include "RectF.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ constexpr uint32_t GREEN = 0xFF00FF00;
 
 // World cells on pixels one to one, as in the vertex buffer tests.
 class RectFTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test.graphics().clear();
         camera.render();

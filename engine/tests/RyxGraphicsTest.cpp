@@ -27,7 +27,7 @@ std::string setting(MemoryIniFile& config, const char16_t* key) {
 
 // Counts the notifications it receives.
 class PresentationListener : public RyxBase {
-public:
+  public:
     void onPresentationRestored() override { ++restored; }
     int restored = 0;
 };
@@ -36,10 +36,18 @@ TEST(RyxGraphics, FirstRunWritesEveryKeyAndSaveRewritesOnlyTheChangeableOnes) {
     GraphicsTestEngine test("");
     MemoryIniFile& config = test.config();
     const std::vector<std::pair<const char16_t*, std::string>> defaults = {
-        {u"videoModeWidth", "-1"},   {u"videoModeHeight", "-1"},         {u"texelAlignment.x", "0.50000000"},
-        {u"texelAlignment.y", "-0.50000000"}, {u"texelAlignment.z", "0.00000000"}, {u"bFullScreen", "Yes"},
-        {u"bBilinearFilter", "Yes"}, {u"bUseHardwareTL", "Yes"},         {u"bUseVSync", "No"},
-        {u"bEnableFontCache", "Yes"}, {u"bSimulate256x256TextureHW", "Yes"}, {u"bAllowLetterbox", "Yes"},
+        {u"videoModeWidth", "-1"},
+        {u"videoModeHeight", "-1"},
+        {u"texelAlignment.x", "0.50000000"},
+        {u"texelAlignment.y", "-0.50000000"},
+        {u"texelAlignment.z", "0.00000000"},
+        {u"bFullScreen", "Yes"},
+        {u"bBilinearFilter", "Yes"},
+        {u"bUseHardwareTL", "Yes"},
+        {u"bUseVSync", "No"},
+        {u"bEnableFontCache", "Yes"},
+        {u"bSimulate256x256TextureHW", "Yes"},
+        {u"bAllowLetterbox", "Yes"},
     };
     for (const auto& [key, value] : defaults) {
         EXPECT_EQ(setting(config, key), value) << wideToUtf8(key);
@@ -86,8 +94,9 @@ TEST(RyxGraphics, WindowedBackBufferFollowsTheFov) {
     EXPECT_FLOAT_EQ(scale.y, 1.0f);
     EXPECT_FLOAT_EQ(scale.z, 0.5f);
     const std::string log = test.logText();
-    EXPECT_NE(log.find("RyxGraphics::calcClosestMatchParameters(): Running windowed, forcing desktop video mode"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("RyxGraphics::calcClosestMatchParameters(): Running windowed, forcing desktop video mode"),
+        std::string::npos);
     EXPECT_NE(log.find("RyxGraphics::RyxGraphics(): Started."), std::string::npos);
 }
 
@@ -202,8 +211,9 @@ TEST(RyxGraphics, LostDeviceIsRestoredOnceItCanBeResetAndEveryObjectHearsOfIt) {
     EXPECT_FALSE(graphics.restorePresentation(true));
     EXPECT_EQ(listener.restored, 0);
     graphics.flip();
-    EXPECT_NE(test.logText().find("RyxGraphics::flip(): Present failed with code D3DERR_DEVICELOST (0x88760868)."),
-              std::string::npos);
+    EXPECT_NE(
+        test.logText().find("RyxGraphics::flip(): Present failed with code D3DERR_DEVICELOST (0x88760868)."),
+        std::string::npos);
 
     test.device().simulateCooperativeLevel(D3DERR_DEVICENOTRESET);
     EXPECT_TRUE(graphics.restorePresentation(true));
@@ -217,9 +227,15 @@ TEST(RyxGraphics, LostDeviceIsRestoredOnceItCanBeResetAndEveryObjectHearsOfIt) {
 TEST(RyxGraphics, GlobalRenderStateAndItsValidation) {
     GraphicsTestEngine test(windowedConfig(200));
     const std::vector<std::pair<D3DRENDERSTATETYPE, uint32_t>> expected = {
-        {D3DRS_LIGHTING, 0},         {D3DRS_DITHERENABLE, 0},     {D3DRS_ALPHABLENDENABLE, 1},
-        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {D3DRS_ALPHAREF, 0},
-        {D3DRS_ALPHATESTENABLE, 1},  {D3DRS_ALPHAFUNC, D3DCMP_GREATER}, {D3DRS_CULLMODE, D3DCULL_NONE},
+        {D3DRS_LIGHTING, 0},
+        {D3DRS_DITHERENABLE, 0},
+        {D3DRS_ALPHABLENDENABLE, 1},
+        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+        {D3DRS_ALPHAREF, 0},
+        {D3DRS_ALPHATESTENABLE, 1},
+        {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
+        {D3DRS_CULLMODE, D3DCULL_NONE},
     };
     for (const auto& [state, value] : expected) {
         uint32_t actual = 0;
@@ -233,8 +249,9 @@ TEST(RyxGraphics, GlobalRenderStateAndItsValidation) {
     test.graphics().setGlobalRenderState();
     test.device().getTextureStageState(0, D3DTSS_COLOROP, colorOp);
     EXPECT_EQ(colorOp, D3DTOP_SELECTARG2);
-    EXPECT_NE(test.logText().find("setGlobalRenderState(): Device validation: PASSED (S_OK, 1 passes required)."),
-              std::string::npos);
+    EXPECT_NE(
+        test.logText().find("setGlobalRenderState(): Device validation: PASSED (S_OK, 1 passes required)."),
+        std::string::npos);
 }
 
 TEST(RyxGraphics, StartUpLogsTheAdapterAndItsCapabilities) {

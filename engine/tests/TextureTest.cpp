@@ -1,7 +1,7 @@
+#include "Texture.h"
 #include "FatalErrorCapture.h"
 #include "GraphicsTestSupport.h"
 #include "StringUtils.h"
-#include "Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,13 @@ struct SizeCase {
 TEST(Texture, DeviceSizeRoundsUpToTheSimulatedLimitAndIsCapped) {
     HeadlessRyx engine;
     const SizeCase cases[] = {
-        {1, 0, 100, 300, 256, 256},         {1, Texture::FLAG_ALLOW_512, 100, 300, 256, 512},
-        {1, 0, 256, 256, 256, 256},         {1, 0, 257, 1, 256, 256},
-        {2, 0, 100, 300, 256, 512},         {2, Texture::FLAG_ALLOW_512, 600, 2000, 768, 1024},
+        {1, 0, 100, 300, 256, 256}, {1, Texture::FLAG_ALLOW_512, 100, 300, 256, 512},
+        {1, 0, 256, 256, 256, 256}, {1, 0, 257, 1, 256, 256},
+        {2, 0, 100, 300, 256, 512}, {2, Texture::FLAG_ALLOW_512, 600, 2000, 768, 1024},
     };
     for (const SizeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.requestedWidth << "x" << c.requestedHeight << " hq2x " << c.hq2x);
+        SCOPED_TRACE(testing::Message()
+                     << c.requestedWidth << "x" << c.requestedHeight << " hq2x " << c.hq2x);
         engine->hq2x = c.hq2x;
         Texture texture(1, 1, 0);
         texture.createEmptyTexture(c.requestedWidth, c.requestedHeight, c.flags, true);

@@ -1,9 +1,9 @@
+#include "VertexBuffer.h"
 #include "Camera.h"
 #include "FatalErrorCapture.h"
 #include "GraphicsTestSupport.h"
 #include "StringUtils.h"
 #include "Texture.h"
-#include "VertexBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ constexpr uint32_t BLUE = 0xFF0000FF;
 // An 800 by 480 window shows the fov one to one through the default camera: world (x, y) lies on
 // pixel (x + 400, 240 - y), each whole-unit square on one pixel.
 class VertexBufferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         graphics().clear();
         camera.render();
@@ -34,7 +34,8 @@ protected:
     uint32_t pixelAtWorld(int x, int y) const { return test.pixel(x + 400, 240 - y - 1); }
 
     // A quad from (left, top) to (right, bottom) in world units, as a strip, with texture coordinates 0 to 1.
-    static void fillQuad(VertexBuffer& buffer, float left, float top, float right, float bottom, D3DCOLOR color) {
+    static void fillQuad(VertexBuffer& buffer, float left, float top, float right, float bottom,
+                         D3DCOLOR color) {
         buffer.setSize(4);
         buffer.vertexData[0] = {left, top, 0, color, 0, 0};
         buffer.vertexData[1] = {right, top, 0, color, 1, 0};
@@ -132,7 +133,11 @@ TEST_F(VertexBufferTest, EachPrimitiveTypeDrawsItsShare) {
     const Vertex ctl{0.5f, 39.5f, 0, GREEN, 0, 0}, ctr{39.5f, 39.5f, 0, GREEN, 0, 0};
     const Vertex cbr{39.5f, 0.5f, 0, GREEN, 0, 0}, cbl{0.5f, 0.5f, 0, GREEN, 0, 0};
     const PrimitiveCase cases[] = {
-        {PRIMITIVE_POINTLIST, 4, {ctl, ctr, cbr, cbl}, {{0, 39}, {39, 39}, {39, 0}, {0, 0}}, {{20, 39}, {10, 30}}},
+        {PRIMITIVE_POINTLIST,
+         4,
+         {ctl, ctr, cbr, cbl},
+         {{0, 39}, {39, 39}, {39, 0}, {0, 0}},
+         {{20, 39}, {10, 30}}},
         {PRIMITIVE_LINELIST, 4, {ctl, ctr, cbr, cbl}, {{20, 39}, {20, 0}}, {{39, 20}, {0, 20}}},
         {PRIMITIVE_LINESTRIP, 4, {ctl, ctr, cbr, cbl}, {{20, 39}, {39, 20}, {20, 0}}, {{0, 20}, {10, 30}}},
         {PRIMITIVE_TRIANGLELIST, 3, {tl, tr, bl, br}, {{10, 30}, {0, 39}}, {{30, 10}}},
