@@ -75,10 +75,12 @@ void JpegCompressor::writeRows(const UColor* pixels, int32_t width, int32_t heig
     JSAMPROW rows[ROWS_PER_WRITE];
     while (compressor.next_scanline < static_cast<JDIMENSION>(height)) {
         const JDIMENSION first = compressor.next_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(ROWS_PER_WRITE, static_cast<JDIMENSION>(height) - first);
+        const JDIMENSION count =
+            std::min<JDIMENSION>(ROWS_PER_WRITE, static_cast<JDIMENSION>(height) - first);
         for (JDIMENSION i = 0; i < count; ++i) {
             // libjpeg takes rows as writable pointers but only reads input rows.
-            rows[i] = reinterpret_cast<JSAMPROW>(const_cast<UColor*>(pixels + (size_t(first) + i) * size_t(width)));
+            rows[i] =
+                reinterpret_cast<JSAMPROW>(const_cast<UColor*>(pixels + (size_t(first) + i) * size_t(width)));
         }
         jpeg_write_scanlines(&compressor, rows, count);
     }

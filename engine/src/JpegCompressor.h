@@ -10,7 +10,7 @@ class FileStream;
 // One libjpeg compressor writing to an open file. compress returns false when the library failed
 // (the trap holds the message); the compressor is destroyed with this object either way.
 class JpegCompressor {
-public:
+  public:
     explicit JpegCompressor(FileStream& file);
     JpegCompressor(const JpegCompressor&) = delete;
     JpegCompressor& operator=(const JpegCompressor&) = delete;
@@ -21,7 +21,7 @@ public:
 
     const JpegErrorTrap& error() const { return trap; }
 
-private:
+  private:
     static JpegCompressor& ownerOf(j_compress_ptr info);
     static void startDestination(j_compress_ptr info);
     static boolean writeFullBuffer(j_compress_ptr info);

@@ -7,7 +7,7 @@
 // One libjpeg decompressor over a whole file held in memory. Each step returns false when the library
 // failed (the trap holds the message); the decompressor is destroyed with this object either way.
 class JpegDecompressor {
-public:
+  public:
     JpegDecompressor(const uint8_t* bytes, size_t size);
     JpegDecompressor(const JpegDecompressor&) = delete;
     JpegDecompressor& operator=(const JpegDecompressor&) = delete;
@@ -22,7 +22,7 @@ public:
     const jpeg_decompress_struct& info() const { return decompressor; }
     const JpegErrorTrap& error() const { return trap; }
 
-private:
+  private:
     bool create();
 
     JpegErrorTrap trap;

@@ -65,7 +65,7 @@ void copyPixelsToBytes(uint8_t* target, const UColor* source, size_t count) {
 }
 
 class ByteWriter {
-public:
+  public:
     void u8(uint8_t value) { bytes.push_back(value); }
     void u16(uint32_t value) {
         u8(uint8_t(value));
@@ -112,7 +112,8 @@ MemoryImageFile::MemoryImageFile(int flags, const std::u16string& name)
     }
 }
 
-MemoryImageFile::MemoryImageFile(const std::u16string& name, const uint8_t* fileBytes, size_t fileSize, int flags)
+MemoryImageFile::MemoryImageFile(const std::u16string& name, const uint8_t* fileBytes, size_t fileSize,
+                                 int flags)
     : MemoryFile(0, u""), imageName(name), loadFlags(flags) {
     unload();
     fileName = name;
@@ -121,7 +122,8 @@ MemoryImageFile::MemoryImageFile(const std::u16string& name, const uint8_t* file
 
 MemoryImageFile::MemoryImageFile(int width, int height) : MemoryFile(0, u"") {
     unload();
-    RYX_ASSERT(width >= 0 && height >= 0 && width <= MEMORYIMAGEFILE_MAX_SIDE && height <= MEMORYIMAGEFILE_MAX_SIDE);
+    RYX_ASSERT(width >= 0 && height >= 0 && width <= MEMORYIMAGEFILE_MAX_SIDE &&
+               height <= MEMORYIMAGEFILE_MAX_SIDE);
     adoptPixels(std::make_unique<UColor[]>(size_t(width) * size_t(height)), width, height);
 }
 
@@ -210,8 +212,8 @@ void MemoryImageFile::checkSize(const char16_t* function) const {
         RYX_ERROR_AS(function, u"Image '%s' has an invalid size (%dx%d).", imageName, width, height);
     }
     if (width > MEMORYIMAGEFILE_MAX_SIDE || height > MEMORYIMAGEFILE_MAX_SIDE) {
-        RYX_ERROR_AS(function, u"Image '%s' is too large (%dx%d; at most %d pixels a side).", imageName, width,
-                     height, MEMORYIMAGEFILE_MAX_SIDE);
+        RYX_ERROR_AS(function, u"Image '%s' is too large (%dx%d; at most %d pixels a side).", imageName,
+                     width, height, MEMORYIMAGEFILE_MAX_SIDE);
     }
 }
 
@@ -268,7 +270,8 @@ void MemoryImageFile::loadBMP(const uint8_t* bytes, size_t size) {
     checkSize(u"MemoryImageFile::loadBMP");
     const uint32_t pixelOffset = readLittleEndian32(bytes + 10);
     const size_t rowBytes = bmpRowBytes(width);
-    checkFileLength(u"MemoryImageFile::loadBMP", u"BMP", size, uint64_t(pixelOffset) + uint64_t(rowBytes) * height);
+    checkFileLength(u"MemoryImageFile::loadBMP", u"BMP", size,
+                    uint64_t(pixelOffset) + uint64_t(rowBytes) * height);
     if (headerOnly()) {
         return;
     }
@@ -330,8 +333,9 @@ void MemoryImageFile::halveSize() {
     std::unique_ptr<UColor[]> halved = pixelsToOverwrite(size_t(newWidth) * size_t(newHeight));
     for (int32_t y = 0; y < newHeight; ++y) {
         for (int32_t x = 0; x < newWidth; ++x) {
-            halved[size_t(y) * size_t(newWidth) + size_t(x)] = averageOfFour(
-                pixel(2 * x, 2 * y), pixel(2 * x + 1, 2 * y), pixel(2 * x, 2 * y + 1), pixel(2 * x + 1, 2 * y + 1));
+            halved[size_t(y) * size_t(newWidth) + size_t(x)] =
+                averageOfFour(pixel(2 * x, 2 * y), pixel(2 * x + 1, 2 * y), pixel(2 * x, 2 * y + 1),
+                              pixel(2 * x + 1, 2 * y + 1));
         }
     }
     adoptPixels(std::move(halved), newWidth, newHeight);
@@ -374,8 +378,10 @@ void MemoryImageFile::blit(const MemoryImageFile* sourceData, const PixelRect* s
     }
     for (int32_t row = 0; row < sourceRect->height(); ++row) {
         const UColor* source = sourceData->pImageData.get() +
-                               size_t(sourceRect->top + row) * size_t(sourceData->width) + size_t(sourceRect->left);
-        std::memmove(&pixel(destPoint->x, destPoint->y + row), source, size_t(sourceRect->width()) * sizeof(UColor));
+                               size_t(sourceRect->top + row) * size_t(sourceData->width) +
+                               size_t(sourceRect->left);
+        std::memmove(&pixel(destPoint->x, destPoint->y + row), source,
+                     size_t(sourceRect->width()) * sizeof(UColor));
     }
 }
 
@@ -403,7 +409,8 @@ void MemoryImageFile::ditherDiffusion(uint8_t mask, uint8_t remainderBits) {
             UColor& color = pixel(x, y);
             const size_t cell = size_t(x) + 1;
             for (int index = 0; index < 3; ++index) {
-                const uint32_t value = std::min<uint32_t>(channel(color, index) + current[cell * 4 + size_t(index)] / 16, 255);
+                const uint32_t value =
+                    std::min<uint32_t>(channel(color, index) + current[cell * 4 + size_t(index)] / 16, 255);
                 color = (color & ~(0xFFu << (8 * index))) | (value & mask) << (8 * index);
                 const uint32_t error = value & remainderBits;
                 add(current, cell + 1, index, 7 * error);

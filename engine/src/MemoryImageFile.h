@@ -22,7 +22,7 @@ extern int64_t memoryImageFileBytes;
 // through the file manager, decodes it (uncompressed 32-bit TGA, 24-bit BMP, JPEG) and lets the
 // file's bytes go; it can drop its pixels (purge) and read them again (unpurge).
 class MemoryImageFile : public MemoryFile {
-public:
+  public:
     enum class Format { TGA, BMP, JPG };
 
     // A named image; with MEMORYFILE_DELAYED and delayed loading on, the pixels come with unpurge.
@@ -69,7 +69,7 @@ public:
     // The array belongs to someone else: it is never freed or changed here.
     bool bForeignData = false;
 
-private:
+  private:
     void decode(Format format, const uint8_t* bytes, size_t size);
     void loadTGA(const uint8_t* bytes, size_t size);
     void loadBMP(const uint8_t* bytes, size_t size);

@@ -78,7 +78,8 @@ struct BmpFile {
 };
 
 // A JPEG of the given colour space made by libjpeg itself; every sample is the same value.
-inline Bytes jpegFile(int32_t width, int32_t height, J_COLOR_SPACE space, int components, uint8_t sample = 0x80) {
+inline Bytes jpegFile(int32_t width, int32_t height, J_COLOR_SPACE space, int components,
+                      uint8_t sample = 0x80) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);

@@ -8,7 +8,8 @@
 namespace {
 
 std::vector<UColor> pixelsOf(const MemoryImageFile& image) {
-    return std::vector<UColor>(image.pImageData.get(), image.pImageData.get() + size_t(image.width * image.height));
+    return std::vector<UColor>(image.pImageData.get(),
+                               image.pImageData.get() + size_t(image.width * image.height));
 }
 
 std::vector<UColor> uniform(size_t count, UColor color) {
@@ -24,7 +25,7 @@ std::unique_ptr<MemoryImageFile> imageOf(int32_t width, int32_t height, const st
 } // namespace
 
 class MemoryImageFileTest : public ArchiveTest {
-protected:
+  protected:
     void SetUp() override {
         ArchiveTest::SetUp();
         ryx->pFileManager->bDiskOnly = true;
@@ -94,8 +95,9 @@ TEST_F(MemoryImageFileTest, FormatComesFromTheFirstKnownExtensionInTheName) {
     write("both.tga.jpg", TgaFile{1, 1, {0x12345678}}.bytes());
     EXPECT_EQ(MemoryImageFile(0, u"both.tga.jpg").pImageData[0], 0x12345678u);
     write("upper.JPG", jpegFile(1, 1, JCS_RGB, 3));
-    EXPECT_NE(fatalErrorOf([] { MemoryImageFile(0, u"upper.JPG"); }).find("Unknown image format (upper.JPG)."),
-              std::string::npos);
+    EXPECT_NE(
+        fatalErrorOf([] { MemoryImageFile(0, u"upper.JPG"); }).find("Unknown image format (upper.JPG)."),
+        std::string::npos);
 }
 
 TEST_F(MemoryImageFileTest, MalformedFilesAreFatalWithTheirReason) {
@@ -134,15 +136,18 @@ TEST_F(MemoryImageFileTest, MalformedFilesAreFatalWithTheirReason) {
          "Image 'negative.tga' has an invalid size (2x-2)."},
         {"huge.tga", cut(TgaFile{16385, 2, uniform(2 * 16385, 0)}.bytes(), 18),
          "Image 'huge.tga' is too large (16385x2; at most 16384 pixels a side)."},
-        {"cut.tga", cut(validTga, validTga.size() - 1), "TGA file 'cut.tga' is too short: 33 bytes, 34 needed."},
+        {"cut.tga", cut(validTga, validTga.size() - 1),
+         "TGA file 'cut.tga' is too short: 33 bytes, 34 needed."},
         {"short.bmp", cut(validBmp, 53), "BMP file 'short.bmp' is too short: 53 bytes, 54 needed."},
         {"deep.bmp", bmp([](BmpFile& f) { f.bitCount = 32; }), "Only 24-bit BMPs are supported."},
         {"rle.bmp", bmp([](BmpFile& f) { f.compression = 1; }), "BMP file 'rle.bmp' is compressed"},
         {"topdown.bmp", patched(validBmp, 22, -2), "BMP file 'topdown.bmp' is stored top-down"},
         {"flat.bmp", patched(validBmp, 22, 0), "Image 'flat.bmp' has an invalid size (2x0)."},
         {"wide.bmp", patched(validBmp, 18, 100000), "Image 'wide.bmp' is too large (100000x2;"},
-        {"cut.bmp", cut(validBmp, validBmp.size() - 1), "BMP file 'cut.bmp' is too short: 69 bytes, 70 needed."},
-        {"far.bmp", patched(validBmp, 10, -1), "BMP file 'far.bmp' is too short: 70 bytes, 4294967311 needed."},
+        {"cut.bmp", cut(validBmp, validBmp.size() - 1),
+         "BMP file 'cut.bmp' is too short: 69 bytes, 70 needed."},
+        {"far.bmp", patched(validBmp, 10, -1),
+         "BMP file 'far.bmp' is too short: 70 bytes, 4294967311 needed."},
         {"cut.jpg", cut(validJpg, validJpg.size() / 2), "Should not ever be called."},
         {"text.jpg", bytesOf("not a picture"), "Not a JPEG file"},
         {"empty.jpg", Bytes(), "Function: my_error_exit()"},
@@ -163,8 +168,9 @@ TEST_F(MemoryImageFileTest, JpegFailuresReportTheirFunction) {
     EXPECT_NE(fatalErrorOf([] { MemoryImageFile(0, u"cut.jpg"); }).find("Function: kb_fill_input_buffer()"),
               std::string::npos);
     write("grey.jpg", jpegFile(4, 4, JCS_GRAYSCALE, 1));
-    EXPECT_NE(fatalErrorOf([] { MemoryImageFile(0, u"grey.jpg"); }).find("Function: MemoryImageFile::loadJPG()"),
-              std::string::npos);
+    EXPECT_NE(
+        fatalErrorOf([] { MemoryImageFile(0, u"grey.jpg"); }).find("Function: MemoryImageFile::loadJPG()"),
+        std::string::npos);
 }
 
 TEST_F(MemoryImageFileTest, SavedFilesReadBack) {
@@ -248,8 +254,9 @@ TEST_F(MemoryImageFileTest, PurgedImageReloadsFromItsFile) {
     ryx->bEnableDelayedLoad = true;
     const MemoryImageFile delayed(MEMORYFILE_DELAYED, u"tile.tga");
     EXPECT_EQ(delayed.pImageData, nullptr);
-    EXPECT_NE(fatalErrorOf([] { MemoryImageFile(MEMORYFILE_DELAYED, u"gone.tga"); }).find("verification failed"),
-              std::string::npos);
+    EXPECT_NE(
+        fatalErrorOf([] { MemoryImageFile(MEMORYFILE_DELAYED, u"gone.tga"); }).find("verification failed"),
+        std::string::npos);
 }
 
 TEST_F(MemoryImageFileTest, HalvingAveragesEachBlock) {
@@ -314,12 +321,14 @@ TEST_F(MemoryImageFileTest, ClearAndBlitStayInsideTheirImages) {
     EXPECT_EQ(target->pixel(1, 1), 4u);
 
     const PixelRect beyond{0, 0, 2, 3};
-    EXPECT_NE(fatalErrorOf([&] { target->blit(source.get(), &beyond, nullptr); })
-                  .find("sourceRect->right <= sourceData->width"),
+    EXPECT_NE(fatalErrorOf([&] {
+                  target->blit(source.get(), &beyond, nullptr);
+              }).find("sourceRect->right <= sourceData->width"),
               std::string::npos);
     const PixelPoint edge{3, 0};
-    EXPECT_NE(fatalErrorOf([&] { target->blit(source.get(), nullptr, &edge); })
-                  .find("destPoint->x + sourceRect->width() <= width"),
+    EXPECT_NE(fatalErrorOf([&] {
+                  target->blit(source.get(), nullptr, &edge);
+              }).find("destPoint->x + sourceRect->width() <= width"),
               std::string::npos);
     const PixelRect outside{2, 0, 4, 5};
     EXPECT_NE(fatalErrorOf([&] { target->clear(&outside, false); }).find("rect->right <= width"),
