@@ -46,7 +46,7 @@ SkinInfo SkinInfo::fromIni(MemoryIniFile& ini, int32_t width, int32_t height, bo
     info.bHasAlpha = bHasAlpha;
     // Every section counts as a frame, whatever its name; reading a missing "Skin %d" section ends in
     // the INI file's missing-key error.
-    const size_t count = ini.sections.size();
+    const size_t count = ini.sectionCount();
     for (size_t i = 0; i < count; ++i) {
         const std::u16string section = formatString(u"Skin %d", int32_t(i));
         const auto optional = [&](const char16_t* key) {
