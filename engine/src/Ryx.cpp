@@ -17,6 +17,8 @@ Ryx* ryx = nullptr;
 
 RuntimeClass Ryx::classRecord(u"Ryx", nullptr, nullptr);
 
+Ryx::LanguageFactory Ryx::languageFactory = nullptr;
+
 namespace {
 constexpr int DEBUG_UNLOCK_CODE = 61370;
 const std::u16string ENGINE_SECTION = u"Ryx";
@@ -43,6 +45,9 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    if (languageFactory) {
+        pLanguage = languageFactory();
+    }
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -115,6 +120,8 @@ Ryx::~Ryx() {
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
     saveConfig();
+    RYX_LOG(u"1...");
+    pLanguage.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");

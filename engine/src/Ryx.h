@@ -2,6 +2,7 @@
 #include "ObjectList.h"
 #include "RuntimeClass.h"
 #include "RyxTimer.h"
+#include "TextTable.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,11 @@ public:
     std::unique_ptr<TimeKeeper> pTimeKeeper;
     RyxTimer timer;
     EventDispatcher* pEventDispatcher = nullptr;
+    std::unique_ptr<TextTable> pLanguage;
+
+    // Makes the game's text tables; the program sets it before it creates the engine.
+    using LanguageFactory = std::unique_ptr<TextTable> (*)();
+    static LanguageFactory languageFactory;
 
     bool bDebugLocked = true;
     int debugLevel = 0;
