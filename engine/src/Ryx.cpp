@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "Logger.h"
 #include "ResourceManager.h"
+#include "RyxAudio.h"
 #include "RyxBase.h"
 #include "TimeKeeper.h"
 
@@ -104,6 +105,10 @@ void Ryx::saveConfig() {
         return;
     }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
+    // Audio is deleted after the save: its settings go in now.
+    if (pRyxAudio) {
+        pRyxAudio->writeConfiguration();
+    }
     pConfig->save();
 }
 
@@ -115,6 +120,8 @@ Ryx::~Ryx() {
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
     saveConfig();
+    RYX_LOG(u"5...");
+    pRyxAudio.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");
