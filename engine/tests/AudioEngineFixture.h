@@ -76,9 +76,10 @@ class ScriptedClock {
 // A headless engine with a user configuration file, a scripted sound system and a scripted clock.
 // Sounds are WAV files written into the test's folder and read from the disk.
 class AudioEngineTest : public ::testing::Test {
-  protected:
+  public:
     static constexpr uint32_t RATE = 10000;
 
+  protected:
     AudioEngineTest() {
         sound.devices = {{"Speakers", "scripted", true}, {"Headphones", "scripted", false}};
         platform::setAudioBackend(std::make_unique<ScriptedBackend>(sound));
