@@ -81,11 +81,18 @@ void RyxAudio::writeConfiguration() {
 }
 
 void RyxAudio::readConfiguration() {
+    RYX_ASSERT(ryx->pConfig != nullptr);
     MemoryIniFile& config = *ryx->pConfig;
     const std::u16string& section = classRecord.name;
     bNoAudio = config.boolSetting(section, u"bNoAudio", false);
     frequency = config.intSetting(section, u"frequency", DEFAULT_FREQUENCY);
     config.intSetting(section, u"channels", DEFAULT_CHANNELS);
+    // Even the silent device refuses other rates, and that failure would stop the program.
+    if (frequency < static_cast<int>(AUDIO_MIN_DEVICE_RATE) ||
+        frequency > static_cast<int>(AUDIO_MAX_DEVICE_RATE)) {
+        RYX_LOG_AS(STARTUP, u"Ignoring the output rate %d Hz; using %d Hz.", frequency, DEFAULT_FREQUENCY);
+        frequency = DEFAULT_FREQUENCY;
+    }
 }
 
 void RyxAudio::checkVersion() {

@@ -106,6 +106,22 @@ TEST_F(RyxAudioTest, OpensAtTheConfiguredRateAndSavesTheRateWithTheConfiguration
     EXPECT_TRUE(logHas(readWholeFile(home.folder.file("user.cfg")), "frequency=11025"));
 }
 
+TEST_F(RyxAudioTest, AnOutputRateNoDeviceAcceptsFallsBackToTheDefault) {
+    for (const char* rate : {"5", "-44100", "999999"}) {
+        SCOPED_TRACE(rate);
+        setConfig(std::string("[RyxAudio]\r\nfrequency=") + rate + "\r\n");
+        startAudio();
+        EXPECT_FALSE(engine->pRyxAudio->bNoAudio);
+        AudioInfo info;
+        ASSERT_TRUE(audioGetInfo(info));
+        EXPECT_EQ(info.freq, 22050u);
+        EXPECT_TRUE(
+            logHas(logText(), std::string("Ignoring the output rate ") + rate + " Hz; using 22050 Hz."));
+        engine->pRyxAudio.reset();
+        EXPECT_EQ(engine->pConfig->getInt(u"RyxAudio", u"frequency"), 22050);
+    }
+}
+
 TEST_F(RyxAudioTest, MutedAudioListsTheDevicesAndOpensOnlyTheSilentDevice) {
     setConfig("[RyxAudio]\r\nbNoAudio=Yes\r\n");
     startAudio();
