@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "Logger.h"
 #include "ResourceManager.h"
+#include "RyxAudio.h"
 #include "RyxBase.h"
 #include "TimeKeeper.h"
 
@@ -109,6 +110,10 @@ void Ryx::saveConfig() {
         return;
     }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
+    // Audio is deleted after the save: its settings go in now.
+    if (pRyxAudio) {
+        pRyxAudio->writeConfiguration();
+    }
     pConfig->save();
 }
 
@@ -122,6 +127,8 @@ Ryx::~Ryx() {
     saveConfig();
     RYX_LOG(u"1...");
     pLanguage.reset();
+    RYX_LOG(u"5...");
+    pRyxAudio.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");

@@ -18,6 +18,7 @@ class MemoryIniFile;
 class EventDispatcher;
 class Context;
 class RyxBase;
+class RyxAudio;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -68,6 +69,7 @@ public:
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
+    std::unique_ptr<RyxAudio> pRyxAudio;
     RyxTimer timer;
     EventDispatcher* pEventDispatcher = nullptr;
     std::unique_ptr<TextTable> pLanguage;
