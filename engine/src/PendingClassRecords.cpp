@@ -37,11 +37,8 @@ RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord,
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
-RuntimeClass ryxAudioClassRecord(u"RyxAudio", &ryxAudioClassRecord, nullptr);
 RuntimeClass ryxInputClassRecord(u"RyxInput", &ryxInputClassRecord, nullptr);
 RuntimeClass ryxNetworkClassRecord(u"RyxNetwork", &ryxNetworkClassRecord, nullptr);
-RuntimeClass soundClassRecord(u"Sound", &RyxBase::classRecord, nullptr);
-RuntimeClass soundChannelClassRecord(u"SoundChannel", &RyxBase::classRecord, nullptr);
 
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);

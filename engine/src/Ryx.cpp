@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "Logger.h"
 #include "ResourceManager.h"
+#include "RyxAudio.h"
 #include "RyxBase.h"
 #include "RyxGraphics.h"
 #include "TimeKeeper.h"
@@ -17,6 +18,8 @@
 Ryx* ryx = nullptr;
 
 RuntimeClass Ryx::classRecord(u"Ryx", nullptr, nullptr);
+
+Ryx::LanguageFactory Ryx::languageFactory = nullptr;
 
 namespace {
 constexpr int DEBUG_UNLOCK_CODE = 61370;
@@ -44,6 +47,9 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    if (languageFactory) {
+        pLanguage = languageFactory();
+    }
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -104,7 +110,14 @@ void Ryx::saveConfig() {
     if (!pConfig) {
         return;
     }
+    if (pRyxGraphics) {
+        pRyxGraphics->saveConfig();
+    }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
+    // Audio is deleted after the save: its settings go in now.
+    if (pRyxAudio) {
+        pRyxAudio->writeConfiguration();
+    }
     pConfig->save();
 }
 
@@ -116,6 +129,12 @@ Ryx::~Ryx() {
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
     saveConfig();
+    RYX_LOG(u"1...");
+    pLanguage.reset();
+    RYX_LOG(u"5...");
+    pRyxAudio.reset();
+    RYX_LOG(u"6...");
+    pRyxGraphics.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");
