@@ -1,15 +1,18 @@
 #include "RyxGraphics.h"
 
+#include "Context.h"
 #include "DeviceCapsReport.h"
 #include "ErrorManager.h"
 #include "FileUtils.h"
 #include "Logger.h"
+#include "MemoryImageFile.h"
 #include "MemoryIniFile.h"
 #include "Ryx.h"
 #include "VideoMode.h"
 
 #include <ryx/platform/ResultCodes.h>
 
+#include <algorithm>
 #include <cmath>
 
 RuntimeClass RyxGraphics::classRecord(u"RyxGraphics", &RyxGraphics::classRecord, nullptr);
@@ -80,6 +83,28 @@ constexpr FormatName FORMAT_NAMES[] = {
     {D3DFMT_INDEX16, u"D3DFMT_INDEX16"},
     {D3DFMT_INDEX32, u"D3DFMT_INDEX32"},
 };
+
+// The image's alpha becomes the mask's red (the coverage the mask pass drew); partly covered pixels
+// have their colour divided by that coverage.
+void applyAlphaMask(MemoryImageFile& image, const MemoryImageFile& mask) {
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint32_t coverage = (mask.pixel(x, y) >> 16) & 0xFF;
+            uint32_t pixel = image.pixel(x, y);
+            if (coverage >= 1 && coverage <= 254) {
+                const float factor = 1.0f / (static_cast<float>(coverage) / 255.0f);
+                uint32_t divided = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const auto channel =
+                        static_cast<uint32_t>(static_cast<float>((pixel >> shift) & 0xFF) * factor);
+                    divided |= std::min<uint32_t>(channel, 255) << shift;
+                }
+                pixel = divided;
+            }
+            image.pixel(x, y) = (pixel & 0x00FFFFFF) | coverage << 24;
+        }
+    }
+}
 
 const char16_t* fullScreenText(bool bFullScreen) {
     return bFullScreen ? u"fullscreen" : u"windowed";
@@ -556,6 +581,50 @@ void RyxGraphics::applyWindowStyle() {
     const int32_t top = (workArea.bottom - workArea.top - backBufferHeight) / 2;
     window->setPlacement(left, top, backBufferWidth, backBufferHeight);
     window->setNotTopmost();
+}
+
+std::unique_ptr<MemoryImageFile> RyxGraphics::grabBackBuffer() {
+    auto image = std::make_unique<MemoryImageFile>(backBufferWidth, backBufferHeight);
+    dxDevice->readBackBuffer(image->pImageData.get(), static_cast<uint32_t>(backBufferWidth) * 4);
+    return image;
+}
+
+std::unique_ptr<MemoryImageFile> RyxGraphics::renderAlphaMask(Context* root) {
+    bAlphaMaskPass = true;
+    setGlobalRenderState();
+    dxDevice->clear(0, nullptr, D3DCLEAR_TARGET, CLEAR_COLOR_LOCKED, 1.0f, 0);
+    // The frame calls this inside its own scene: the pass then draws in it and leaves it open.
+    const bool bOwnScene = SUCCEEDED(dxDevice->beginScene());
+    if (root) {
+        root->renderWrapper();
+    }
+    if (bOwnScene) {
+        dxDevice->endScene();
+    }
+    bAlphaMaskPass = false;
+    setGlobalRenderState();
+    return grabBackBuffer();
+}
+
+void RyxGraphics::saveScreenshot(Context* root, const std::u16string& fileName) {
+    if (!dxD3D || !dxDevice) {
+        return;
+    }
+    std::unique_ptr<MemoryImageFile> image = grabBackBuffer();
+    if (fileName.find(u".tga") != std::u16string::npos) {
+        const std::unique_ptr<MemoryImageFile> mask = renderAlphaMask(root);
+        applyAlphaMask(*image, *mask);
+        image->saveTGA(fileName);
+        // The mask pass drew over the frame: draw the frame's picture again for whatever follows.
+        clear();
+        if (root) {
+            root->renderWrapper();
+        }
+    } else if (fileName.find(u".bmp") != std::u16string::npos) {
+        image->saveBMP(fileName);
+    } else if (fileName.find(u".jpg") != std::u16string::npos) {
+        image->saveJPG(MEMORYIMAGEFILE_JPEG_SCREENSHOT_QUALITY, fileName);
+    }
 }
 
 V3 RyxGraphics::screenToFov(float x, float y, float z) const {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class Context;
+class MemoryImageFile;
 class VideoMode;
 
 // The engine's one graphics device: its settings, the fixed 800 by 480 field of view (fov), the display
@@ -61,6 +63,11 @@ class RyxGraphics {
     // False only when the reset failed.
     bool restorePresentation(bool reset);
     void applyWindowStyle();
+    // The back buffer as it stands, 32-bit pixels; left as made (transparent black) when it cannot be read.
+    std::unique_ptr<MemoryImageFile> grabBackBuffer();
+    // Saves the back buffer by the file name: ".tga" (with the coverage of a mask pass over the root
+    // context as alpha), ".bmp" or ".jpg", looked for in that order; other names save nothing.
+    void saveScreenshot(Context* root, const std::u16string& fileName);
     // A back-buffer pixel position in fov coordinates.
     V3 screenToFov(float x, float y, float z) const;
 
@@ -114,4 +121,6 @@ class RyxGraphics {
     D3DFORMAT findFullScreenFormat();
     void storeViewport(const ViewportRect& viewport);
     void notifyPresentationRestored();
+    // Renders the root with every draw white at its texture's alpha and returns what it covered.
+    std::unique_ptr<MemoryImageFile> renderAlphaMask(Context* root);
 };

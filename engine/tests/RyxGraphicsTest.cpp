@@ -1,6 +1,11 @@
+#include "Context.h"
 #include "GraphicsTestSupport.h"
+#include "MemoryImageFile.h"
+#include "RectF.h"
 #include "RyxBase.h"
 #include "StringUtils.h"
+#include "Texture.h"
+#include "VertexBuffer.h"
 #include "VideoMode.h"
 
 #include <ryx/platform/ResultCodes.h>
@@ -8,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -275,6 +282,95 @@ TEST(RyxGraphics, FormatNamesAndBits) {
     EXPECT_NE(readWholeFile(home.folder.file("test.log"))
                   .find("RyxGraphics::D3DFORMAT2bits(): Unhandled pixel format: D3DFMT_L8"),
               std::string::npos);
+}
+
+// Draws an opaque red square on the left and, on the right, a square of a white texture whose alpha is
+// half, in the world of the context that renders it.
+class ScreenshotScene : public RyxBase {
+  public:
+    ScreenshotScene() : texture(64, 64, 0), quad(4) {
+        texture.ensureLoaded();
+        D3DLOCKED_RECT locked;
+        texture.dxTexture->lockRect(0, locked, nullptr, 0);
+        for (int y = 0; y < texture.realHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            std::fill(row, row + texture.realWidth, 0x80FFFFFFu);
+        }
+        texture.dxTexture->unlockRect(0);
+        quad.vertexData[0] = {50, 50, 0, 0xFFFFFFFF, 0, 0};
+        quad.vertexData[1] = {100, 50, 0, 0xFFFFFFFF, 1, 0};
+        quad.vertexData[2] = {50, 0, 0, 0xFFFFFFFF, 0, 1};
+        quad.vertexData[3] = {100, 0, 0, 0xFFFFFFFF, 1, 1};
+        quad.upload();
+    }
+    void render() override {
+        RectF{-100, 50, -50, 0}.drawFilledRect(0xFFFF0000);
+        quad.draw(&texture, PRIMITIVE_TRIANGLESTRIP, 0, -1);
+    }
+
+    Texture texture;
+    VertexBuffer quad;
+};
+
+class Screenshot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root.addChild(new ScreenshotScene);
+        test.graphics().clear();
+        root.render();
+    }
+
+    std::unique_ptr<MemoryImageFile> load(const std::string& name) const {
+        const std::string bytes = readWholeFile(test.home.folder.file(name));
+        return std::make_unique<MemoryImageFile>(
+            test.home.folder.wideFile(name), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    // Pixels of the 400x240 frame, two world units each: the red square covers pixels 150 to 174, the
+    // grey one 225 to 249, both rows 95 to 119.
+    static constexpr int RED_X = 160;
+    static constexpr int GREY_X = 240;
+    static constexpr int SQUARE_Y = 110;
+    static constexpr int EMPTY_X = 200;
+
+    GraphicsTestEngine test{windowedConfig(400)};
+    Context root;
+};
+
+TEST_F(Screenshot, BmpHoldsTheFrameAsItIs) {
+    test.graphics().saveScreenshot(&root, test.home.folder.wideFile("shot.bmp"));
+    const auto image = load("shot.bmp");
+    ASSERT_EQ(image->width, 400);
+    ASSERT_EQ(image->height, 240);
+    EXPECT_TRUE(colorNear(image->pixel(RED_X, SQUARE_Y) | 0xFF000000, 0xFFFF0000));
+    EXPECT_TRUE(colorNear(image->pixel(GREY_X, SQUARE_Y) | 0xFF000000, 0xFF808080, 1));
+    EXPECT_TRUE(colorNear(image->pixel(EMPTY_X, SQUARE_Y) | 0xFF000000, 0xFF000000));
+}
+
+TEST_F(Screenshot, TgaTakesItsAlphaFromTheMaskPassAndDividesPartlyCoveredColours) {
+    test.graphics().saveScreenshot(&root, test.home.folder.wideFile("shot.bmp.tga"));
+    EXPECT_FALSE(std::filesystem::exists(test.home.folder.file("shot.bmp")));
+    const std::string bytes = readWholeFile(test.home.folder.file("shot.bmp.tga"));
+    ASSERT_GT(bytes.size(), 3u);
+    EXPECT_EQ(bytes[2], 2) << "an uncompressed true-colour TGA";
+    const auto image = std::make_unique<MemoryImageFile>(
+        u"shot.tga", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(colorNear(image->pixel(RED_X, SQUARE_Y), 0xFFFF0000));
+    EXPECT_TRUE(colorNear(image->pixel(GREY_X, SQUARE_Y), 0x80FFFFFF, 2));
+    EXPECT_EQ(image->pixel(EMPTY_X, SQUARE_Y), 0x00000000u);
+    EXPECT_FALSE(test.graphics().bAlphaMaskPass);
+    // The frame shows its own picture again afterwards.
+    EXPECT_TRUE(colorNear(test.pixel(GREY_X, SQUARE_Y), 0xFF808080, 1));
+    uint32_t colorOp = 0;
+    test.device().getTextureStageState(0, D3DTSS_COLOROP, colorOp);
+    EXPECT_EQ(colorOp, D3DTOP_MODULATE);
+}
+
+TEST_F(Screenshot, OtherNamesSaveNothing) {
+    test.graphics().saveScreenshot(&root, test.home.folder.wideFile("shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(test.home.folder.file("shot.png")));
+    test.graphics().saveScreenshot(nullptr, test.home.folder.wideFile("crash.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(test.home.folder.file("crash.jpg")));
 }
 
 } // namespace
