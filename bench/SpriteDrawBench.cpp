@@ -40,7 +40,12 @@ constexpr int SMOKE_FRAMES = 3;
 bool isSmokeRun() {
     return std::getenv("FROSTVALE_BENCH_SMOKE") != nullptr;
 }
+// FROSTVALE_BENCH_SPRITES sets another number of sprites.
 int spriteCount() {
+    const char* chosen = std::getenv("FROSTVALE_BENCH_SPRITES");
+    if (chosen != nullptr && std::atoi(chosen) >= 0) {
+        return std::atoi(chosen);
+    }
     return isSmokeRun() ? SMOKE_SPRITE_COUNT : FULL_SPRITE_COUNT;
 }
 
@@ -233,49 +238,45 @@ std::unique_ptr<EngineSide> engineSide;
 std::unique_ptr<SdlSide> sdlSide;
 std::vector<SpritePosition> positions;
 
-double framesPerSecond(const benchmark::State& state, double seconds) {
-    return seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
-}
-
 double now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void BM_EngineDeviceSprites(benchmark::State& state) {
-    engineSide->drawFrame(positions);
+// The seconds one frame of a side takes.
+template <class Side> double timeFrame(Side& side) {
+    const double start = now();
+    side.drawFrame(positions);
+    return now() - start;
+}
+
+// Each iteration draws one frame on each side, so that a busy machine slows both alike.
+void BM_EngineBesideSdlRenderer(benchmark::State& state) {
+    timeFrame(*engineSide);
+    timeFrame(*sdlSide);
     const uint32_t callsBefore = engineSide->drawCalls();
-    const double start = now();
+    double engineSeconds = 0;
+    double sdlSeconds = 0;
     for (auto _ : state) {
-        engineSide->drawFrame(positions);
+        engineSeconds += timeFrame(*engineSide);
+        sdlSeconds += timeFrame(*sdlSide);
     }
-    const double seconds = now() - start;
-    figures.engineFps = framesPerSecond(state, seconds);
-    figures.engineDrawCallsPerFrame =
-        static_cast<double>(engineSide->drawCalls() - callsBefore) / static_cast<double>(state.iterations());
-    state.counters["fps"] = figures.engineFps;
-    state.counters["gl_draws_per_frame"] = figures.engineDrawCallsPerFrame;
+    const auto frames = static_cast<double>(state.iterations());
+    figures.engineFps = frames / engineSeconds;
+    figures.sdlFps = frames / sdlSeconds;
+    figures.engineDrawCallsPerFrame = static_cast<double>(engineSide->drawCalls() - callsBefore) / frames;
+    state.counters["engine_fps"] = figures.engineFps;
+    state.counters["sdl_fps"] = figures.sdlFps;
+    state.counters["ratio"] = figures.engineFps / figures.sdlFps;
 }
 
-void BM_SdlRendererSprites(benchmark::State& state) {
-    sdlSide->drawFrame(positions);
-    const double start = now();
-    for (auto _ : state) {
-        sdlSide->drawFrame(positions);
-    }
-    figures.sdlFps = framesPerSecond(state, now() - start);
-    state.counters["fps"] = figures.sdlFps;
-}
-
-void registerBenchmarks() {
-    for (auto* bench : {benchmark::RegisterBenchmark("BM_EngineDeviceSprites", BM_EngineDeviceSprites),
-                        benchmark::RegisterBenchmark("BM_SdlRendererSprites", BM_SdlRendererSprites)}) {
-        bench->UseRealTime()->Unit(benchmark::kMillisecond);
-        if (isSmokeRun()) {
-            bench->Iterations(SMOKE_FRAMES);
-        } else {
-            bench->MinTime(3.0);
-        }
+void registerBenchmark() {
+    auto* bench = benchmark::RegisterBenchmark("BM_EngineBesideSdlRenderer", BM_EngineBesideSdlRenderer);
+    bench->UseRealTime()->Unit(benchmark::kMillisecond);
+    if (isSmokeRun()) {
+        bench->Iterations(SMOKE_FRAMES);
+    } else {
+        bench->MinTime(6.0);
     }
 }
 
@@ -293,7 +294,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glFinish: %s\n", SDL_GetError());
         return 1;
     }
-    registerBenchmarks();
+    registerBenchmark();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     sdlSide.reset();

@@ -238,6 +238,45 @@ TEST_F(Direct3DDeviceTest, AlphaTestDropsOnlyAlphaZero) {
     EXPECT_EQ(pixel(5, 5), RED);
 }
 
+TEST_F(Direct3DDeviceTest, AlphaTestComparesTheEightBitAlphaWithTheReference) {
+    // Texels of alpha 0x3F, 0x40 and 0x41 against the reference 0x40, drawn without blending.
+    const auto texture = makeTexture(3, 1, {0x3FFF0000, 0x40FF0000, 0x41FF0000});
+    device->setRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->setRenderState(D3DRS_ALPHAREF, 0x40);
+    struct Case {
+        uint32_t func;
+        bool kept[3];
+    };
+    const Case cases[] = {
+        {D3DCMP_NEVER, {false, false, false}},      {D3DCMP_LESS, {true, false, false}},
+        {D3DCMP_EQUAL, {false, true, false}},       {D3DCMP_LESSEQUAL, {true, true, false}},
+        {D3DCMP_GREATER, {false, false, true}},     {D3DCMP_NOTEQUAL, {true, false, true}},
+        {D3DCMP_GREATEREQUAL, {false, true, true}}, {D3DCMP_ALWAYS, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        device->setRenderState(D3DRS_ALPHAFUNC, c.func);
+        draw(quad(0, 0, 30, 10, WHITE), D3DPT_TRIANGLESTRIP, 2, texture.get());
+        const std::vector<uint32_t> pixels = readBack();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(pixels[5 * WIDTH + 5 + 10 * i], c.kept[i] ? RED : BLUE)
+                << "function " << c.func << " texel " << i;
+        }
+    }
+}
+
+TEST_F(Direct3DDeviceTest, TransparentTexelsLeaveTheTargetUnderSourceAlphaBlending) {
+    const auto texture = makeTexture(2, 1, {0x00FFFFFF, 0x01FFFFFF});
+    device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF804020, 1.0f, 0);
+    drawQuad(0, 0, 20, 10, WHITE, texture.get());
+    device->setRenderState(D3DRS_ALPHATESTENABLE, 0);
+    drawQuad(0, 10, 20, 20, WHITE, texture.get());
+    const std::vector<uint32_t> pixels = readBack();
+    EXPECT_EQ(pixels[5 * WIDTH + 5], 0xFF804020u);
+    EXPECT_EQ(pixels[15 * WIDTH + 5], 0xFF804020u) << "alpha 0 blends to nothing without the test too";
+    EXPECT_TRUE(colorNear(pixels[5 * WIDTH + 15], 0xFF804020, 1));
+}
+
 TEST_F(Direct3DDeviceTest, BlendingMixesByAlphaAndCanBeSwitchedOff) {
     const auto texture = makeTexture(1, 1, {0x80FFFFFF});
     drawQuad(0, 0, 8, 8, WHITE, texture.get());

@@ -39,6 +39,8 @@ struct Direct3DDevice::Impl {
     // Draws the queued vertices when they use this texture.
     void flushIfDrawing(const Direct3DTexture* candidate);
     void applyPipeline();
+    // Whether the alpha test cannot change a pixel under the current blending.
+    bool isAlphaTestRedundant() const;
     void applySampler();
     void applyViewport();
     void queueVertices(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t vertexCount,

@@ -277,10 +277,10 @@ void Direct3DDevice::Impl::applyViewport() {
 }
 
 void Direct3DDevice::Impl::applyPipeline() {
-    const StageShader& shader = glObjects->shader;
+    StageShader& shader = glObjects->shader;
     shader.use();
-    shader.setAlphaTest(states.renderState(D3DRS_ALPHATESTENABLE) != 0, states.renderState(D3DRS_ALPHAFUNC),
-                        states.renderState(D3DRS_ALPHAREF));
+    const bool bAlphaTest = states.renderState(D3DRS_ALPHATESTENABLE) != 0 && !isAlphaTestRedundant();
+    shader.setAlphaTest(bAlphaTest, states.renderState(D3DRS_ALPHAFUNC), states.renderState(D3DRS_ALPHAREF));
     if (states.renderState(D3DRS_ALPHABLENDENABLE) != 0) {
         gl.Enable(GL_BLEND);
         gl.BlendFunc(glBlendFactor(states.renderState(D3DRS_SRCBLEND)),
@@ -302,6 +302,18 @@ void Direct3DDevice::Impl::applyPipeline() {
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture ? texture->glName() : glObjects->whiteTexture);
     bPipelineStale = false;
+}
+
+// "Alpha above 0" under source-alpha blending: a fragment the test would drop has an 8-bit alpha of 0
+// and adds less than half a step to any channel, so the target keeps its value either way and the
+// per-pixel test can be left out.
+bool Direct3DDevice::Impl::isAlphaTestRedundant() const {
+    return states.renderState(D3DRS_ALPHAFUNC) == D3DCMP_GREATER &&
+           (states.renderState(D3DRS_ALPHAREF) & 0xFF) == 0 &&
+           states.renderState(D3DRS_ALPHABLENDENABLE) != 0 &&
+           states.renderState(D3DRS_SRCBLEND) == D3DBLEND_SRCALPHA &&
+           states.renderState(D3DRS_DESTBLEND) == D3DBLEND_INVSRCALPHA &&
+           states.renderState(D3DRS_BLENDOP) == D3DBLENDOP_ADD;
 }
 
 void Direct3DDevice::Impl::applySampler() {

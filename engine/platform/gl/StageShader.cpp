@@ -41,13 +41,14 @@ void main() {
 
 // Stage operations and arguments carry their Direct3D numbers (D3DTOP_, D3DTA_, D3DCMP_). Compiled with
 // MODULATE_STAGE, the program takes every vertex's stage to be colour and alpha MODULATE of TEXTURE and
-// TFACTOR (the engine's usual setting) and leaves out the per-pixel choice of operations, which is what
-// costs most on a software rasteriser; the result is the same as the general path's.
+// TFACTOR (the engine's usual setting) and leaves out the per-pixel choice of operations; compiled with
+// NO_ALPHA_TEST, it has no alpha test. Both are what costs most per pixel on a software rasteriser, and
+// neither changes the result where it applies.
 const char* const FRAGMENT_SOURCE = R"(
 uniform sampler2D stageTexture;
-uniform bool alphaTestEnabled;
-uniform int alphaFunc;
-uniform float alphaReference;
+uniform float alphaLow;
+uniform float alphaHigh;
+uniform bool alphaOutside;
 in vec2 vTexCoord;
 in vec4 vDiffuse;
 flat in vec4 vFactor;
@@ -80,18 +81,11 @@ vec4 operate(uvec4 stage, vec4 texel) {
     }
 }
 
+// The comparison arrives as the range of 8-bit alphas it accepts, or rejects when alphaOutside is set.
 bool passesAlphaTest(float alpha) {
     float value = floor(alpha * 255.0 + 0.5);
-    switch (alphaFunc) {
-    case 1: return false;
-    case 2: return value < alphaReference;
-    case 3: return value == alphaReference;
-    case 4: return value <= alphaReference;
-    case 5: return value > alphaReference;
-    case 6: return value != alphaReference;
-    case 7: return value >= alphaReference;
-    default: return true;
-    }
+    bool inside = value >= alphaLow && value <= alphaHigh;
+    return inside != alphaOutside;
 }
 
 void main() {
@@ -104,7 +98,9 @@ void main() {
     vec3 color = operate(vColorStage, texel).rgb;
     float alpha = operate(vAlphaStage, texel).a;
 #endif
-    if (alphaTestEnabled && !passesAlphaTest(alpha)) discard;
+#ifndef NO_ALPHA_TEST
+    if (!passesAlphaTest(alpha)) discard;
+#endif
     fragColor = vec4(color, alpha);
 }
 )";
@@ -139,8 +135,18 @@ StageShader::~StageShader() {
 }
 
 bool StageShader::build(std::string& log) {
-    return buildProgram(programs[GENERAL], "", log) &&
-           buildProgram(programs[MODULATE], "#define MODULATE_STAGE\n", log);
+    const char* const definitions[PROGRAM_COUNT] = {
+        "",
+        "#define MODULATE_STAGE\n",
+        "#define NO_ALPHA_TEST\n",
+        "#define MODULATE_STAGE\n#define NO_ALPHA_TEST\n",
+    };
+    for (int i = 0; i < PROGRAM_COUNT; ++i) {
+        if (!buildProgram(programs[i], definitions[i], log)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool StageShader::buildProgram(Program& program, const char* definitions, std::string& log) {
@@ -175,16 +181,17 @@ bool StageShader::buildProgram(Program& program, const char* definitions, std::s
         return false;
     }
     program.pixelCentreShift = gl.GetUniformLocation(program.name, "pixelCentreShift");
-    program.alphaTestEnabled = gl.GetUniformLocation(program.name, "alphaTestEnabled");
-    program.alphaFunc = gl.GetUniformLocation(program.name, "alphaFunc");
-    program.alphaReference = gl.GetUniformLocation(program.name, "alphaReference");
+    program.alphaLow = gl.GetUniformLocation(program.name, "alphaLow");
+    program.alphaHigh = gl.GetUniformLocation(program.name, "alphaHigh");
+    program.alphaOutside = gl.GetUniformLocation(program.name, "alphaOutside");
     gl.UseProgram(program.name);
     gl.Uniform1i(gl.GetUniformLocation(program.name, "stageTexture"), 0);
     return true;
 }
 
 void StageShader::use(bool bModulateStageOnly) const {
-    gl.UseProgram(programs[bModulateStageOnly ? MODULATE : GENERAL].name);
+    const int index = (bModulateStageOnly ? MODULATE_STAGE_BIT : 0) | (bAlphaTest ? 0 : NO_ALPHA_TEST_BIT);
+    gl.UseProgram(programs[index].name);
 }
 
 void StageShader::setViewportSize(unsigned width, unsigned height) const {
@@ -195,12 +202,39 @@ void StageShader::setViewportSize(unsigned width, unsigned height) const {
     }
 }
 
-void StageShader::setAlphaTest(bool bEnabled, unsigned func, unsigned reference) const {
+void StageShader::setAlphaTest(bool bEnabled, unsigned func, unsigned reference) {
+    bAlphaTest = bEnabled;
+    const AlphaRange range = alphaRangeOf(bEnabled, func, static_cast<float>(reference & 0xFF));
     for (const Program& program : programs) {
         gl.UseProgram(program.name);
-        gl.Uniform1i(program.alphaTestEnabled, bEnabled ? 1 : 0);
-        gl.Uniform1i(program.alphaFunc, static_cast<GLint>(func));
-        gl.Uniform1f(program.alphaReference, static_cast<float>(reference & 0xFF));
+        gl.Uniform1f(program.alphaLow, range.low);
+        gl.Uniform1f(program.alphaHigh, range.high);
+        gl.Uniform1i(program.alphaOutside, range.bOutside ? 1 : 0);
+    }
+}
+
+StageShader::AlphaRange StageShader::alphaRangeOf(bool bEnabled, unsigned func, float reference) {
+    constexpr float MAX_ALPHA = 255.0f;
+    if (!bEnabled) {
+        return {0.0f, MAX_ALPHA, false};
+    }
+    switch (func) {
+    case NEVER:
+        return {1.0f, 0.0f, false};
+    case LESS:
+        return {0.0f, reference - 1.0f, false};
+    case EQUAL:
+        return {reference, reference, false};
+    case LESS_EQUAL:
+        return {0.0f, reference, false};
+    case GREATER:
+        return {reference + 1.0f, MAX_ALPHA, false};
+    case NOT_EQUAL:
+        return {reference, reference, true};
+    case GREATER_EQUAL:
+        return {reference, MAX_ALPHA, false};
+    default:
+        return {0.0f, MAX_ALPHA, false};
     }
 }
 
