@@ -40,7 +40,6 @@ RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
 RuntimeClass ryxAudioClassRecord(u"RyxAudio", &ryxAudioClassRecord, nullptr);
 RuntimeClass ryxGraphicsClassRecord(u"RyxGraphics", &ryxGraphicsClassRecord, nullptr);
-RuntimeClass ryxInputClassRecord(u"RyxInput", &ryxInputClassRecord, nullptr);
 RuntimeClass ryxNetworkClassRecord(u"RyxNetwork", &ryxNetworkClassRecord, nullptr);
 RuntimeClass soundClassRecord(u"Sound", &RyxBase::classRecord, nullptr);
 RuntimeClass soundChannelClassRecord(u"SoundChannel", &RyxBase::classRecord, nullptr);

@@ -2,6 +2,7 @@
 
 #include "ChildIterator.h"
 #include "ErrorManager.h"
+#include "EventDispatcher.h"
 #include "FileManager.h"
 #include "GameInfo.h"
 #include "MemoryIniFile.h"
@@ -9,6 +10,7 @@
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
+#include "RyxInput.h"
 #include "TimeKeeper.h"
 
 #include <ryx/platform/Clock.h>
@@ -115,6 +117,10 @@ Ryx::~Ryx() {
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
     saveConfig();
+    RYX_LOG(u"7...");
+    pRyxInput.reset();
+    RYX_LOG(u"8...");
+    pEventDispatcher.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");

@@ -15,6 +15,7 @@ class ResourceManager;
 class TimeKeeper;
 class MemoryIniFile;
 class EventDispatcher;
+class RyxInput;
 class Context;
 class RyxBase;
 
@@ -68,7 +69,8 @@ public:
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
     RyxTimer timer;
-    EventDispatcher* pEventDispatcher = nullptr;
+    std::unique_ptr<EventDispatcher> pEventDispatcher;
+    std::unique_ptr<RyxInput> pRyxInput;
 
     bool bDebugLocked = true;
     int debugLevel = 0;
