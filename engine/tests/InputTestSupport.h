@@ -43,6 +43,8 @@ class InputTest : public ::testing::Test {
         ByteBuffer text;
         text.append(configuration.data(), static_cast<int32_t>(configuration.size()));
         (*engine)->pConfig = std::make_unique<MemoryIniFile>(text);
+        // The engine saves it at its end.
+        (*engine)->pConfig->fileName = folder.wideFile("FVL.cfg");
         (*engine)->pEventDispatcher = std::make_unique<EventDispatcher>();
         (*engine)->pRyxInput = std::make_unique<RyxInput>();
     }
