@@ -1,25 +1,28 @@
 #include "ByteBuffer.h"
-#include "FuzzSupport.h"
 #include "MemoryIniFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// Parses arbitrary bytes as an INI text and reads every value back through each typed getter.
+namespace {
+
+std::string savedForm(const uint8_t* data, size_t size) {
+    ByteBuffer buffer;
+    buffer.append(data, static_cast<int32_t>(size));
+    return MemoryIniFile(buffer).toUtf8Text();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    installThrowingFatalErrorSink();
-    ByteBuffer text;
-    text.append(data, static_cast<int32_t>(size));
-    MemoryIniFile ini(text);
-    for (const auto& [section, values] : ini.sections) {
-        for (const auto& [key, value] : values) {
-            if (ini.getString(section, key) != value) {
-                __builtin_trap();
-            }
-            ini.getInt(section, key);
-            ini.getDouble(section, key);
-            ini.getBool(section, key);
-        }
+    if (size > 1 << 20) {
+        return 0;
+    }
+    // Whatever was read survives a save and a second read unchanged.
+    const std::string saved = savedForm(data, size);
+    if (savedForm(reinterpret_cast<const uint8_t*>(saved.data()), saved.size()) != saved) {
+        __builtin_trap();
     }
     return 0;
 }

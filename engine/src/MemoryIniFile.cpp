@@ -9,130 +9,140 @@
 #include "Ryx.h"
 #include "StringUtils.h"
 
-#include <algorithm>
-#include <vector>
+namespace {
+
+constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
+} // namespace
 
 MemoryIniFile::MemoryIniFile(const std::u16string& fileName) : fileName(fileName) {
-    if (ryx && ryx->pFileManager && ryx->pFileManager->exists(fileName)) {
-        const MemoryFile file(0, fileName);
-        parse(*file.data);
+    if (!ryx->pFileManager->exists(fileName)) {
+        return;
     }
+    MemoryFile file(0, fileName);
+    parse(*file.data);
 }
 
-MemoryIniFile::MemoryIniFile(const ByteBuffer& text) { parse(text); }
+MemoryIniFile::MemoryIniFile(const ByteBuffer& text) {
+    parse(text);
+}
 
 void MemoryIniFile::parse(const ByteBuffer& text) {
-    std::u16string current;
+    std::u16string currentSection;
     for (std::u16string line : splitLines(decodeText(text))) {
         trim(line);
-        if (line.empty()) {
-            continue;
+        if (!line.empty()) {
+            parseLine(line, currentSection);
         }
-        const size_t equals = line.find(u'=');
-        if (equals == std::u16string::npos) {
-            // The brackets are not tested: any such line names a section by its inner characters.
-            current = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::u16string();
-            section(current);
-            continue;
-        }
-        // The first occurrence of a key wins.
-        section(current).try_emplace(line.substr(0, equals), line.substr(equals + 1));
     }
 }
 
-bool MemoryIniFile::hasKey(const std::u16string& sectionName, const std::u16string& key) {
-    return section(sectionName).contains(key);
+void MemoryIniFile::parseLine(std::u16string_view line, std::u16string& currentSection) {
+    size_t equals = line.find(u'=');
+    if (equals == std::u16string_view::npos) {
+        // The brackets are not checked: any such line names a section by its inner characters.
+        currentSection = line.size() >= 2 ? std::u16string(line.substr(1, line.size() - 2)) : u"";
+        return;
+    }
+    // The first value of a repeated key stays.
+    sections[currentSection].emplace(line.substr(0, equals), line.substr(equals + 1));
 }
 
-std::u16string MemoryIniFile::getString(const std::u16string& sectionName, const std::u16string& key) {
-    const Section& values = section(sectionName);
-    const auto found = values.find(key);
+MemoryIniFile::Section& MemoryIniFile::findSection(const std::u16string& name) {
+    return sections[name];
+}
+
+bool MemoryIniFile::hasKey(const std::u16string& section, const std::u16string& key) {
+    return findSection(section).contains(key);
+}
+
+std::u16string MemoryIniFile::getString(const std::u16string& section, const std::u16string& key) {
+    Section& values = findSection(section);
+    auto found = values.find(key);
     if (found == values.end()) {
-        RYX_ERROR(u"Key '%s' could not be found in section '%s'.", key, sectionName);
+        RYX_ERROR(u"Key '%s' could not be found in section '%s'.", key, section);
     }
     return found->second;
 }
 
-int MemoryIniFile::getInt(const std::u16string& sectionName, const std::u16string& key) {
-    return parseInt(getString(sectionName, key));
+int MemoryIniFile::getInt(const std::u16string& section, const std::u16string& key) {
+    return parseInt(getString(section, key));
 }
 
-double MemoryIniFile::getDouble(const std::u16string& sectionName, const std::u16string& key) {
-    return parseDouble(getString(sectionName, key));
+double MemoryIniFile::getDouble(const std::u16string& section, const std::u16string& key) {
+    return parseDouble(getString(section, key));
 }
 
-bool MemoryIniFile::getBool(const std::u16string& sectionName, const std::u16string& key) {
-    const std::u16string value = getString(sectionName, key);
+bool MemoryIniFile::getBool(const std::u16string& section, const std::u16string& key) {
+    std::u16string value = getString(section, key);
     return !value.empty() && value[0] == u'Y';
 }
 
-void MemoryIniFile::setString(const std::u16string& sectionName, const std::u16string& key,
+void MemoryIniFile::setString(const std::u16string& section, const std::u16string& key,
                               const std::u16string& value) {
-    section(sectionName).insert_or_assign(key, value);
+    findSection(section)[key] = value;
 }
 
-void MemoryIniFile::setInt(int value, const std::u16string& sectionName, const std::u16string& key) {
-    setString(sectionName, key, formatString(u"%d", value));
+void MemoryIniFile::setInt(int value, const std::u16string& section, const std::u16string& key) {
+    setString(section, key, formatString(u"%d", value));
 }
 
-void MemoryIniFile::setDouble(const std::u16string& sectionName, const std::u16string& key, double value) {
-    setString(sectionName, key, formatString(u"%.8lf", value));
+void MemoryIniFile::setDouble(const std::u16string& section, const std::u16string& key, double value) {
+    setString(section, key, formatString(u"%.8lf", value));
 }
 
-void MemoryIniFile::setBool(bool value, const std::u16string& sectionName, const std::u16string& key) {
-    setString(sectionName, key, value ? u"Yes" : u"No");
+void MemoryIniFile::setBool(bool value, const std::u16string& section, const std::u16string& key) {
+    setString(section, key, value ? u"Yes" : u"No");
 }
 
-std::u16string MemoryIniFile::stringSetting(const std::u16string& sectionName, const std::u16string& key,
-                                           const std::u16string& defaultValue) {
-    if (!hasKey(sectionName, key)) {
-        setString(sectionName, key, defaultValue);
-    }
-    return getString(sectionName, key);
-}
-
-int MemoryIniFile::intSetting(const std::u16string& sectionName, const std::u16string& key, int defaultValue) {
-    if (!hasKey(sectionName, key)) {
-        setInt(defaultValue, sectionName, key);
-    }
-    return getInt(sectionName, key);
-}
-
-double MemoryIniFile::doubleSetting(const std::u16string& sectionName, const std::u16string& key,
-                                    double defaultValue) {
-    if (!hasKey(sectionName, key)) {
-        setDouble(sectionName, key, defaultValue);
-    }
-    return getDouble(sectionName, key);
-}
-
-bool MemoryIniFile::boolSetting(const std::u16string& sectionName, const std::u16string& key, bool defaultValue) {
-    if (!hasKey(sectionName, key)) {
-        setBool(defaultValue, sectionName, key);
-    }
-    return getBool(sectionName, key);
-}
-
-std::string MemoryIniFile::writtenForm() const {
-    // Sections and keys in sorted order, so the same content always saves to the same bytes.
-    std::map<std::u16string, std::map<std::u16string, std::u16string>> sorted;
+std::string MemoryIniFile::toUtf8Text() const {
+    // Joined directly rather than formatted, so values of any length are kept whole.
+    std::u16string text;
     for (const auto& [name, values] : sections) {
-        sorted[name].insert(values.begin(), values.end());
-    }
-    std::string text = "\xEF\xBB\xBF";
-    for (const auto& [name, values] : sorted) {
-        text += wideToUtf8(formatString(u"[%s]", name)) + "\r\n";
+        text += u"[" + name + u"]\r\n";
         for (const auto& [key, value] : values) {
-            text += wideToUtf8(formatString(u"%s=%s", key, value)) + "\r\n";
+            text += key + u"=" + value + u"\r\n";
         }
-        text += "\r\n";
+        text += u"\r\n";
     }
-    return text;
+    return UTF8_BYTE_ORDER_MARK + wideToUtf8(text);
 }
 
-void MemoryIniFile::save() {
-    const std::string text = writtenForm();
-    if (!writeFileAtomically(fileName, text.data(), text.size())) {
-        RYX_LOG(u"Could not save '%s'; the previous file is kept.", fileName);
+bool MemoryIniFile::save() {
+    std::string text = toUtf8Text();
+    if (writeFileAtomically(fileName, text.data(), text.size())) {
+        return true;
     }
+    RYX_LOG(u"Could not save '%s'; the previous file is kept.", fileName);
+    return false;
+}
+
+std::u16string MemoryIniFile::stringSetting(const std::u16string& section, const std::u16string& key,
+                                           const std::u16string& defaultValue) {
+    if (!hasKey(section, key)) {
+        setString(section, key, defaultValue);
+    }
+    return getString(section, key);
+}
+
+int MemoryIniFile::intSetting(const std::u16string& section, const std::u16string& key, int defaultValue) {
+    if (!hasKey(section, key)) {
+        setInt(defaultValue, section, key);
+    }
+    return getInt(section, key);
+}
+
+double MemoryIniFile::doubleSetting(const std::u16string& section, const std::u16string& key,
+                                    double defaultValue) {
+    if (!hasKey(section, key)) {
+        setDouble(section, key, defaultValue);
+    }
+    return getDouble(section, key);
+}
+
+bool MemoryIniFile::boolSetting(const std::u16string& section, const std::u16string& key, bool defaultValue) {
+    if (!hasKey(section, key)) {
+        setBool(defaultValue, section, key);
+    }
+    return getBool(section, key);
 }

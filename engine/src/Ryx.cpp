@@ -9,6 +9,7 @@
 #include "Random.h"
 #include "Logger.h"
 #include "ResourceManager.h"
+#include "RyxAudio.h"
 #include "RyxBase.h"
 #include "RyxInput.h"
 #include "TimeKeeper.h"
@@ -18,6 +19,8 @@
 Ryx* ryx = nullptr;
 
 RuntimeClass Ryx::classRecord(u"Ryx", nullptr, nullptr);
+
+Ryx::LanguageFactory Ryx::languageFactory = nullptr;
 
 namespace {
 constexpr int DEBUG_UNLOCK_CODE = 61370;
@@ -45,6 +48,9 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    if (languageFactory) {
+        pLanguage = languageFactory();
+    }
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -106,6 +112,10 @@ void Ryx::saveConfig() {
         return;
     }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
+    // Audio is deleted after the save: its settings go in now.
+    if (pRyxAudio) {
+        pRyxAudio->writeConfiguration();
+    }
     pConfig->save();
 }
 
@@ -117,6 +127,10 @@ Ryx::~Ryx() {
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
     saveConfig();
+    RYX_LOG(u"1...");
+    pLanguage.reset();
+    RYX_LOG(u"5...");
+    pRyxAudio.reset();
     RYX_LOG(u"7...");
     pRyxInput.reset();
     RYX_LOG(u"8...");

@@ -2,6 +2,7 @@
 #include "ObjectList.h"
 #include "RuntimeClass.h"
 #include "RyxTimer.h"
+#include "TextTable.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@ class EventDispatcher;
 class RyxInput;
 class Context;
 class RyxBase;
+class RyxAudio;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -68,9 +70,15 @@ public:
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
+    std::unique_ptr<RyxAudio> pRyxAudio;
     RyxTimer timer;
     std::unique_ptr<EventDispatcher> pEventDispatcher;
     std::unique_ptr<RyxInput> pRyxInput;
+    std::unique_ptr<TextTable> pLanguage;
+
+    // Makes the game's text tables; the program sets it before it creates the engine.
+    using LanguageFactory = std::unique_ptr<TextTable> (*)();
+    static LanguageFactory languageFactory;
 
     bool bDebugLocked = true;
     int debugLevel = 0;

@@ -6,6 +6,7 @@
 #include "MemoryIniFile.h"
 #include "Ryx.h"
 #include "StringUtils.h"
+#include "TextTable.h"
 #include "TimeKeeper.h"
 #include "TouchContact.h"
 
@@ -383,7 +384,8 @@ V3 RyxInput::getJoystickPad(int j) const {
     return (j >= 0 && j < numJoysticks) ? padDirection(joystickState[j]) : V3();
 }
 
-void RyxInput::fillInputCodeNames(const std::function<std::u16string(int id)>& getText) {
+void RyxInput::fillInputCodeNames(const TextTable& texts) {
+    const auto getText = [&texts](int id) { return std::u16string(texts.getText(id)); };
     const std::u16string unnamed = getText(TEXT_UNNAMED_CODE);
     for (int code = 0; code < INPUT_CODE_COUNT; ++code) {
         inputCodeNames[code] = formatString(u"%s-%d", unnamed, code);

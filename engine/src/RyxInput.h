@@ -8,10 +8,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+class TextTable;
 class TouchContact;
 
 // The engine's input: the keyboard and up to four game controllers polled once per frame into one
@@ -73,8 +73,8 @@ class RyxInput {
     // Stick and hat directions of controller j, each component -1 to 1 (up positive).
     V3 getJoystickAnalogue(int j) const;
     V3 getJoystickPad(int j) const;
-    // Rewrites every display name from the language's texts, by string identifier.
-    void fillInputCodeNames(const std::function<std::u16string(int id)>& getText);
+    // Rewrites every display name from the current language's texts.
+    void fillInputCodeNames(const TextTable& texts);
 
     // The window messages (client pixels; touch points in hundredths of screen pixels).
     void onCharacterTyped(char16_t character);

@@ -1,10 +1,12 @@
 #include "../platform/sdl/ScancodeMap.h"
 #include "InputTestSupport.h"
+#include "TextTable.h"
 #include "TouchContact.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -144,9 +146,19 @@ TEST_F(InputTest, EveryNamedKeyExceptForeignLayoutsComesFromAnSdlKey) {
     }
 }
 
+// Texts that name their own string identifier.
+class NumberedTexts : public TextTable {
+  public:
+    const char16_t* getText(int id) const override {
+        texts[id] = formatString(u"t%d", id);
+        return texts[id].c_str();
+    }
+    mutable std::map<int, std::u16string> texts;
+};
+
 TEST_F(InputTest, CodeNamesComeFromTheLanguageTexts) {
     startInput();
-    input().fillInputCodeNames([](int id) { return formatString(u"t%d", id); });
+    input().fillInputCodeNames(NumberedTexts());
     const struct {
         int code;
         std::u16string name;
