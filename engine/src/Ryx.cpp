@@ -48,6 +48,7 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    pRyxAudio = std::make_unique<RyxAudio>();
     if (languageFactory) {
         pLanguage = languageFactory();
     }
