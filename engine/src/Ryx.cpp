@@ -48,6 +48,9 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    pEventDispatcher = std::make_unique<EventDispatcher>();
+    pRyxInput = std::make_unique<RyxInput>();
+    pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
     if (languageFactory) {
         pLanguage = languageFactory();
