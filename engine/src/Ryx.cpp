@@ -6,6 +6,7 @@
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
+#include "RyxNetwork.h"
 #include "TimeKeeper.h"
 
 Ryx* ryx = nullptr;
@@ -22,6 +23,7 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     // Without configuration files to read, the file manager starts in its normal archive mode.
     pFileManager = std::make_unique<FileManager>();
     pResourceManager = std::make_unique<ResourceManager>();
+    pNetwork = std::make_unique<RyxNetwork>();
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -33,6 +35,8 @@ Ryx::~Ryx() {
         RYX_LOG(u"Rendered %d frames, avg=%.1lfms.", frameCounter,
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
+    RYX_LOG(u"2...");
+    pNetwork.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"11...");
@@ -51,6 +55,8 @@ Ryx::~Ryx() {
         ryx = nullptr;
     }
 }
+
+double Ryx::getFrameDelta() const { return timer.tickStart - timer.prevTickStart; }
 
 void Ryx::reportLeaks() {
     RYX_LOG(u"Objects still allocated (memory leaks?): %d", allObjects.countChildren());

@@ -17,6 +17,7 @@ class MemoryIniFile;
 class EventDispatcher;
 class Context;
 class RyxBase;
+class RyxNetwork;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -44,12 +45,15 @@ public:
 
     // Writes the operating system, memory and process tree into the log and sets osName.
     void dumpSystemInfo();
+    // The length of the last frame period: the step of the game clocks.
+    double getFrameDelta() const;
 
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<ErrorManager> pErrorManager;
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
+    std::unique_ptr<RyxNetwork> pNetwork;
     RyxTimer timer;
     EventDispatcher* pEventDispatcher = nullptr;
 
