@@ -98,20 +98,24 @@ RyxBase* NetRole::findObject(int32_t uid) {
 
 void NetRole::registerObject(RyxBase* o, int32_t uid) {
     RYX_ASSERT(!o->isValidUID());
-    if (uid > 0) {
-        o->objectUID = uid;
-    } else {
-        RYX_ASSERT(nextObjectUID > 0 && nextObjectUID < INT32_MAX);
-        o->objectUID = nextObjectUID++;
+    if (uid == ROOT_UID) {
+        RYX_ASSERT(root == NULL);
+        RYX_ASSERT(o->getClass()->isKindOf(&RootObject::classRecord));
     }
-    const bool bUIDWasFree = objectMap.try_emplace(o->objectUID, o).second;
+    if (uid <= 0) {
+        RYX_ASSERT(nextObjectUID > 0 && nextObjectUID < INT32_MAX);
+    }
+    const int32_t assigned = uid > 0 ? uid : nextObjectUID;
+    const bool bUIDWasFree = objectMap.try_emplace(assigned, o).second;
     RYX_ASSERT(bUIDWasFree);
+    if (uid <= 0) {
+        ++nextObjectUID;
+    }
+    o->objectUID = assigned;
     if (bServer && !bRPCRunsOnClient) {
         sendSpawn(o);
     }
     if (uid == ROOT_UID) {
-        RYX_ASSERT(root == NULL);
-        RYX_ASSERT(o->getClass()->isKindOf(&RootObject::classRecord));
         root = static_cast<RootObject*>(o);
         addChild(o);
     }
@@ -274,7 +278,9 @@ void NetRole::spawnObject(Packet& packet, bool bNamed) {
     if (packet.isCorrupt() || !canSpawn(packet, objectClass, uid)) {
         return;
     }
-    registerObject(static_cast<RyxBase*>(objectClass->factory()), uid);
+    std::unique_ptr<RyxBase> object(static_cast<RyxBase*>(objectClass->factory()));
+    registerObject(object.get(), uid);
+    object.release();
 }
 
 bool NetRole::canSpawn(Packet& packet, const RuntimeClass* objectClass, int32_t uid) const {
