@@ -59,7 +59,7 @@ NetRole::NetRole(int hostKind, bool bServer, std::u16string gameId, double versi
 NetRole::~NetRole() { endRegisteredObjects(); }
 
 void NetRole::endRegisteredObjects() {
-    // Unregistered first, so that nothing below is deleted through the network on the way out.
+    // Nothing is deleted through the network on the way out.
     std::vector<RyxBase*> outsideTree;
     for (const auto& [uid, object] : objectMap) {
         object->objectUID = -1;

@@ -56,6 +56,9 @@ public:
     void sendInitialState(Packet* packet);
     // netPostReplicateGlobal once on every object registered now, in ascending UID order.
     void postReplicateGlobalAll();
+    // Empties the registry: every object is unregistered first, then the replicated tree and the
+    // registered objects outside it are deleted.
+    void endRegisteredObjects();
 
     // Advances the role clock by the frame step, takes in what arrived on a network tick, ticks the
     // tree and sends the commands of the interval; THEROLE is this role meanwhile and null afterwards.
@@ -94,5 +97,4 @@ private:
     bool canSpawn(Packet& packet, const RuntimeClass* objectClass, int32_t uid) const;
     void copyObject(Packet& packet);
     void executeCall(Packet& packet);
-    void endRegisteredObjects();
 };
