@@ -37,14 +37,6 @@ std::array<int32_t, NetRole::FRAME_STATISTICS> statisticsSince(
     return change;
 }
 
-void checkClassCount() {
-    if (!(RuntimeClassManager::getInstance().classArray.size() < NetRole::RPCCOUNT)) {
-        raiseAssertionFailure(u"Assertion failed.",
-                              "RuntimeClassManager::getInstance()->classArray.size() < RPCCOUNT",
-                              RYX_FUNCTION_NAME, __FILE__, __LINE__);
-    }
-}
-
 }  // namespace
 
 NetRole::NetRole(int hostKind, bool bServer, std::u16string gameId, double version, std::u16string playerName,
@@ -52,7 +44,12 @@ NetRole::NetRole(int hostKind, bool bServer, std::u16string gameId, double versi
     : NetHost(hostKind, bServer, std::move(gameId), version, std::move(playerName)),
       nextObjectUID(static_cast<int32_t>(randomRange(FIRST_UID_RANGE)) + FIRST_UID_BASE),
       networkTickInterval(networkTickInterval) {
-    checkClassCount();
+    // Remote calls are counted per class index.
+    if (!(RuntimeClassManager::getInstance().classArray.size() < RPCCOUNT)) {
+        raiseAssertionFailure(u"Assertion failed.",
+                              "RuntimeClassManager::getInstance()->classArray.size() < RPCCOUNT",
+                              RYX_FUNCTION_NAME, __FILE__, __LINE__);
+    }
     setCurrent(this);
 }
 

@@ -44,7 +44,8 @@ public:
     static inline int hooks = 0;
 };
 
-RuntimeClass Lamp::classRecord(u"Lamp", &RyxBase::classRecord, [] { return static_cast<BasicLink*>(new Lamp); });
+RuntimeClass Lamp::classRecord(u"Lamp", &RyxBase::classRecord,
+                               [] { return static_cast<BasicLink*>(new Lamp); });
 
 // A level whose lamp shows the resource registered as "snowflake" in the engine that wrote it.
 std::vector<uint8_t> writeLevel() {
@@ -76,11 +77,12 @@ TEST(LevelDump, PrintsResourcesByTheirStoredNameAndRunsNoHooks) {
     ASSERT_TRUE(dump.run(bytes)) << dump.problem;
     const std::string text = out.str();
     EXPECT_NE(text.find("SPAWNNAMED Lamp id="), std::string::npos) << text;
-    EXPECT_NE(text.find("COPYOBJ uid=9 Lamp\n  StateBase\n  StateBase.state = 0\n  StateBase.timeInState = 0.0\n"
-                        "  skin = \"snowflake\"\n  name = porch\n  glow\n  glow.StateBase\n  glow.StateBase.state = 2\n"
-                        "  glow.StateBase.timeInState = 0.0\n  heightCount = 2\n  heights = array[2]\n"),
-              std::string::npos)
-        << text;
+    const std::string lamp = "COPYOBJ uid=9 Lamp\n"
+                             "  StateBase\n  StateBase.state = 0\n  StateBase.timeInState = 0.0\n"
+                             "  skin = \"snowflake\"\n  name = porch\n"
+                             "  glow\n  glow.StateBase\n  glow.StateBase.state = 2\n  glow.StateBase.timeInState = 0.0\n"
+                             "  heightCount = 2\n  heights = array[2]\n";
+    EXPECT_NE(text.find(lamp), std::string::npos) << text;
     EXPECT_EQ(Lamp::hooks, 0);
 }
 

@@ -174,7 +174,8 @@ const RejectionCase kRejectionCases[] = {
          int32_t index = static_cast<int32_t>(RuntimeClassManager::getInstance().classArray.size()) + 3;
          m.packet.doUInt(index);
      }},
-    {"class without a factory", [](MessageWriter& m, NetRole&, TestItem*) { m.spawnNamed(classOf(u"Property"), 60); }},
+    {"class without a factory",
+     [](MessageWriter& m, NetRole&, TestItem*) { m.spawnNamed(classOf(u"Property"), 60); }},
     {"class that is no engine object",
      [](MessageWriter& m, NetRole&, TestItem*) { m.spawnNamed(classOf(u"BasicLink"), 60); }},
     {"remote-call class as an object",

@@ -124,7 +124,8 @@ std::vector<uint8_t> payloadsSentTo(Node& peer) {
         piece->doDWORD(checksum);
         EXPECT_EQ(length, piece->getRemaining());
         EXPECT_EQ(checksum, piece->crc32(piece->getLength() - length, length));
-        joined.insert(joined.end(), piece->data() + piece->getLength() - length, piece->data() + piece->getLength());
+        const uint8_t* end = piece->data() + piece->getLength();
+        joined.insert(joined.end(), end - length, end);
     }
     return joined;
 }
