@@ -7,6 +7,7 @@
 #include "MemoryStream.h"
 #include "Ryx.h"
 #include "WadDirectoryReader.h"
+#include "WadEntryStream.h"
 #include "WadFileHandle.h"
 #include "WadWriter.h"
 
@@ -68,7 +69,9 @@ void FileManager::useWad(const std::u16string& archivePath) {
         return;
     }
     wadTable.emplace(path, WadEntry{path, path, 0, 0, 0});
-    openWads.addChild(new WadFileHandle(openDisk(path)));
+    auto* handle = new WadFileHandle(openDisk(path), getOverridePath(path));
+    openWads.addChild(handle);
+    handleByWad.emplace(path, handle);
     mountDirectory(path);
 }
 
@@ -98,28 +101,35 @@ std::unique_ptr<Stream> FileManager::openWad(const std::u16string& name, int32_t
         RYX_ERROR(u"WAD entry %s not found.", name);
     }
     const WadEntry& entry = found->second;
-    std::unique_ptr<FileStream> archive = openDisk(entry.wadFileName);
-    archive->seek(entry.offset);
+    const platform::ReadOnlyFile& archive = mountedArchive(entry);
     if (size) {
         *size = entry.fileSize;
     }
     if (entry.storedSize == entry.fileSize) {
-        return archive;
+        return std::make_unique<WadEntryStream>(archive, entry.offset, entry.fileSize);
     }
-    return inflateEntry(entry, *archive);
+    return inflateEntry(entry, archive);
 }
 
-std::unique_ptr<Stream> FileManager::inflateEntry(const WadEntry& entry, Stream& archive) {
-    const std::unique_ptr<uint8_t[]> stored(new uint8_t[static_cast<size_t>(entry.storedSize)]);
-    const int32_t storedBytes = archive.read(stored.get(), entry.storedSize);
+const platform::ReadOnlyFile& FileManager::mountedArchive(const WadEntry& entry) {
+    const auto handle = handleByWad.find(entry.wadFileName);
+    if (handle == handleByWad.end() || !handle->second->file().isOpen()) {
+        RYX_ERROR_AS(OPEN_WAD, u"WAD file '%s' could not be opened for reading.", entry.wadFileName);
+    }
+    return handle->second->file();
+}
+
+std::unique_ptr<Stream> FileManager::inflateEntry(const WadEntry& entry, const platform::ReadOnlyFile& archive) {
+    storedScratch.resize(static_cast<size_t>(entry.storedSize));
+    const int64_t storedBytes = archive.readAt(entry.offset, storedScratch.data(), entry.storedSize);
     if (storedBytes != entry.storedSize) {
         RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s is cut short: %d of %d bytes could be read from '%s'.",
-                     entry.filename, storedBytes, entry.storedSize, entry.wadFileName);
+                     entry.filename, static_cast<int32_t>(storedBytes), entry.storedSize, entry.wadFileName);
     }
     std::unique_ptr<uint8_t[]> inflated(new uint8_t[static_cast<size_t>(entry.fileSize)]);
     Bytef* uncompressedData = inflated.get();
     uLongf uncompressedSize = static_cast<uLongf>(entry.fileSize);
-    const Bytef* compressedData = stored.get();
+    const Bytef* compressedData = storedScratch.data();
     const uLong compressedSize = static_cast<uLong>(entry.storedSize);
     RYX_ASSERT_AS(OPEN_WAD,
                   uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);

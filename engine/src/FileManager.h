@@ -10,6 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+class Stream;
+class WadFileHandle;
+namespace platform {
+class ReadOnlyFile;
+}
+
 // Opens files by name from the mounted archives, or from the folders in disk-only mode; a file that
 // must exist and is missing is fatal. In archive-creation mode it records every file read from the
 // disk for the current archive and writes the archives when it is destroyed.
@@ -60,7 +66,13 @@ private:
     bool looksInWads() const { return bUseWad && !bDiskOnly; }
     void recordForWad(const std::u16string& name);
     void mountDirectory(const std::u16string& archivePath);
-    std::unique_ptr<Stream> inflateEntry(const WadEntry& entry, Stream& archive);
+    const platform::ReadOnlyFile& mountedArchive(const WadEntry& entry);
+    std::unique_ptr<Stream> inflateEntry(const WadEntry& entry, const platform::ReadOnlyFile& archive);
+
+    // The mounted archives by path; each handle is a child of openWads.
+    std::unordered_map<std::u16string, WadFileHandle*> handleByWad;
+    // Stored bytes of the compressed entry being inflated, kept between opens to spare allocations.
+    std::vector<uint8_t> storedScratch;
     // Read through this manager, not the engine's: the archives are written while it is being deleted.
     std::vector<uint8_t> readRecordedFile(const std::u16string& name);
 };

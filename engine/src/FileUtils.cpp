@@ -50,7 +50,15 @@ std::u16string getExecutableFolder() {
     return separator == std::u16string::npos ? path : path.substr(0, separator);
 }
 
-std::u16string getProgramFolder() { return getExecutableFolder() + u"/"; }
+namespace {
+std::u16string programFolderForTests;
+}  // namespace
+
+std::u16string getProgramFolder() {
+    return programFolderForTests.empty() ? getExecutableFolder() + u"/" : programFolderForTests;
+}
+
+void setProgramFolderForTests(const std::u16string& folder) { programFolderForTests = folder; }
 
 std::u16string getCommonDataFolder() { return utf8ToWide(platform::getUserDataBase()); }
 

@@ -19,8 +19,10 @@ bool writeFileAtomically(const std::u16string& path, const void* data, size_t si
 std::u16string getCurrentFolder();
 // The executable's path cut before its last separator.
 std::u16string getExecutableFolder();
-// getExecutableFolder followed by "/".
+// getExecutableFolder followed by "/", or the folder tests put in its place.
 std::u16string getProgramFolder();
+// Tests run the engine on a program folder of their own; an empty folder restores the real one.
+void setProgramFolderForTests(const std::u16string& folder);
 // The base folder of per-user application data, without a trailing separator; "." when unknown.
 std::u16string getCommonDataFolder();
 // The program's data folder ("Norwick/FVL/1.11/" below the common folder), missing levels created.

@@ -3,21 +3,56 @@
 #include "ChildIterator.h"
 #include "ErrorManager.h"
 #include "FileManager.h"
+#include "GameInfo.h"
+#include "MemoryIniFile.h"
+#include "Random.h"
 #include "Logger.h"
 #include "ResourceManager.h"
 #include "RyxBase.h"
 #include "RyxNetwork.h"
 #include "TimeKeeper.h"
 
+#include <ryx/platform/Clock.h>
+
 Ryx* ryx = nullptr;
 
 RuntimeClass Ryx::classRecord(u"Ryx", nullptr, nullptr);
 
+namespace {
+constexpr int DEBUG_UNLOCK_CODE = 61370;
+const std::u16string ENGINE_SECTION = u"Ryx";
+}  // namespace
+
+std::u16string getUserConfigFileName() { return getGameShortName() + u".cfg"; }
+
+std::u16string getStaticConfigFileName() { return getGameShortName() + u".cfg.static"; }
+
+std::u16string getUserConfigPath() { return getGameUserFolder() + getUserConfigFileName(); }
+
+std::u16string getStaticConfigPath() { return getGameProgramFolder() + getStaticConfigFileName(); }
+
+Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
+    ryx = this;
+    seedRandomGenerator(platform::timeGetTime() / 1000);
+    startLog(getGameUserFolder() + getGameShortName() + u".log", u"Ryx engine");
+    dumpSystemInfo();
+    pErrorManager = std::make_unique<ErrorManager>();
+    pTimeKeeper = std::make_unique<TimeKeeper>();
+    pFileManager = std::make_unique<FileManager>();
+    pFileManager->bDiskOnly = true;
+    readStaticConfig();
+    readUserConfig();
+    readEngineSettings();
+    pResourceManager = std::make_unique<ResourceManager>();
+    pNetwork = std::make_unique<RyxNetwork>();
+    timer.start(0.001);
+    RYX_LOG(u"Started.");
+}
+
 Ryx::Ryx(const HeadlessStartup& startup) {
     ryx = this;
-    pLogger = std::make_unique<Logger>(startup.logPath);
-    pLogger->write(u"Ryx engine, headless");
-    pLogger->write(u"Version: RyxDX9 build %hs %hs", __DATE__, __TIME__);
+    seedRandomGenerator(startup.randomSeed);
+    startLog(startup.logPath, u"Ryx engine, headless");
     pErrorManager = std::make_unique<ErrorManager>();
     pTimeKeeper = std::make_unique<TimeKeeper>();
     // Without configuration files to read, the file manager starts in its normal archive mode.
@@ -28,6 +63,53 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     RYX_LOG(u"Started.");
 }
 
+void Ryx::startLog(const std::u16string& logPath, const char16_t* banner) {
+    pLogger = std::make_unique<Logger>(logPath);
+    pLogger->write(u"%s", banner);
+    pLogger->write(u"Version: RyxDX9 build %hs %hs", __DATE__, __TIME__);
+}
+
+void Ryx::readStaticConfig() {
+    const std::u16string path = getStaticConfigPath();
+    pFileManager->verifyFile(path);
+    MemoryIniFile staticConfig(path);
+    singleLanguage = staticConfig.getInt(u"Language", u"singleLanguage");
+    bHoliday = staticConfig.getBool(u"Edition", u"bHoliday");
+    ditherDepth = staticConfig.getInt(u"Graphics", u"ditherDepth");
+    hq2x = staticConfig.getInt(u"Graphics", u"hq2x");
+    languageMask = staticConfig.getString(u"Language", u"languageMask");
+}
+
+void Ryx::readUserConfig() {
+    pFileManager->bDiskOnly = false;
+    pLogger->write(u"HQ2X: %d", hq2x);
+    pFileManager->bDiskOnly = true;
+    pConfig = std::make_unique<MemoryIniFile>(getUserConfigPath());
+    pFileManager->bDiskOnly = false;
+}
+
+void Ryx::readEngineSettings() {
+    MemoryIniFile& config = *pConfig;
+    config.stringSetting(ENGINE_SECTION, u"warning",
+                         u"Do NOT modify this file unless you are explicitly instructed to do so!");
+    debugLevel = config.intSetting(ENGINE_SECTION, u"debugLevel", 0);
+    bDebugLocked = config.intSetting(ENGINE_SECTION, u"debugCode", 1) != DEBUG_UNLOCK_CODE;
+    if (bDebugLocked) {
+        debugLevel = 0;
+    }
+    defaultLanguage = config.intSetting(ENGINE_SECTION, u"defaultLanguage", -2);
+    bTickWhilePaused = config.boolSetting(ENGINE_SECTION, u"bTickWhilePaused", false);
+    bEnableDelayedLoad = config.boolSetting(ENGINE_SECTION, u"bEnableDelayedLoad", true) && !pFileManager->bCreateWads;
+}
+
+void Ryx::saveConfig() {
+    if (!pConfig) {
+        return;
+    }
+    pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
+    pConfig->save();
+}
+
 Ryx::~Ryx() {
     RYX_LOG(u"Initiating shutdown...");
     bShuttingDown = true;
@@ -35,10 +117,13 @@ Ryx::~Ryx() {
         RYX_LOG(u"Rendered %d frames, avg=%.1lfms.", frameCounter,
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
+    saveConfig();
     RYX_LOG(u"2...");
     pNetwork.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
+    RYX_LOG(u"10...");
+    pConfig.reset();
     RYX_LOG(u"11...");
     pFileManager.reset();
     RYX_LOG(u"12...");
@@ -59,11 +144,12 @@ Ryx::~Ryx() {
 double Ryx::getFrameDelta() const { return timer.tickStart - timer.prevTickStart; }
 
 void Ryx::reportLeaks() {
-    RYX_LOG(u"Objects still allocated (memory leaks?): %d", allObjects.countChildren());
+    const char16_t* function = u"Ryx::~Ryx";
+    RYX_LOG_AS(function, u"Objects still allocated (memory leaks?): %d", allObjects.countChildren());
     int n = 0;
     for (BasicLink* node = allObjects.firstChild; node; node = node->next, ++n) {
         RyxBase* object = static_cast<ObjectList*>(node)->owner;
-        RYX_LOG(u"%8d. %s\t\t\t(uid=%d %s)", n, object->getClass()->name, object->objectUID,
+        RYX_LOG_AS(function, u"%8d. %s\t\t\t(uid=%d %s)", n, object->getClass()->name, object->objectUID,
                 parentText(object));
     }
 }

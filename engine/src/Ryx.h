@@ -31,6 +31,16 @@ struct HeadlessStartup {
     uint32_t randomSeed = 0;
 };
 
+namespace platform {
+class Window;
+}
+
+// The user configuration and the static configuration beside the program.
+std::u16string getUserConfigFileName();
+std::u16string getStaticConfigFileName();
+std::u16string getUserConfigPath();
+std::u16string getStaticConfigPath();
+
 // The engine object: its services, its mode and the engine-wide state many parts read.
 class Ryx {
     RYX_DECLARE_ROOT_CLASS()
@@ -38,6 +48,8 @@ class Ryx {
 public:
     static constexpr int STAT_RING_SIZE = 512;
 
+    // The engine of the program, on its main window.
+    explicit Ryx(platform::Window* hWindowHandle);
     explicit Ryx(const HeadlessStartup& startup);
     Ryx(const Ryx&) = delete;
     Ryx& operator=(const Ryx&) = delete;
@@ -47,8 +59,13 @@ public:
     void dumpSystemInfo();
     // The length of the last frame period: the step of the game clocks.
     double getFrameDelta() const;
+    // Writes the engine's settings into the user configuration and saves it.
+    void saveConfig();
+
+    platform::Window* hWindowHandle = nullptr;
 
     std::unique_ptr<Logger> pLogger;
+    std::unique_ptr<MemoryIniFile> pConfig;
     std::unique_ptr<ErrorManager> pErrorManager;
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
@@ -92,6 +109,10 @@ public:
     int ryxMode = MODE_OK;
 
 private:
+    void startLog(const std::u16string& logPath, const char16_t* banner);
+    void readStaticConfig();
+    void readUserConfig();
+    void readEngineSettings();
     // Lists every object still alive at shutdown, with its class, UID and parent.
     void reportLeaks();
     std::u16string parentText(const RyxBase* object) const;

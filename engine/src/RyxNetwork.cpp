@@ -3,6 +3,7 @@
 #include "EmulatedPacket.h"
 #include "ErrorManager.h"
 #include "Logger.h"
+#include "MemoryIniFile.h"
 #include "Ryx.h"
 #include "TimeKeeper.h"
 
@@ -24,6 +25,9 @@ bool sameEndpoint(const NetAddress& a, const NetAddress& b) {
 
 RyxNetwork::RyxNetwork() {
     RYX_LOG(u"Starting...");
+    if (ryx->pConfig) {
+        bEmulateLocalhost = ryx->pConfig->boolSetting(classRecord.name, u"bEmulateLocalhost", true);
+    }
     RYX_LOG(u"Done.");
 }
 

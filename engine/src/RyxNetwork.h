@@ -16,6 +16,7 @@ public:
     // Emulated datagrams that nobody received within this many seconds are dropped.
     static constexpr double EMULATED_PACKET_LIFETIME = 1.0;
 
+    // Reads "bEmulateLocalhost" from the user configuration, writing the default when it is missing.
     RyxNetwork();
     RyxNetwork(const RyxNetwork&) = delete;
     RyxNetwork& operator=(const RyxNetwork&) = delete;

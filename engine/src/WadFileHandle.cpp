@@ -1,7 +1,10 @@
 #include "WadFileHandle.h"
 
 #include "Stream.h"
+#include "StringUtils.h"
 
-WadFileHandle::WadFileHandle(std::unique_ptr<Stream> stream) : stream(std::move(stream)) {}
+WadFileHandle::WadFileHandle(std::unique_ptr<Stream> stream, const std::u16string& path) : stream(std::move(stream)) {
+    archive.open(wideToUtf8(path));
+}
 
 WadFileHandle::~WadFileHandle() = default;

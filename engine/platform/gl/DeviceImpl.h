@@ -1,0 +1,74 @@
+#pragma once
+#include "BackBufferTarget.h"
+#include "ClipTransform.h"
+#include "DrawBatch.h"
+#include "RenderStateTables.h"
+#include "StageShader.h"
+#include "ryx/platform/Direct3DDevice.h"
+
+#include <SDL2/SDL.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// GL objects of one device, freed while its context is still current.
+struct DeviceGlObjects {
+    ~DeviceGlObjects();
+
+    StageShader shader;
+    BackBufferTarget backBuffer;
+    DrawBatch batch;
+    GLuint whiteTexture = 0;
+    GLuint sampler = 0;
+};
+
+struct Direct3DDevice::Impl {
+    ~Impl();
+
+    // Builds the GL side in the current context; false with a reason.
+    bool createGlObjects(std::string& failure);
+    int32_t applyPresentation(D3DPRESENT_PARAMETERS& parameters);
+    void resetStates();
+    void makeCurrent() const;
+
+    // Draws the queued vertices.
+    void flush();
+    // Draws the queued vertices when they use this texture.
+    void flushIfDrawing(const Direct3DTexture* candidate);
+    void applyPipeline();
+    void applySampler();
+    void applyViewport();
+    void queueVertices(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t vertexCount,
+                       uint32_t primitiveCount);
+    bool isLost() const;
+
+    Window* window = nullptr;
+    SDL_Window* sdlWindow = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<DeviceGlObjects> glObjects;
+    uint32_t maxTextureSize = 0;
+    uint32_t maxBackBufferSize = 0;
+
+    D3DPRESENT_PARAMETERS presentation;
+    RenderStateTables states;
+    ClipTransform transform;
+    D3DVIEWPORT9 viewport;
+    Direct3DTexture* texture = nullptr;
+    Direct3DVertexBuffer* stream = nullptr;
+    uint32_t streamOffset = 0;
+    uint32_t streamStride = 0;
+    std::set<Direct3DResource*> resources;
+
+    bool bInScene = false;
+    bool bPresentationChangePending = false;
+    int32_t simulatedLevel = 0;
+    bool bPipelineStale = true;
+    bool bSamplerStale = true;
+    std::vector<uint32_t> order;
+    std::vector<BatchVertex> transformed;
+};
+
+} // namespace platform

@@ -1,0 +1,719 @@
+#include "DeviceImpl.h"
+
+#include "../sdl/WindowImpl.h"
+#include "GlFunctions.h"
+#include "ryx/platform/Direct3DTexture.h"
+#include "ryx/platform/Direct3DVertexBuffer.h"
+#include "ryx/platform/ResultCodes.h"
+#include "ryx/platform/System.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr uint32_t RYX_VERTEX_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr uint32_t RYX_VERTEX_SIZE = 24;
+constexpr uint32_t MEGABYTE = 1024 * 1024;
+constexpr uint64_t LARGEST_REPORTED_MEMORY = 0xFFF00000u;
+
+struct ColorComponents {
+    float red, green, blue, alpha;
+};
+
+ColorComponents componentsOf(D3DCOLOR color) {
+    return {((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+            (color >> 24) / 255.0f};
+}
+
+GLenum glBlendFactor(uint32_t blend) {
+    switch (blend) {
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum glBlendEquationOf(uint32_t operation) {
+    switch (operation) {
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+GLint glAddressMode(uint32_t address) {
+    switch (address) {
+    case D3DTADDRESS_MIRROR:
+    case D3DTADDRESS_MIRRORONCE:
+        return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+// Textures have one level, so the mip filter has nothing to choose from.
+GLint glFilter(uint32_t filter) {
+    return filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST;
+}
+
+bool isSupportedBackBufferFormat(D3DFORMAT format, bool bWindowed) {
+    switch (format) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+        return true;
+    case D3DFMT_UNKNOWN:
+        return bWindowed;
+    default:
+        return false;
+    }
+}
+
+int swapIntervalOf(uint32_t presentationInterval) {
+    switch (presentationInterval) {
+    case D3DPRESENT_INTERVAL_IMMEDIATE:
+        return 0;
+    case D3DPRESENT_INTERVAL_TWO:
+        return 2;
+    case D3DPRESENT_INTERVAL_THREE:
+        return 3;
+    case D3DPRESENT_INTERVAL_FOUR:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+bool isSupportedOperation(uint32_t operation) {
+    return operation >= D3DTOP_DISABLE && operation <= D3DTOP_SUBTRACT;
+}
+
+bool isSupportedArgument(uint32_t argument) {
+    const uint32_t modifiers = D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE;
+    return (argument & ~(D3DTA_SELECTMASK | modifiers)) == 0 &&
+           (argument & D3DTA_SELECTMASK) <= D3DTA_TFACTOR;
+}
+
+bool isSupportedFilter(uint32_t filter) {
+    return filter >= D3DTEXF_POINT && filter <= D3DTEXF_ANISOTROPIC;
+}
+
+uint32_t readUint32(const uint8_t* bytes) {
+    uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+float readFloat(const uint8_t* bytes) {
+    float value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+} // namespace
+
+DeviceGlObjects::~DeviceGlObjects() {
+    if (whiteTexture != 0) {
+        gl.DeleteTextures(1, &whiteTexture);
+    }
+    if (sampler != 0) {
+        gl.DeleteSamplers(1, &sampler);
+    }
+}
+
+Direct3DDevice::Impl::~Impl() {
+    if (context) {
+        makeCurrent();
+        const std::set<Direct3DResource*> remaining = resources;
+        for (Direct3DResource* resource : remaining) {
+            resource->detachFromDevice();
+        }
+        glObjects.reset();
+        SDL_GL_DeleteContext(context);
+    }
+    if (presentation.Windowed == false) {
+        SDL_SetWindowFullscreen(sdlWindow, 0);
+    }
+    if (window) {
+        window->impl().presentedWidth = 0;
+        window->impl().presentedHeight = 0;
+    }
+}
+
+bool Direct3DDevice::Impl::createGlObjects(std::string& failure) {
+    glObjects = std::make_unique<DeviceGlObjects>();
+    if (!glObjects->shader.build(failure)) {
+        return false;
+    }
+    glObjects->batch.create();
+    const uint32_t white = 0xFFFFFFFF;
+    gl.GenTextures(1, &glObjects->whiteTexture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, glObjects->whiteTexture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    gl.GenSamplers(1, &glObjects->sampler);
+    gl.BindSampler(0, glObjects->sampler);
+    gl.Disable(GL_DITHER);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.PointSize(1.0f);
+    gl.LineWidth(1.0f);
+    GLint size = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    maxTextureSize = static_cast<uint32_t>(std::max(size, 1));
+    gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &size);
+    maxBackBufferSize = static_cast<uint32_t>(std::max(size, 1));
+    return true;
+}
+
+void Direct3DDevice::Impl::makeCurrent() const {
+    SDL_GL_MakeCurrent(sdlWindow, context);
+}
+
+int32_t Direct3DDevice::Impl::applyPresentation(D3DPRESENT_PARAMETERS& parameters) {
+    const bool bWindowed = parameters.Windowed;
+    int width = static_cast<int>(parameters.BackBufferWidth);
+    int height = static_cast<int>(parameters.BackBufferHeight);
+    const auto isSizeValid = [this](int w, int h) {
+        return w > 0 && h > 0 && static_cast<uint32_t>(std::max(w, h)) <= maxBackBufferSize;
+    };
+    if (!isSupportedBackBufferFormat(parameters.BackBufferFormat, bWindowed) ||
+        parameters.BackBufferCount > 1 || parameters.BackBufferWidth > maxBackBufferSize ||
+        parameters.BackBufferHeight > maxBackBufferSize || (!bWindowed && !isSizeValid(width, height))) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (SDL_SetWindowFullscreen(sdlWindow, bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return D3DERR_NOTAVAILABLE;
+    }
+    if (bWindowed && (width == 0 || height == 0)) {
+        int clientWidth = 0;
+        int clientHeight = 0;
+        SDL_GetWindowSize(sdlWindow, &clientWidth, &clientHeight);
+        width = width ? width : clientWidth;
+        height = height ? height : clientHeight;
+    }
+    if (!isSizeValid(width, height)) {
+        return D3DERR_INVALIDCALL;
+    }
+    makeCurrent();
+    if (!glObjects->backBuffer.create(width, height)) {
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    SDL_GL_SetSwapInterval(swapIntervalOf(parameters.PresentationInterval));
+    parameters.BackBufferWidth = static_cast<uint32_t>(width);
+    parameters.BackBufferHeight = static_cast<uint32_t>(height);
+    parameters.BackBufferCount = 1;
+    if (parameters.BackBufferFormat == D3DFMT_UNKNOWN) {
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    }
+    presentation = parameters;
+    window->impl().presentedWidth = width;
+    window->impl().presentedHeight = height;
+    return D3D_OK;
+}
+
+void Direct3DDevice::Impl::resetStates() {
+    states = RenderStateTables();
+    transform = ClipTransform();
+    texture = nullptr;
+    stream = nullptr;
+    streamOffset = 0;
+    streamStride = 0;
+    viewport = D3DVIEWPORT9();
+    viewport.Width = presentation.BackBufferWidth;
+    viewport.Height = presentation.BackBufferHeight;
+    bInScene = false;
+    bPipelineStale = true;
+    bSamplerStale = true;
+    applyViewport();
+}
+
+bool Direct3DDevice::Impl::isLost() const {
+    return simulatedLevel == D3DERR_DEVICELOST || (!presentation.Windowed && window->isMinimized());
+}
+
+void Direct3DDevice::Impl::applyViewport() {
+    makeCurrent();
+    const GLint bottom = static_cast<GLint>(presentation.BackBufferHeight - viewport.Y - viewport.Height);
+    glObjects->backBuffer.bind();
+    gl.Viewport(static_cast<GLint>(viewport.X), bottom, static_cast<GLsizei>(viewport.Width),
+                static_cast<GLsizei>(viewport.Height));
+    glObjects->shader.use();
+    glObjects->shader.setViewportSize(viewport.Width, viewport.Height);
+}
+
+void Direct3DDevice::Impl::applyPipeline() {
+    const StageShader& shader = glObjects->shader;
+    shader.use();
+    shader.setAlphaTest(states.renderState(D3DRS_ALPHATESTENABLE) != 0, states.renderState(D3DRS_ALPHAFUNC),
+                        states.renderState(D3DRS_ALPHAREF));
+    if (states.renderState(D3DRS_ALPHABLENDENABLE) != 0) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(glBlendFactor(states.renderState(D3DRS_SRCBLEND)),
+                     glBlendFactor(states.renderState(D3DRS_DESTBLEND)));
+        gl.BlendEquation(glBlendEquationOf(states.renderState(D3DRS_BLENDOP)));
+    } else {
+        gl.Disable(GL_BLEND);
+    }
+    // Both draw the same picture, so a triangle turning clockwise on screen is clockwise in either;
+    // Direct3D's front faces turn clockwise.
+    const uint32_t cull = states.renderState(D3DRS_CULLMODE);
+    if (cull == D3DCULL_CW || cull == D3DCULL_CCW) {
+        gl.Enable(GL_CULL_FACE);
+        gl.FrontFace(GL_CW);
+        gl.CullFace(cull == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+    } else {
+        gl.Disable(GL_CULL_FACE);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, texture ? texture->glName() : glObjects->whiteTexture);
+    bPipelineStale = false;
+}
+
+void Direct3DDevice::Impl::applySampler() {
+    const GLuint sampler = glObjects->sampler;
+    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddressMode(states.samplerState(D3DSAMP_ADDRESSU)));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddressMode(states.samplerState(D3DSAMP_ADDRESSV)));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, glFilter(states.samplerState(D3DSAMP_MAGFILTER)));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, glFilter(states.samplerState(D3DSAMP_MINFILTER)));
+    const ColorComponents border = componentsOf(states.samplerState(D3DSAMP_BORDERCOLOR));
+    const float borderColor[] = {border.red, border.green, border.blue, border.alpha};
+    gl.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+    bSamplerStale = false;
+}
+
+void Direct3DDevice::Impl::flush() {
+    if (glObjects->batch.isEmpty()) {
+        return;
+    }
+    makeCurrent();
+    glObjects->backBuffer.bind();
+    if (bPipelineStale) {
+        applyPipeline();
+    }
+    if (bSamplerStale) {
+        applySampler();
+    }
+    glObjects->batch.draw();
+}
+
+void Direct3DDevice::Impl::flushIfDrawing(const Direct3DTexture* candidate) {
+    if (candidate != nullptr && candidate == texture) {
+        flush();
+    }
+}
+
+void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t vertexCount,
+                                         uint32_t primitiveCount) {
+    DrawBatch& batch = glObjects->batch;
+    const BatchMode mode = batchModeOf(type);
+    if (!batch.accepts(mode)) {
+        flush();
+    }
+    if (batch.isEmpty()) {
+        batch.begin(mode);
+    }
+    const uint32_t factor = states.renderState(D3DRS_TEXTUREFACTOR);
+    const auto stage = [this](uint32_t operation, uint32_t arg1, uint32_t arg2) {
+        return std::array<uint8_t, 4>{static_cast<uint8_t>(states.stageState(operation)),
+                                      static_cast<uint8_t>(states.stageState(arg1)),
+                                      static_cast<uint8_t>(states.stageState(arg2)), 0};
+    };
+    const auto colorStage = stage(D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2);
+    const auto alphaStage = stage(D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2);
+    transformed.resize(vertexCount);
+    const uint8_t* source = stream->bytes() + firstByte;
+    for (uint32_t i = 0; i < vertexCount; ++i, source += RYX_VERTEX_SIZE) {
+        const ClipPosition p =
+            transform.apply(readFloat(source), readFloat(source + 4), readFloat(source + 8));
+        BatchVertex& vertex = transformed[i];
+        vertex = {
+            p.x,    p.y, p.z, p.w, readFloat(source + 16), readFloat(source + 20), readUint32(source + 12),
+            factor, {},  {}};
+        std::copy(colorStage.begin(), colorStage.end(), vertex.colorStage);
+        std::copy(alphaStage.begin(), alphaStage.end(), vertex.alphaStage);
+    }
+    assemblePrimitives(type, primitiveCount, order);
+    for (const uint32_t index : order) {
+        batch.add(transformed[index]);
+    }
+    if (mode == BatchMode::LineStrip) {
+        flush();
+    }
+}
+
+Direct3DDevice::Direct3DDevice(std::unique_ptr<Impl> impl) : pImpl(std::move(impl)) {}
+
+Direct3DDevice::~Direct3DDevice() = default;
+
+int32_t Direct3DDevice::testCooperativeLevel() {
+    if (pImpl->simulatedLevel != D3D_OK) {
+        return pImpl->simulatedLevel;
+    }
+    if (!pImpl->presentation.Windowed && pImpl->window->isMinimized()) {
+        pImpl->bPresentationChangePending = true;
+        return D3DERR_DEVICELOST;
+    }
+    return pImpl->bPresentationChangePending ? D3DERR_DEVICENOTRESET : D3D_OK;
+}
+
+int32_t Direct3DDevice::reset(D3DPRESENT_PARAMETERS& parameters) {
+    if (pImpl->isLost()) {
+        return D3DERR_DEVICELOST;
+    }
+    pImpl->flush();
+    const int32_t result = pImpl->applyPresentation(parameters);
+    if (FAILED(result)) {
+        return result;
+    }
+    pImpl->resetStates();
+    pImpl->bPresentationChangePending = false;
+    pImpl->simulatedLevel = D3D_OK;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::present() {
+    pImpl->flush();
+    if (pImpl->isLost()) {
+        return D3DERR_DEVICELOST;
+    }
+    pImpl->makeCurrent();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(pImpl->sdlWindow, &width, &height);
+    const BackBufferTarget& backBuffer = pImpl->glObjects->backBuffer;
+    backBuffer.copyToDrawable(PresentationScale::fit(backBuffer.width, backBuffer.height, width, height),
+                              width, height);
+    SDL_GL_SwapWindow(pImpl->sdlWindow);
+    pImpl->applyViewport();
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::beginScene() {
+    if (pImpl->bInScene) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->bInScene = true;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::endScene() {
+    if (!pImpl->bInScene) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->flush();
+    pImpl->bInScene = false;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float,
+                              uint32_t) {
+    if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 || (count > 0 && rects == nullptr)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if ((flags & D3DCLEAR_TARGET) == 0) {
+        return D3D_OK;
+    }
+    pImpl->flush();
+    pImpl->makeCurrent();
+    pImpl->glObjects->backBuffer.bind();
+    const D3DVIEWPORT9& view = pImpl->viewport;
+    const D3DRECT whole{static_cast<int32_t>(view.X), static_cast<int32_t>(view.Y),
+                        static_cast<int32_t>(view.X + view.Width),
+                        static_cast<int32_t>(view.Y + view.Height)};
+    const ColorComponents components = componentsOf(color);
+    gl.ClearColor(components.red, components.green, components.blue, components.alpha);
+    gl.Enable(GL_SCISSOR_TEST);
+    const int32_t backBufferHeight = static_cast<int32_t>(pImpl->presentation.BackBufferHeight);
+    for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
+        const D3DRECT area = count == 0 ? whole : rects[i];
+        const int32_t left = std::max(area.x1, whole.x1);
+        const int32_t top = std::max(area.y1, whole.y1);
+        const int32_t right = std::min(area.x2, whole.x2);
+        const int32_t bottom = std::min(area.y2, whole.y2);
+        if (left < right && top < bottom) {
+            gl.Scissor(left, backBufferHeight - bottom, right - left, bottom - top);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setViewport(const D3DVIEWPORT9& viewport) {
+    const uint64_t right = static_cast<uint64_t>(viewport.X) + viewport.Width;
+    const uint64_t bottom = static_cast<uint64_t>(viewport.Y) + viewport.Height;
+    if (viewport.Width == 0 || viewport.Height == 0 || right > pImpl->presentation.BackBufferWidth ||
+        bottom > pImpl->presentation.BackBufferHeight) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->flush();
+    pImpl->viewport = viewport;
+    pImpl->applyViewport();
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getViewport(D3DVIEWPORT9& viewport) const {
+    viewport = pImpl->viewport;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setTransform(D3DTRANSFORMSTATETYPE type, const D3DXMATRIX& matrix) {
+    if (!pImpl->transform.isValidType(type)) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->transform.set(type, matrix);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getTransform(D3DTRANSFORMSTATETYPE type, D3DXMATRIX& matrix) const {
+    if (!pImpl->transform.isValidType(type)) {
+        return D3DERR_INVALIDCALL;
+    }
+    matrix = pImpl->transform.get(type);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
+    if (!RenderStateTables::isValidRenderState(state)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (pImpl->states.renderState(state) != value && RenderStateTables::isPipelineRenderState(state)) {
+        pImpl->flush();
+        pImpl->bPipelineStale = true;
+    }
+    pImpl->states.setRenderState(state, value);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getRenderState(D3DRENDERSTATETYPE state, uint32_t& value) const {
+    if (!RenderStateTables::isValidRenderState(state)) {
+        return D3DERR_INVALIDCALL;
+    }
+    value = pImpl->states.renderState(state);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type, uint32_t value) {
+    if (stage != 0 || !RenderStateTables::isValidStageState(type)) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->states.setStageState(type, value);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                             uint32_t& value) const {
+    if (stage != 0 || !RenderStateTables::isValidStageState(type)) {
+        return D3DERR_INVALIDCALL;
+    }
+    value = pImpl->states.stageState(type);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) {
+    if (sampler != 0 || !RenderStateTables::isValidSamplerState(type)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (pImpl->states.samplerState(type) != value) {
+        pImpl->flush();
+        pImpl->bSamplerStale = true;
+    }
+    pImpl->states.setSamplerState(type, value);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t& value) const {
+    if (sampler != 0 || !RenderStateTables::isValidSamplerState(type)) {
+        return D3DERR_INVALIDCALL;
+    }
+    value = pImpl->states.samplerState(type);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setFVF(uint32_t fvf) {
+    pImpl->states.fvf = fvf;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getFVF(uint32_t& fvf) const {
+    fvf = pImpl->states.fvf;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setTexture(uint32_t stage, Direct3DTexture* texture) {
+    if (stage != 0 || (texture != nullptr && texture->device() != this)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (texture != pImpl->texture) {
+        pImpl->flush();
+        pImpl->texture = texture;
+        pImpl->bPipelineStale = true;
+    }
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setStreamSource(uint32_t stream, Direct3DVertexBuffer* buffer, uint32_t offset,
+                                        uint32_t stride) {
+    if (stream != 0 || (buffer != nullptr && buffer->device() != this)) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->stream = buffer;
+    pImpl->streamOffset = offset;
+    pImpl->streamStride = stride;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::drawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount) {
+    uint32_t vertexCount = 0;
+    if (!pImpl->stream || pImpl->states.fvf != RYX_VERTEX_FVF || pImpl->streamStride != RYX_VERTEX_SIZE ||
+        !primitiveVertexCount(type, primitiveCount, vertexCount)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (primitiveCount == 0) {
+        return D3D_OK;
+    }
+    const uint64_t firstByte = pImpl->streamOffset + static_cast<uint64_t>(startVertex) * RYX_VERTEX_SIZE;
+    if (firstByte + static_cast<uint64_t>(vertexCount) * RYX_VERTEX_SIZE > pImpl->stream->length()) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->queueVertices(type, static_cast<uint32_t>(firstByte), vertexCount, primitiveCount);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
+                                           std::unique_ptr<Direct3DVertexBuffer>& buffer) {
+    if (length == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    buffer = std::make_unique<Direct3DVertexBuffer>(this, length, usage, fvf, pool);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                      D3DFORMAT format, D3DPOOL pool,
+                                      std::unique_ptr<Direct3DTexture>& texture) {
+    if (width == 0 || height == 0 || levels > 1) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) {
+        return D3DERR_NOTAVAILABLE;
+    }
+    pImpl->makeCurrent();
+    texture = std::make_unique<Direct3DTexture>(this, std::min(width, pImpl->maxTextureSize),
+                                                std::min(height, pImpl->maxTextureSize), usage, format, pool);
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::validateDevice(uint32_t& passes) const {
+    const RenderStateTables& states = pImpl->states;
+    passes = 0;
+    if (!isSupportedOperation(states.stageState(D3DTSS_COLOROP))) {
+        return D3DERR_UNSUPPORTEDCOLOROPERATION;
+    }
+    if (!isSupportedArgument(states.stageState(D3DTSS_COLORARG1)) ||
+        !isSupportedArgument(states.stageState(D3DTSS_COLORARG2))) {
+        return D3DERR_UNSUPPORTEDCOLORARG;
+    }
+    if (!isSupportedOperation(states.stageState(D3DTSS_ALPHAOP))) {
+        return D3DERR_UNSUPPORTEDALPHAOPERATION;
+    }
+    if (!isSupportedArgument(states.stageState(D3DTSS_ALPHAARG1)) ||
+        !isSupportedArgument(states.stageState(D3DTSS_ALPHAARG2))) {
+        return D3DERR_UNSUPPORTEDALPHAARG;
+    }
+    if (!isSupportedFilter(states.samplerState(D3DSAMP_MAGFILTER)) ||
+        !isSupportedFilter(states.samplerState(D3DSAMP_MINFILTER))) {
+        return D3DERR_UNSUPPORTEDTEXTUREFILTER;
+    }
+    passes = 1;
+    return D3D_OK;
+}
+
+uint32_t Direct3DDevice::getAvailableTextureMem() const {
+    // Textures live in the memory GL shares with the system; report what is free, in whole megabytes.
+    MemoryStatus status;
+    getMemoryStatus(status);
+    const uint64_t available = std::min<uint64_t>(status.availPhys, LARGEST_REPORTED_MEMORY);
+    return static_cast<uint32_t>(available / MEGABYTE * MEGABYTE);
+}
+
+void Direct3DDevice::setGammaRamp(uint32_t, uint32_t, const D3DGAMMARAMP& ramp) {
+    if (!pImpl->presentation.Windowed) {
+        SDL_SetWindowGammaRamp(pImpl->sdlWindow, ramp.red, ramp.green, ramp.blue);
+    }
+}
+
+int32_t Direct3DDevice::readBackBuffer(void* destination, uint32_t pitch) {
+    const BackBufferTarget& backBuffer = pImpl->glObjects->backBuffer;
+    if (destination == nullptr || pitch < static_cast<uint32_t>(backBuffer.width) * 4) {
+        return D3DERR_INVALIDCALL;
+    }
+    pImpl->flush();
+    pImpl->makeCurrent();
+    backBuffer.read(destination, pitch);
+    return D3D_OK;
+}
+
+const D3DPRESENT_PARAMETERS& Direct3DDevice::getPresentParameters() const {
+    return pImpl->presentation;
+}
+
+void Direct3DDevice::simulateCooperativeLevel(int32_t result) {
+    pImpl->simulatedLevel = result;
+}
+
+uint32_t Direct3DDevice::getDrawCallCount() const {
+    return pImpl->glObjects->batch.drawCalls;
+}
+
+void Direct3DDevice::attach(Direct3DResource* resource) {
+    pImpl->resources.insert(resource);
+}
+
+void Direct3DDevice::detach(Direct3DResource* resource) {
+    pImpl->resources.erase(resource);
+    if (static_cast<Direct3DResource*>(pImpl->texture) == resource) {
+        pImpl->texture = nullptr;
+        pImpl->bPipelineStale = true;
+    }
+    if (static_cast<Direct3DResource*>(pImpl->stream) == resource) {
+        pImpl->stream = nullptr;
+    }
+}
+
+} // namespace platform

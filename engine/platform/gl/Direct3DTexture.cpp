@@ -1,0 +1,144 @@
+#include "ryx/platform/Direct3DTexture.h"
+
+#include "DeviceImpl.h"
+#include "GlFunctions.h"
+#include "ryx/platform/ResultCodes.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr uint32_t OPAQUE_ALPHA = 0xFF000000;
+
+int32_t rectWidth(const D3DRECT& rect) {
+    return rect.x2 - rect.x1;
+}
+int32_t rectHeight(const D3DRECT& rect) {
+    return rect.y2 - rect.y1;
+}
+
+} // namespace
+
+Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t height, uint32_t usage,
+                                 D3DFORMAT format, D3DPOOL pool)
+    : Direct3DResource(owner), width(width), height(height), usage(usage), format(format), pool(pool),
+      pixels(static_cast<size_t>(width) * height, 0) {
+    if (!owner) {
+        return;
+    }
+    gl.GenTextures(1, &name);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (format == D3DFMT_X8R8G8B8) {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    }
+    // The bytes of 0xAARRGGBB in memory are B, G, R, A: uploaded as they are.
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+                  GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    owner->impl().bPipelineStale = true;
+}
+
+void Direct3DTexture::releaseDeviceObjects() {
+    if (name == 0) {
+        return;
+    }
+    Direct3DDevice::Impl& device = this->device()->impl();
+    device.flushIfDrawing(this);
+    device.makeCurrent();
+    gl.DeleteTextures(1, &name);
+    name = 0;
+}
+
+Direct3DTexture::~Direct3DTexture() {
+    if (device()) {
+        releaseDeviceObjects();
+    }
+}
+
+int32_t Direct3DTexture::getLevelDesc(uint32_t level, D3DSURFACE_DESC& desc) const {
+    if (level != 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    desc = D3DSURFACE_DESC();
+    desc.Format = format;
+    desc.Type = D3DRTYPE_SURFACE;
+    desc.Usage = usage;
+    desc.Pool = pool;
+    desc.Width = width;
+    desc.Height = height;
+    return D3D_OK;
+}
+
+bool Direct3DTexture::isInside(const D3DRECT& rect) const {
+    return rect.x1 >= 0 && rect.y1 >= 0 && rect.x1 < rect.x2 && rect.y1 < rect.y2 &&
+           static_cast<uint32_t>(rect.x2) <= width && static_cast<uint32_t>(rect.y2) <= height;
+}
+
+int32_t Direct3DTexture::lockRect(uint32_t level, D3DLOCKED_RECT& locked, const D3DRECT* rect, uint32_t) {
+    const D3DRECT area =
+        rect ? *rect : D3DRECT{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    if (level != 0 || bLocked || !isInside(area)) {
+        return D3DERR_INVALIDCALL;
+    }
+    bLocked = true;
+    lockedRect = area;
+    locked.Pitch = static_cast<int32_t>(width * 4);
+    locked.pBits = pixels.data() + static_cast<size_t>(area.y1) * width + area.x1;
+    return D3D_OK;
+}
+
+int32_t Direct3DTexture::unlockRect(uint32_t level) {
+    if (level != 0 || !bLocked) {
+        return D3DERR_INVALIDCALL;
+    }
+    bLocked = false;
+    upload(lockedRect);
+    return D3D_OK;
+}
+
+int32_t Direct3DTexture::loadFromMemory(const D3DRECT* destRect, const void* source, D3DFORMAT sourceFormat,
+                                        uint32_t sourcePitch, const D3DRECT& sourceRect) {
+    const D3DRECT dest =
+        destRect ? *destRect : D3DRECT{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    const bool bKnownFormat = sourceFormat == D3DFMT_A8R8G8B8 || sourceFormat == D3DFMT_X8R8G8B8;
+    const bool bSourceValid =
+        sourceRect.x1 >= 0 && sourceRect.y1 >= 0 && static_cast<uint64_t>(sourceRect.x2) * 4 <= sourcePitch;
+    if (source == nullptr || bLocked || !bKnownFormat || !bSourceValid || !isInside(dest) ||
+        rectWidth(dest) != rectWidth(sourceRect) || rectHeight(dest) != rectHeight(sourceRect)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const auto* sourceRows = static_cast<const uint8_t*>(source);
+    const uint32_t opaque = sourceFormat == D3DFMT_X8R8G8B8 ? OPAQUE_ALPHA : 0;
+    for (int32_t row = 0; row < rectHeight(dest); ++row) {
+        const uint8_t* from = sourceRows + static_cast<size_t>(sourceRect.y1 + row) * sourcePitch +
+                              static_cast<size_t>(sourceRect.x1) * 4;
+        uint32_t* to = pixels.data() + static_cast<size_t>(dest.y1 + row) * width + dest.x1;
+        std::memcpy(to, from, static_cast<size_t>(rectWidth(dest)) * 4);
+        for (int32_t column = 0; column < rectWidth(dest); ++column) {
+            to[column] |= opaque;
+        }
+    }
+    upload(dest);
+    return D3D_OK;
+}
+
+void Direct3DTexture::upload(const D3DRECT& rect) {
+    if (name == 0) {
+        return;
+    }
+    Direct3DDevice::Impl& owner = device()->impl();
+    owner.flushIfDrawing(this);
+    owner.makeCurrent();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(width));
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, rect.x1, rect.y1, rectWidth(rect), rectHeight(rect), GL_BGRA,
+                     GL_UNSIGNED_BYTE, pixels.data() + static_cast<size_t>(rect.y1) * width + rect.x1);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    owner.bPipelineStale = true;
+}
+
+} // namespace platform

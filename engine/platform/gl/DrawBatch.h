@@ -1,0 +1,50 @@
+#pragma once
+#include "PrimitiveAssembly.h"
+
+#include <GL/glcorearb.h>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// One vertex as the shader takes it: the clip position, the texture coordinates, the diffuse colour
+// and, for its draw, the texture factor and the stage's colour and alpha settings
+// (operation, argument 1, argument 2).
+struct BatchVertex {
+    float x, y, z, w;
+    float u, v;
+    uint32_t diffuse; // 0xAARRGGBB
+    uint32_t factor;  // 0xAARRGGBB
+    uint8_t colorStage[4];
+    uint8_t alphaStage[4];
+};
+static_assert(sizeof(BatchVertex) == 40);
+
+// Vertices queued for one GL draw call.
+class DrawBatch {
+  public:
+    DrawBatch() = default;
+    ~DrawBatch();
+    DrawBatch(const DrawBatch&) = delete;
+    DrawBatch& operator=(const DrawBatch&) = delete;
+
+    // Creates the vertex array and the stream buffer; needs the current context.
+    void create();
+    bool isEmpty() const { return vertices.empty(); }
+    // Whether vertices of this mode may join the queued ones.
+    bool accepts(BatchMode mode) const;
+    void begin(BatchMode mode);
+    void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
+    // Draws the queued vertices with the GL state as it is and empties the batch.
+    void draw();
+
+    uint32_t drawCalls = 0;
+
+  private:
+    BatchMode mode = BatchMode::Triangles;
+    std::vector<BatchVertex> vertices;
+    GLuint vertexArray = 0;
+    GLuint buffer = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+#include "EventTranslator.h"
+#include "PresentationScale.h"
+#include "SdlVideo.h"
+#include "ryx/platform/Window.h"
+
+#include <SDL2/SDL.h>
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+// A message queued by the program itself; the quit message carries only its exit code.
+struct PostedMessage {
+    bool bQuit = false;
+    int exitCode = 0;
+    WindowMessage message;
+};
+
+struct Window::Impl {
+    SdlVideo video;
+    SDL_Window* window = nullptr;
+    uint32_t windowId = 0;
+    WindowProcedure procedure;
+    std::deque<PostedMessage> posted;
+    std::deque<WindowMessage> translated;
+    EventTranslator translator;
+    bool bShown = false;
+    bool bDestroyed = false;
+    // The video driver has no input focus to take (the offscreen driver).
+    bool bFocusUnsupported = false;
+    // The back buffer the device presents in this window; 0 before a device exists.
+    int32_t presentedWidth = 0;
+    int32_t presentedHeight = 0;
+
+    ~Impl();
+    // The back buffer's place in the window's current drawable.
+    PresentationScale currentScale() const;
+    TranslationContext translationContext() const;
+    // Takes SDL events until one gives a message or none is left.
+    void collectEvents();
+};
+
+} // namespace platform
