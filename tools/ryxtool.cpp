@@ -1,4 +1,4 @@
-// ryxtool: packs folders into resource archives and inspects them.
+// ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
 #include "ErrorManager.h"
 #include "FileManager.h"
@@ -7,6 +7,7 @@
 #include "LevelDump.h"
 #include "MemoryFile.h"
 #include "Random.h"
+#include "SkinInfoFile.h"
 #include "StringUtils.h"
 #include "WadDirectoryReader.h"
 #include "WadWriter.h"
@@ -43,13 +44,20 @@ constexpr char USAGE[] = R"(Usage:
       Prints the records of a level file: each spawned object's class, id and UID, then each
       object's properties by name with their values. Stops with exit code 1 at a damaged record
       or at a class that this program cannot create.
+  ryxtool skins FOLDER
+      Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
+      NAME.ini when it exists, else one frame covering the image; reports the first fault.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
 )";
 
+// The file being worked on, named in fault reports; empty between files.
+std::string currentFile;
+
 [[noreturn]] void reportFatalError(const std::u16string& text) {
-    std::fprintf(stderr, "ryxtool: %s\n", wideToUtf8(text).c_str());
+    const std::string where = currentFile.empty() ? "" : currentFile + ": ";
+    std::fprintf(stderr, "ryxtool: %s%s\n", where.c_str(), wideToUtf8(text).c_str());
     std::exit(EXIT_FAULT);
 }
 
@@ -171,6 +179,35 @@ int dump(const std::string& file) {
     return EXIT_SUCCESS;
 }
 
+bool isImageName(const std::string& name) {
+    for (const char* extension : {".tga", ".bmp", ".jpg"}) {
+        if (name.ends_with(extension)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads the loose files only, and whatever mode the engine was given, the images' own folders.
+int skins(const std::string& folder) {
+    FileManager& files = *ryx->pFileManager;
+    files.bUseWad = false;
+    files.bDiskOnly = true;
+    int written = 0;
+    for (const std::string& relativePath : listFiles(folder, {})) {
+        if (!isImageName(relativePath)) {
+            continue;
+        }
+        currentFile = (std::filesystem::path(folder) / relativePath).generic_string();
+        const std::u16string imageName = widePath(currentFile);
+        SkinInfoFile::writePreload(imageName, SkinInfoFile::build(imageName));
+        ++written;
+    }
+    currentFile.clear();
+    std::printf("%s: %d skin information files written.\n", folder.c_str(), written);
+    return EXIT_SUCCESS;
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
     if (command == "pack" && args.size() == 3) {
@@ -190,6 +227,9 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "dump" && args.size() == 2) {
         return dump(args[1]);
+    }
+    if (command == "skins" && args.size() == 2) {
+        return skins(args[1]);
     }
     return usageError();
 }

@@ -40,6 +40,9 @@ class MemoryIniFile {
     // previous file is then kept.
     bool save();
 
+    // Sections read or looked up so far, the empty-named one included.
+    size_t sectionCount() const { return sections.size(); }
+
     // The saved form: sections and keys in name order.
     std::string toUtf8Text() const;
 

@@ -38,11 +38,8 @@ RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord,
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
-RuntimeClass ryxAudioClassRecord(u"RyxAudio", &ryxAudioClassRecord, nullptr);
 RuntimeClass ryxGraphicsClassRecord(u"RyxGraphics", &ryxGraphicsClassRecord, nullptr);
 RuntimeClass ryxInputClassRecord(u"RyxInput", &ryxInputClassRecord, nullptr);
-RuntimeClass soundClassRecord(u"Sound", &RyxBase::classRecord, nullptr);
-RuntimeClass soundChannelClassRecord(u"SoundChannel", &RyxBase::classRecord, nullptr);
 RuntimeClass textureClassRecord(u"Texture", &RyxBase::classRecord, nullptr);
 RuntimeClass vertexBufferClassRecord(u"VertexBuffer", &RyxBase::classRecord, nullptr);
 

@@ -8,6 +8,7 @@
 #include "Random.h"
 #include "Logger.h"
 #include "ResourceManager.h"
+#include "RyxAudio.h"
 #include "RyxBase.h"
 #include "RyxNetwork.h"
 #include "TimeKeeper.h"
@@ -17,6 +18,8 @@
 Ryx* ryx = nullptr;
 
 RuntimeClass Ryx::classRecord(u"Ryx", nullptr, nullptr);
+
+Ryx::LanguageFactory Ryx::languageFactory = nullptr;
 
 namespace {
 constexpr int DEBUG_UNLOCK_CODE = 61370;
@@ -44,7 +47,11 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    pRyxAudio = std::make_unique<RyxAudio>();
     pNetwork = std::make_unique<RyxNetwork>();
+    if (languageFactory) {
+        pLanguage = languageFactory();
+    }
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -107,6 +114,10 @@ void Ryx::saveConfig() {
         return;
     }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
+    // Audio is deleted after the save: its settings go in now.
+    if (pRyxAudio) {
+        pRyxAudio->writeConfiguration();
+    }
     pConfig->save();
 }
 
@@ -118,8 +129,12 @@ Ryx::~Ryx() {
                 static_cast<float>(busyTime) * 1000.0f / static_cast<float>(frameCounter));
     }
     saveConfig();
+    RYX_LOG(u"1...");
+    pLanguage.reset();
     RYX_LOG(u"2...");
     pNetwork.reset();
+    RYX_LOG(u"5...");
+    pRyxAudio.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");

@@ -2,6 +2,7 @@
 #include "ObjectList.h"
 #include "RuntimeClass.h"
 #include "RyxTimer.h"
+#include "TextTable.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@ class EventDispatcher;
 class Context;
 class RyxBase;
 class RyxNetwork;
+class RyxAudio;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -71,8 +73,14 @@ public:
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
     std::unique_ptr<RyxNetwork> pNetwork;
+    std::unique_ptr<RyxAudio> pRyxAudio;
     RyxTimer timer;
     EventDispatcher* pEventDispatcher = nullptr;
+    std::unique_ptr<TextTable> pLanguage;
+
+    // Makes the game's text tables; the program sets it before it creates the engine.
+    using LanguageFactory = std::unique_ptr<TextTable> (*)();
+    static LanguageFactory languageFactory;
 
     bool bDebugLocked = true;
     int debugLevel = 0;

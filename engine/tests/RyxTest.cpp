@@ -45,6 +45,7 @@ TEST_F(EngineStartTest, FirstRunWritesEverySettingWithItsDefault) {
                         "defaultLanguage=-2\r\nwarning=Do NOT modify this file unless you are explicitly "
                         "instructed to do so!\r\n"),
               std::string::npos);
+    EXPECT_NE(readWholeFile(home.dataFolder() + "FVL.cfg").find("[RyxAudio]\r\n"), std::string::npos);
     const std::string text = log();
     for (const char* line : {"\tRyx engine\r\n", "\tHQ2X: 1\r\n", "Ryx::Ryx(): Started.\r\n",
                              "Ryx::~Ryx(): Initiating shutdown...\r\n", "Ryx::~Ryx(): 13...\r\n",

@@ -16,8 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t MIN_DEVICE_RATE = 1000;
-constexpr uint32_t MAX_DEVICE_RATE = 384000;
 constexpr uint32_t MAX_PLAYBACKS = 65535;
 constexpr uint32_t HANDLE_KIND_SHIFT = 28;
 constexpr uint32_t HANDLE_NUMBER_MASK = (1u << HANDLE_KIND_SHIFT) - 1;
@@ -99,7 +97,7 @@ int32_t AudioSystem::init(int32_t device, uint32_t frequency, uint32_t flags) {
         if (output || bOpening) {
             return AUDIO_ERROR_ALREADY;
         }
-        if (frequency < MIN_DEVICE_RATE || frequency > MAX_DEVICE_RATE) {
+        if (frequency < AUDIO_MIN_DEVICE_RATE || frequency > AUDIO_MAX_DEVICE_RATE) {
             return AUDIO_ERROR_ILLPARAM;
         }
         bOpening = true;

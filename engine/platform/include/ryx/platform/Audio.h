@@ -146,8 +146,13 @@ uint32_t audioGetConfig(uint32_t option);
 // False with AUDIO_ERROR_DEVICE past the last one. Without a working sound system only device 0 exists.
 bool audioGetDeviceInfo(int32_t device, AudioDeviceInfo& info);
 
+// The output rates audioInit accepts; any other fails with AUDIO_ERROR_ILLPARAM.
+constexpr uint32_t AUDIO_MIN_DEVICE_RATE = 1000;
+constexpr uint32_t AUDIO_MAX_DEVICE_RATE = 384000;
+
 // Opens a device (AUDIO_DEFAULT_DEVICE for the system's default) at `frequency` Hz. One device is open at
-// a time. The silent device never fails: it plays nothing and advances its channels on audioUpdate.
+// a time. The silent device never fails at an accepted rate: it plays nothing and advances its channels
+// on audioUpdate.
 bool audioInit(int32_t device, uint32_t frequency, uint32_t flags);
 bool audioFree();
 bool audioGetInfo(AudioInfo& info);
