@@ -12,6 +12,7 @@
 #include "RyxAudio.h"
 #include "RyxBase.h"
 #include "RyxInput.h"
+#include "RyxNetwork.h"
 #include "TimeKeeper.h"
 
 #include <ryx/platform/Clock.h>
@@ -52,6 +53,7 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     pRyxInput = std::make_unique<RyxInput>();
     pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
+    pRyxNetwork = std::make_unique<RyxNetwork>();
     if (languageFactory) {
         pLanguage = languageFactory();
     }
@@ -68,6 +70,7 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     // Without configuration files to read, the file manager starts in its normal archive mode.
     pFileManager = std::make_unique<FileManager>();
     pResourceManager = std::make_unique<ResourceManager>();
+    pRyxNetwork = std::make_unique<RyxNetwork>();
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -133,6 +136,8 @@ Ryx::~Ryx() {
     saveConfig();
     RYX_LOG(u"1...");
     pLanguage.reset();
+    RYX_LOG(u"2...");
+    pRyxNetwork.reset();
     RYX_LOG(u"5...");
     pRyxAudio.reset();
     RYX_LOG(u"7...");
@@ -159,6 +164,8 @@ Ryx::~Ryx() {
         ryx = nullptr;
     }
 }
+
+double Ryx::getFrameDelta() const { return timer.tickStart - timer.prevTickStart; }
 
 void Ryx::reportLeaks() {
     const char16_t* function = u"Ryx::~Ryx";

@@ -19,6 +19,7 @@ class EventDispatcher;
 class RyxInput;
 class Context;
 class RyxBase;
+class RyxNetwork;
 class RyxAudio;
 
 constexpr int MODE_FROZEN = 1;
@@ -59,6 +60,8 @@ public:
 
     // Writes the operating system, memory and process tree into the log and sets osName.
     void dumpSystemInfo();
+    // The length of the last frame period: the step of the game clocks.
+    double getFrameDelta() const;
     // Writes the engine's settings into the user configuration and saves it.
     void saveConfig();
 
@@ -70,6 +73,7 @@ public:
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
+    std::unique_ptr<RyxNetwork> pRyxNetwork;
     std::unique_ptr<RyxAudio> pRyxAudio;
     RyxTimer timer;
     std::unique_ptr<EventDispatcher> pEventDispatcher;

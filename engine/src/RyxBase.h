@@ -74,6 +74,8 @@ public:
     void notifyLinks();
 
     RyxBase* parentObject() const { return static_cast<RyxBase*>(parent); }
+    // Registered with a network role.
+    bool isValidUID() const { return objectUID > 0; }
 
     bool bVisible = true;
     bool bSkipVisibility = false;
