@@ -11,6 +11,7 @@
 #include "ResourceManager.h"
 #include "RyxAudio.h"
 #include "RyxBase.h"
+#include "RyxGraphics.h"
 #include "RyxInput.h"
 #include "RyxNetwork.h"
 #include "TimeKeeper.h"
@@ -118,6 +119,9 @@ void Ryx::saveConfig() {
     if (!pConfig) {
         return;
     }
+    if (pRyxGraphics) {
+        pRyxGraphics->saveConfig();
+    }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
     // Audio is deleted after the save: its settings go in now.
     if (pRyxAudio) {
@@ -140,6 +144,8 @@ Ryx::~Ryx() {
     pRyxNetwork.reset();
     RYX_LOG(u"5...");
     pRyxAudio.reset();
+    RYX_LOG(u"6...");
+    pRyxGraphics.reset();
     RYX_LOG(u"7...");
     pRyxInput.reset();
     RYX_LOG(u"8...");

@@ -21,6 +21,7 @@ class Context;
 class RyxBase;
 class RyxNetwork;
 class RyxAudio;
+class RyxGraphics;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -70,6 +71,7 @@ public:
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<MemoryIniFile> pConfig;
     std::unique_ptr<ErrorManager> pErrorManager;
+    std::unique_ptr<RyxGraphics> pRyxGraphics;
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
