@@ -4,6 +4,7 @@
 #include "FileManager.h"
 #include "FileStream.h"
 #include "HeadlessRyx.h"
+#include "LevelDump.h"
 #include "MemoryFile.h"
 #include "Random.h"
 #include "SkinInfoFile.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ constexpr char USAGE[] = R"(Usage:
       Writes the bytes of the entry NAME to standard output.
   ryxtool check ARCHIVE
       Mounts ARCHIVE and reads every entry; reports the first fault.
+  ryxtool dump LEVEL
+      Prints the records of a level file: each spawned object's class, id and UID, then each
+      object's properties by name with their values. Stops with exit code 1 at a damaged record
+      or at a class that this program cannot create.
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
@@ -100,7 +106,7 @@ std::vector<uint8_t> readDiskFile(const std::filesystem::path& path) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > INT32_MAX) {
-        fail("'" + path.string() + "' cannot be packed: " + (error ? error.message() : "larger than 2 GB"));
+        fail("'" + path.string() + "' cannot be read: " + (error ? error.message() : "larger than 2 GB"));
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     std::ifstream file(path, std::ios::binary);
@@ -163,6 +169,16 @@ int check(const std::string& archive) {
     return EXIT_SUCCESS;
 }
 
+int dump(const std::string& file) {
+    LevelDump levelDump(std::cout);
+    const bool bComplete = levelDump.run(readDiskFile(file));
+    std::cout.flush();
+    if (!bComplete) {
+        fail(file + ": " + levelDump.problem);
+    }
+    return EXIT_SUCCESS;
+}
+
 bool isImageName(const std::string& name) {
     for (const char* extension : {".tga", ".bmp", ".jpg"}) {
         if (name.ends_with(extension)) {
@@ -208,6 +224,9 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "check" && args.size() == 2) {
         return check(args[1]);
+    }
+    if (command == "dump" && args.size() == 2) {
+        return dump(args[1]);
     }
     if (command == "skins" && args.size() == 2) {
         return skins(args[1]);

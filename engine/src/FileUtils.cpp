@@ -22,21 +22,25 @@ void copyFile(const std::u16string& source, const std::u16string& target) {
 }
 
 bool writeFileAtomically(const std::u16string& path, const void* data, size_t size) {
+    if (path.empty() || size > INT32_MAX) {
+        return false;
+    }
     const std::u16string temporary = path + u".tmp";
     bool written;
     {
         FileStream stream(STREAM_WRITE, temporary);
-        if (!stream.bOpen || size > INT32_MAX) {
+        if (!stream.bOpen) {
             return false;
         }
         stream.write(data, static_cast<int32_t>(size));
         written = stream.flush();
     }
-    if (!written || !platform::syncFile(wideToUtf8(temporary))) {
-        platform::removeFile(wideToUtf8(temporary));
-        return false;
+    const std::string temporaryName = wideToUtf8(temporary);
+    if (written && platform::syncFile(temporaryName) && platform::replaceFile(temporaryName, wideToUtf8(path))) {
+        return true;
     }
-    return platform::replaceFile(wideToUtf8(temporary), wideToUtf8(path));
+    platform::removeFile(temporaryName);
+    return false;
 }
 
 std::u16string getCurrentFolder() {

@@ -28,6 +28,9 @@ std::u16string getResultCodeName(int32_t result) {
         {DIERR_NOTACQUIRED, u"DIERR_NOTACQUIRED"},
         {DIERR_INPUTLOST, u"DIERR_INPUTLOST"},
         {DIERR_NOTINITIALIZED, u"DIERR_NOTINITIALIZED"},
+        {DIERR_OTHERAPPHASPRIO, u"DIERR_OTHERAPPHASPRIO"},
+        {DIERR_UNPLUGGED, u"DIERR_UNPLUGGED"},
+        {DIERR_DEVICENOTREG, u"DIERR_DEVICENOTREG"},
     };
     for (const auto& [code, name] : names) {
         if (code == result) {

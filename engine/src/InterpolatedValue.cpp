@@ -2,6 +2,7 @@
 
 #include "ErrorManager.h"
 #include "MathUtils.h"
+#include "Packet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace {
 // A / 2π with the single-precision 2π, for the wave amplitudes A = 0.25, 0.5, 0.75 and 1.
 constexpr double kWaveAmplitudes[] = {0.03978873466575142, 0.07957746933150284, 0.11936620399725427,
                                       0.15915493866300567};
-constexpr int32_t kLastType = 17;
 
 long double extended(float value) {
     return value;
@@ -84,7 +84,7 @@ InterpolatedValue::InterpolatedValue(int32_t type, float speed, bool bAngle)
     : speed(speed), type(type), bAngle(bAngle) {}
 
 float InterpolatedValue::interpolate(int32_t type, float a, float b, float t) {
-    if (type < 0 || type > kLastType) {
+    if (type < 0 || type > LAST_TYPE) {
         RYX_ERROR(u"Unknown InterpolatedValue type (%d)", type);
     }
     if (type == 0) {
@@ -133,3 +133,23 @@ void InterpolatedValue::setValue(float v) {
     current = start = target = v;
     progress = 0.0f;
 }
+
+void InterpolatedValue::netSerializeCompact(Packet& packet) {
+    RyxBase::netSerializeCompact(packet);
+    packet.doFloat16(speed);
+    packet.doFloat16(start);
+    packet.doFloat16(target);
+    packet.doFloat16(progress);
+}
+
+void InterpolatedValue::netSerializeWithType(Packet& packet) {
+    netSerializeCompact(packet);
+    int32_t sentType = packet.bWriting ? type : 0;
+    packet.doInt(sentType);
+    // A type without a curve would stop the program at the next tick.
+    if (!packet.bWriting && RYX_PACKET_CHECK(packet, sentType >= 0 && sentType <= LAST_TYPE)) {
+        type = sentType;
+    }
+}
+
+void InterpolatedValue::addPropertiesTo(PropertyContainer*) { RYX_ERROR(u"Unimplemented."); }

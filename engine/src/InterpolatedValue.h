@@ -17,8 +17,18 @@ class InterpolatedValue : public RyxBase {
     // Jumps to v without easing.
     void setValue(float v);
 
+    // The child list, then speed, start, target and progress as 16-bit floats; current is recomputed
+    // by the receiver's next tick.
+    void netSerializeCompact(Packet& packet) override;
+    // The compact form, then the easing type.
+    virtual void netSerializeWithType(Packet& packet);
+    // An eased value has no reflected properties: fatal.
+    void addPropertiesTo(PropertyContainer* list) override;
+
     // a + (b - a) * f(t) for the easing curve f of the type (0 to 17); t is not clamped. Type 0 gives a.
     static float interpolate(int32_t type, float a, float b, float t);
+
+    static constexpr int32_t LAST_TYPE = 17;
 
     float current = 0.0f;
     float speed;

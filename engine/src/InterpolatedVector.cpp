@@ -1,6 +1,8 @@
 #include "InterpolatedVector.h"
 
+#include "ErrorManager.h"
 #include "InterpolatedValue.h"
+#include "Packet.h"
 
 #include <algorithm>
 
@@ -19,3 +21,16 @@ void InterpolatedVector::setTarget(const V3& newTarget) {
     target = newTarget;
     progress = 0.0f;
 }
+
+void InterpolatedVector::netSerializeCompact(Packet& packet) {
+    RyxBase::netSerializeCompact(packet);
+    packet.doFloat16(start.x);
+    packet.doFloat16(start.y);
+    start.z = 0;
+    packet.doFloat16(target.x);
+    packet.doFloat16(target.y);
+    target.z = 0;
+    packet.doFloat16(progress);
+}
+
+void InterpolatedVector::addPropertiesTo(PropertyContainer*) { RYX_ERROR(u"Unimplemented."); }

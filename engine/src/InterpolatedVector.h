@@ -14,6 +14,12 @@ class InterpolatedVector : public RyxBase {
     // Starts a new move from current.
     void setTarget(const V3& newTarget);
 
+    // The child list, then x and y of start and target and the progress as 16-bit floats; start.z and
+    // target.z become 0 on both sides. Speed and type are not sent.
+    void netSerializeCompact(Packet& packet) override;
+    // An eased vector has no reflected properties: fatal.
+    void addPropertiesTo(PropertyContainer* list) override;
+
     V3 current;
     float speed;
     int32_t type;

@@ -20,7 +20,7 @@ void ObjectLink::link(RyxBase* newTarget) {
         Event event;
         event.type = Event::LINK_CUT;
         event.pTarget = holder;
-        event.pDispatcher = ryx ? ryx->pEventDispatcher : nullptr;
+        event.pDispatcher = ryx ? ryx->pEventDispatcher.get() : nullptr;
         event.pLink = this;
         holder->deliverEvent(event);
     }

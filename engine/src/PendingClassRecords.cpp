@@ -5,6 +5,7 @@
 
 #include "Context.h"
 #include "RPC.h"
+#include "RootObject.h"
 #include "RyxBase.h"
 
 // Parents of other records.
@@ -13,7 +14,6 @@ RuntimeClass renderableClassRecord(u"Renderable", &RyxBase::classRecord, nullptr
 RuntimeClass skinClassRecord(u"Skin", &RyxBase::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
 RuntimeClass physObjectClassRecord(0x027b827au, &zynObjectClassRecord, nullptr);
-RuntimeClass rootObjectClassRecord(0x04790976u, &RyxBase::classRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
 RuntimeClass zynObjectClassRecord(0x1169646au, &editorObjectClassRecord, nullptr);
 RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &bezierPathClassRecord, nullptr);
@@ -37,8 +37,6 @@ RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord,
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
-RuntimeClass ryxInputClassRecord(u"RyxInput", &ryxInputClassRecord, nullptr);
-RuntimeClass ryxNetworkClassRecord(u"RyxNetwork", &ryxNetworkClassRecord, nullptr);
 
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);
@@ -70,7 +68,7 @@ RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
 RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
 RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
 RuntimeClass terrainDecoClassRecord(0x96fe1530u, &zynObjectClassRecord, nullptr);
-RuntimeClass myRootObjectClassRecord(0xa0bbd901u, &rootObjectClassRecord, nullptr);
+RuntimeClass myRootObjectClassRecord(0xa0bbd901u, &RootObject::classRecord, nullptr);
 RuntimeClass areaClassRecord(0xa6bad06au, &zynObjectClassRecord, nullptr);
 RuntimeClass contextEditorClassRecord(0xa84115c7u, &Context::classRecord, nullptr);
 RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
@@ -117,7 +115,6 @@ RuntimeClass hullSegmentCallRecord(0x2956ea30u, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
 RuntimeClass overlayHintSetHintCallRecord(0x3a10f6fdu, &RPC::classRecord, nullptr);
 RuntimeClass sleighConstructCallRecord(0x4187dca4u, &RPC::classRecord, nullptr);
-RuntimeClass rootObjectNetDeleteCallRecord(0x4472ef3au, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nullptr);
 RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
@@ -132,7 +129,6 @@ RuntimeClass editorProxySetOwnerCallRecord(0x8f4c2c0au, &RPC::classRecord, nullp
 RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
-RuntimeClass rootObjectSeedRandomCallRecord(0xcfad751bu, &RPC::classRecord, nullptr);
 RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);
 RuntimeClass fenceConstructCallRecord(0xd4d5e7c9u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);

@@ -9,7 +9,6 @@ extern RuntimeClass renderableClassRecord;
 extern RuntimeClass skinClassRecord;
 extern RuntimeClass homeClassRecord;
 extern RuntimeClass physObjectClassRecord;
-extern RuntimeClass rootObjectClassRecord;
 extern RuntimeClass cargoClassRecord;
 extern RuntimeClass zynObjectClassRecord;
 extern RuntimeClass skinDeformerClassRecord;

@@ -1,15 +1,13 @@
 #include "ReplicationRole.h"
 
-namespace {
-ReplicationRole* currentRole = nullptr;
-}  // namespace
+#include "RyxNetwork.h"
 
 ReplicationRole::~ReplicationRole() {
-    if (currentRole == this) {
-        currentRole = nullptr;
+    if (RyxNetwork::role == this) {
+        RyxNetwork::role = nullptr;
     }
 }
 
-ReplicationRole* ReplicationRole::current() { return currentRole; }
+ReplicationRole* ReplicationRole::current() { return RyxNetwork::role; }
 
-void ReplicationRole::setCurrent(ReplicationRole* role) { currentRole = role; }
+void ReplicationRole::setCurrent(ReplicationRole* role) { RyxNetwork::role = role; }

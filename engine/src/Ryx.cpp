@@ -2,6 +2,7 @@
 
 #include "ChildIterator.h"
 #include "ErrorManager.h"
+#include "EventDispatcher.h"
 #include "FileManager.h"
 #include "GameInfo.h"
 #include "MemoryIniFile.h"
@@ -11,6 +12,8 @@
 #include "RyxAudio.h"
 #include "RyxBase.h"
 #include "RyxGraphics.h"
+#include "RyxInput.h"
+#include "RyxNetwork.h"
 #include "TimeKeeper.h"
 
 #include <ryx/platform/Clock.h>
@@ -47,7 +50,11 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     readUserConfig();
     readEngineSettings();
     pResourceManager = std::make_unique<ResourceManager>();
+    pEventDispatcher = std::make_unique<EventDispatcher>();
+    pRyxInput = std::make_unique<RyxInput>();
+    pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
+    pRyxNetwork = std::make_unique<RyxNetwork>();
     if (languageFactory) {
         pLanguage = languageFactory();
     }
@@ -64,6 +71,7 @@ Ryx::Ryx(const HeadlessStartup& startup) {
     // Without configuration files to read, the file manager starts in its normal archive mode.
     pFileManager = std::make_unique<FileManager>();
     pResourceManager = std::make_unique<ResourceManager>();
+    pRyxNetwork = std::make_unique<RyxNetwork>();
     timer.start(0.001);
     RYX_LOG(u"Started.");
 }
@@ -132,10 +140,16 @@ Ryx::~Ryx() {
     saveConfig();
     RYX_LOG(u"1...");
     pLanguage.reset();
+    RYX_LOG(u"2...");
+    pRyxNetwork.reset();
     RYX_LOG(u"5...");
     pRyxAudio.reset();
     RYX_LOG(u"6...");
     pRyxGraphics.reset();
+    RYX_LOG(u"7...");
+    pRyxInput.reset();
+    RYX_LOG(u"8...");
+    pEventDispatcher.reset();
     RYX_LOG(u"9...");
     pResourceManager.reset();
     RYX_LOG(u"10...");
@@ -156,6 +170,8 @@ Ryx::~Ryx() {
         ryx = nullptr;
     }
 }
+
+double Ryx::getFrameDelta() const { return timer.tickStart - timer.prevTickStart; }
 
 void Ryx::reportLeaks() {
     const char16_t* function = u"Ryx::~Ryx";

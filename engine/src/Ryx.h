@@ -16,8 +16,10 @@ class ResourceManager;
 class TimeKeeper;
 class MemoryIniFile;
 class EventDispatcher;
+class RyxInput;
 class Context;
 class RyxBase;
+class RyxNetwork;
 class RyxAudio;
 class RyxGraphics;
 
@@ -59,6 +61,8 @@ public:
 
     // Writes the operating system, memory and process tree into the log and sets osName.
     void dumpSystemInfo();
+    // The length of the last frame period: the step of the game clocks.
+    double getFrameDelta() const;
     // Writes the engine's settings into the user configuration and saves it.
     void saveConfig();
 
@@ -71,9 +75,11 @@ public:
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
+    std::unique_ptr<RyxNetwork> pRyxNetwork;
     std::unique_ptr<RyxAudio> pRyxAudio;
     RyxTimer timer;
-    EventDispatcher* pEventDispatcher = nullptr;
+    std::unique_ptr<EventDispatcher> pEventDispatcher;
+    std::unique_ptr<RyxInput> pRyxInput;
     std::unique_ptr<TextTable> pLanguage;
 
     // Makes the game's text tables; the program sets it before it creates the engine.

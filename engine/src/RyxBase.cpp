@@ -122,16 +122,14 @@ RyxBase* RyxBase::addChild(RyxBase* child) {
 
 void RyxBase::removeChild(RyxBase* child) { BasicLink::removeChild(child); }
 
-void RyxBase::deliverEvent(Event& event) {
+bool RyxBase::deliverEvent(Event& event) {
     if (parent && parentObject()->previewEvent(event)) {
-        return;
+        return true;
     }
     if (!bDisabled && handleEvent(event)) {
-        return;
+        return true;
     }
-    if (parent) {
-        parentObject()->postEvent(event);
-    }
+    return parent && parentObject()->postEvent(event);
 }
 
 void RyxBase::notifyLinks() {
@@ -141,7 +139,7 @@ void RyxBase::notifyLinks() {
         event.type = Event::LINKED_OBJECT_CHANGED;
         event.pSender = this;
         event.pTarget = link->holder;
-        event.pDispatcher = ryx ? ryx->pEventDispatcher : nullptr;
+        event.pDispatcher = ryx ? ryx->pEventDispatcher.get() : nullptr;
         event.pLink = link;
         link->holder->deliverEvent(event);
     }

@@ -67,12 +67,15 @@ public:
     void local_rpcSetState(int32_t newState);
     void local_rpcSetStateDelayed(int32_t newState, double delay);
 
-    // Preview by the parent chain, then the object's own handler, then the post phase upwards.
-    void deliverEvent(Event& event);
+    // Preview by the parent chain, then the object's own handler, then the post phase upwards; true
+    // when one of them consumed the event.
+    bool deliverEvent(Event& event);
     // Tells the holder of every weak link to this object that it changed.
     void notifyLinks();
 
     RyxBase* parentObject() const { return static_cast<RyxBase*>(parent); }
+    // Registered with a network role.
+    bool isValidUID() const { return objectUID > 0; }
 
     bool bVisible = true;
     bool bSkipVisibility = false;

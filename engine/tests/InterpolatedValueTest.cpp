@@ -1,7 +1,10 @@
 #include "InterpolatedValue.h"
 
 #include "ErrorManager.h"
+#include "FatalErrorCapture.h"
 #include "MathUtils.h"
+#include "Packet.h"
+#include "PropertyContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -227,5 +230,48 @@ TEST(InterpolatedValue, SetValueJumpsAndWrapsAngles) {
     plain.setValue(-1.0f);
     EXPECT_EQ(plain.current, -1.0f);
 }
+
+TEST(InterpolatedValue, TravelsAsHalfFloatsWithItsTypeAndRecomputesCurrent) {
+    InterpolatedValue sent(6, 2.0f, true);
+    sent.start = 0.5f;
+    sent.target = 3.0f;
+    sent.progress = 1.0f / 3.0f;
+    sent.current = 99.0f;
+    Packet packet(Packet::NETWORK, 64);
+    sent.netSerializeWithType(packet);
+    EXPECT_EQ(packet.getLength(), 1 + 4 * 2 + 1);
+
+    InterpolatedValue received(1, 0.0f, false);
+    Packet reading(Packet::NETWORK, packet.getLength());
+    reading.loadReceived(packet.data(), packet.getLength(), true);
+    received.netSerializeWithType(reading);
+    EXPECT_FALSE(reading.isCorrupt());
+    EXPECT_EQ(received.type, 6);
+    EXPECT_EQ(received.speed, 2.0f);
+    EXPECT_EQ(received.target, 3.0f);
+    EXPECT_EQ(received.progress, 0.333251953125f);
+    EXPECT_EQ(received.current, 0.0f);
+}
+
+TEST(InterpolatedValue, AReceivedTypeWithoutACurveIsRefused) {
+    InterpolatedValue sent(1, 1.0f, false);
+    sent.type = 18;
+    Packet packet(Packet::NETWORK, 64);
+    sent.netSerializeWithType(packet);
+    InterpolatedValue received(3, 1.0f, false);
+    Packet reading(Packet::NETWORK, packet.getLength());
+    reading.loadReceived(packet.data(), packet.getLength(), true);
+    received.netSerializeWithType(reading);
+    EXPECT_TRUE(reading.isCorrupt());
+    EXPECT_EQ(received.type, 3);
+}
+
+TEST(InterpolatedValue, HasNoPropertyList) {
+    InterpolatedValue value(1, 1.0f, false);
+    const std::u16string text = fatalTextOf([&] { value.buildPropertyList(); });
+    EXPECT_NE(text.find(u"Unimplemented."), std::u16string::npos);
+    EXPECT_NE(text.find(u"InterpolatedValue::addPropertiesTo"), std::u16string::npos);
+}
+
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "InterpolatedVector.h"
 
+#include "FatalErrorCapture.h"
+#include "Packet.h"
+#include "PropertyContainer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +33,33 @@ TEST(InterpolatedVector, EachComponentFollowsTheCurveAndANewMoveStartsFromCurren
     EXPECT_EQ(vector.progress, 0.0f);
     vector.tick(0.0, 0.0);
     EXPECT_EQ(vector.current, vector.start);
+}
+
+TEST(InterpolatedVector, SendingZeroesDepthOnBothSidesAndKeepsProgressPastOne) {
+    InterpolatedVector sent(1, 1.0f);
+    sent.start = {1.0f, 2.0f, 3.0f};
+    sent.target = {-4.0f, 5.0f, 6.0f};
+    sent.progress = 1.5f;
+    Packet packet(Packet::NETWORK, 64);
+    sent.netSerializeCompact(packet);
+    EXPECT_EQ(packet.getLength(), 1 + 5 * 2);
+    EXPECT_EQ(sent.start.z, 0.0f);
+    EXPECT_EQ(sent.target.z, 0.0f);
+
+    InterpolatedVector received(2, 0.5f);
+    received.start.z = 7.0f;
+    packet.rewindToRead();
+    received.netSerializeCompact(packet);
+    EXPECT_EQ(received.start, sent.start);
+    EXPECT_EQ(received.target, sent.target);
+    EXPECT_EQ(received.progress, 1.5f);
+    EXPECT_EQ(received.type, 2);
+    EXPECT_EQ(received.speed, 0.5f);
+}
+
+TEST(InterpolatedVector, HasNoPropertyList) {
+    InterpolatedVector vector(1, 1.0f);
+    EXPECT_NE(fatalTextOf([&] { vector.buildPropertyList(); }).find(u"Unimplemented."), std::u16string::npos);
 }
 
 } // namespace

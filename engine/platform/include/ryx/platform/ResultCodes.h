@@ -3,6 +3,8 @@
 
 // Result codes of the Direct3D-style device and the input layer, with their documented values.
 constexpr int32_t S_OK = 0;
+constexpr int32_t S_FALSE = 1;
+constexpr int32_t DI_NOEFFECT = S_FALSE;
 constexpr int32_t D3D_OK = 0;
 constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
 constexpr int32_t E_OUTOFMEMORY = static_cast<int32_t>(0x8007000Eu);
@@ -27,6 +29,9 @@ constexpr int32_t D3DERR_WASSTILLDRAWING = static_cast<int32_t>(0x8876021Cu);
 constexpr int32_t DIERR_NOTACQUIRED = static_cast<int32_t>(0x8007000Cu);
 constexpr int32_t DIERR_INPUTLOST = static_cast<int32_t>(0x8007001Eu);
 constexpr int32_t DIERR_NOTINITIALIZED = static_cast<int32_t>(0x80070015u);
+constexpr int32_t DIERR_OTHERAPPHASPRIO = static_cast<int32_t>(0x80070005u);
+constexpr int32_t DIERR_UNPLUGGED = static_cast<int32_t>(0x80040209u);
+constexpr int32_t DIERR_DEVICENOTREG = static_cast<int32_t>(0x80040154u);
 
 constexpr bool FAILED(int32_t result) {
     return result < 0;

@@ -1,0 +1,46 @@
+# Drives "ryxtool dump" on generated level files: a whole level, one cut short, one naming a class that
+# cannot be created here, and a missing file.
+# Called with -DRYXTOOL=<binary> -DMAKELEVEL=<level generator> -DWORK=<scratch folder in the build tree>.
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${MAKELEVEL}" "${WORK}" RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "make_test_level failed with ${code}")
+endif()
+
+function(dump expected_code file)
+  execute_process(COMMAND "${RYXTOOL}" dump "${file}"
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL expected_code)
+    message(FATAL_ERROR "ryxtool dump ${file}: exit code ${code}, expected ${expected_code}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+
+# Every object spawned in ascending UIDs before any state; the states with names, values and references.
+dump(0 level.lev)
+expect_match("${out}" "^SPAWNNAMED _04790976 id=04790976 uid=1\nSPAWNNAMED RyxBase id=cb09033e uid=([0-9]+)\nSPAWNNAMED RyxBasePointer id=fd23251f uid=([0-9]+)\nCOPYOBJ uid=1 _04790976\n")
+expect_match("${out}" "COPYOBJ uid=1 _04790976\n  StateBase\n  StateBase.state = 0\n  StateBase.timeInState = 0.0\n  THEROLE->nextObjectUID = [0-9]+\n  children = [0-9]+ [0-9]+\n")
+expect_match("${out}" "COPYOBJ uid=[0-9]+ RyxBase\n  StateBase\n  StateBase.state = 4\n")
+expect_match("${out}" "COPYOBJ uid=[0-9]+ RyxBasePointer\n.*  pObject = RyxBase uid=[0-9]+\n$")
+
+# The records before the fault are printed; the fault is named.
+dump(1 damaged.lev)
+expect_match("${out}" "^SPAWNNAMED _04790976")
+expect_match("${err}" "damaged.lev: the file is damaged near byte [0-9]+: ")
+
+dump(1 no-factory.lev)
+expect_match("${out}" "^SPAWNNAMED RyxBase id=cb09033e uid=5\nSPAWNNAMED _a0bbd901 id=a0bbd901 uid=6\n$")
+expect_match("${err}" "class _a0bbd901 \\(id a0bbd901\\) has no factory in this build")
+
+dump(1 missing.lev)
+expect_match("${err}" "missing.lev")
