@@ -2,6 +2,7 @@
 
 #include "Ryx.h"
 #include "RyxGraphics.h"
+#include "RyxInput.h"
 
 #include <ryx/platform/D3DXMath.h>
 
@@ -14,11 +15,6 @@ BasicLink* createContext() {
 }
 
 constexpr float HALF_FOV_WIDTH = static_cast<float>(RyxGraphics::FOV_WIDTH) * 0.5f;
-
-// The time between the starts of the two most recent frames.
-double frameStep() {
-    return ryx->timer.tickStart - ryx->timer.prevTickStart;
-}
 
 platform::Direct3DDevice* device() {
     return ryx->pRyxGraphics ? ryx->pRyxGraphics->dxDevice.get() : nullptr;
@@ -57,6 +53,7 @@ void Context::tick(double, double) {
         advanceClock();
         if (pCamera) {
             pCamera->tick(time, frameTime);
+            updateMousePosition();
         }
         tickContents(time, frameTime);
         if (pCamera) {
@@ -70,7 +67,7 @@ void Context::tick(double, double) {
 
 void Context::advanceClock() {
     // A step that runs backwards (engine time stepping back over a stretch that did not tick) counts as 0.
-    const double step = std::clamp(frameStep(), 0.0, ryx->maxFrameTime);
+    const double step = std::clamp(ryx->getFrameDelta(), 0.0, ryx->maxFrameTime);
     frameTime = step * timeScale;
     time += frameTime;
     if (duration != 0 && time > duration) {
@@ -104,6 +101,18 @@ void Context::render() {
     if (pPostHook) {
         pPostHook->render();
     }
+}
+
+void Context::updateMousePosition() {
+    // An engine without an input system (tools, tests) has no pointer to follow.
+    if (!ryx->pRyxInput || !pCamera) {
+        return;
+    }
+    previousMousePosition = mousePosition;
+    const V3& pointer = ryx->pRyxInput->pointer;
+    mousePosition = screenToWorld(pointer.x, pointer.y, 0.0f);
+    mousePosition.z = 0.0f;
+    mouseDelta = mousePosition - previousMousePosition;
 }
 
 void Context::tickContents(double time, double dt) {

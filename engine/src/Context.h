@@ -28,6 +28,9 @@ class Context : public RyxBase {
     virtual void tickContents(double time, double dt);
     virtual void renderContents();
 
+    // The input system's pointer projected into this context's world at depth 0, with the previous
+    // position and the move since.
+    void updateMousePosition();
     // A point given in other's world at depth z, in this context's world at the same depth, through
     // the screen.
     void convertFromContext(V3& out, const Context& other, float x, float y, float z) const;

@@ -2,6 +2,7 @@
 #include "GraphicsTestSupport.h"
 #include "HeadlessRyx.h"
 #include "Ryx.h"
+#include "RyxInput.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ class ContextClock : public ::testing::Test {
         engine->timer.tickStart = step;
     }
 
+    TemporaryFolder folder;
     HeadlessRyx engine;
 };
 
@@ -192,6 +194,29 @@ TEST_F(ContextClock, ScreenAndWorldMeetThroughTheCamera) {
     expectNear(context.worldToScreen(900, 530, 0), V3(800, 480, 0));
     // Off the look-at plane the centre of the screen still lies on the camera's axis.
     expectNear(context.screenToWorld(400, 240, 800), V3(100, 50, 800));
+}
+
+TEST_F(ContextClock, PointerIsFollowedInTheContextsWorldAtDepthZero) {
+    ByteBuffer text;
+    engine->pConfig = std::make_unique<MemoryIniFile>(text);
+    engine->pConfig->fileName = folder.wideFile("FVL.cfg");
+    engine->pRyxInput = std::make_unique<RyxInput>();
+    Context context;
+    context.pCamera->eye = V3(100, 0, -800);
+    engine->pRyxInput->pointer = V3(400, 240, 0);
+    context.tick(0, 0);
+    expectNear(context.mousePosition, V3(100, 0, 0));
+    engine->pRyxInput->pointer = V3(410, 230, 0);
+    context.tick(0, 0);
+    expectNear(context.mousePosition, V3(120, -20, 0));
+    expectNear(context.previousMousePosition, V3(100, 0, 0));
+    expectNear(context.mouseDelta, V3(20, -20, 0));
+
+    context.pCamera.reset();
+    engine->pRyxInput->pointer = V3(0, 0, 0);
+    context.tick(0, 0);
+    expectNear(context.mousePosition, V3(120, -20, 0));
+    engine->pRyxInput.reset();
 }
 
 TEST_F(ContextClock, ConvertsBetweenLayersThroughTheScreen) {
