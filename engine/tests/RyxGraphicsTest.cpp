@@ -107,14 +107,44 @@ TEST(RyxGraphics, WindowedBackBufferFollowsTheFov) {
     EXPECT_NE(log.find("RyxGraphics::RyxGraphics(): Started."), std::string::npos);
 }
 
+bool offersFullScreenModes(const RyxGraphics& graphics) {
+    for (const D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5}) {
+        if (graphics.dxD3D->getAdapterModeCount(D3DADAPTER_DEFAULT, format) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(RyxGraphics, FullScreenWithoutDisplayModesFallsBackToAWindow) {
     GraphicsTestEngine test("[RyxGraphics]\nvideoModeWidth=500\nvideoModeHeight=400\n");
     const RyxGraphics& graphics = test.graphics();
+    if (offersFullScreenModes(graphics)) {
+        GTEST_SKIP() << "the display offers full-screen modes";
+    }
     EXPECT_FALSE(graphics.bFullScreen);
     EXPECT_EQ(graphics.backBufferWidth, 500);
     EXPECT_EQ(graphics.backBufferHeight, 300);
     EXPECT_EQ(graphics.videoModeHeight, 400);
     EXPECT_NE(test.logText().find("calcClosestMatchParameters(): No suitable format found, trying windowed."),
+              std::string::npos);
+}
+
+// Runs where the display offers a 1024x768 mode (Xvfb with such a screen, for one).
+TEST(RyxGraphics, FullScreenAt1024x768IsLetterboxedAndLeavesFullScreenAtTheEnd) {
+    GraphicsTestEngine probe(windowedConfig(200));
+    if (!offersFullScreenModes(probe.graphics()) || probe.graphics().desktopMode.Width != 1024 ||
+        probe.graphics().desktopMode.Height != 768) {
+        GTEST_SKIP() << "the display offers no 1024x768 full-screen mode";
+    }
+    GraphicsTestEngine test("[RyxGraphics]\nvideoModeWidth=1024\nvideoModeHeight=768\n");
+    RyxGraphics& graphics = test.graphics();
+    EXPECT_TRUE(graphics.bFullScreen);
+    EXPECT_EQ(graphics.viewportTop, 77);
+    EXPECT_EQ(graphics.viewportHeight, 614);
+    EXPECT_FALSE(test.device().getPresentParameters().Windowed);
+    test.engine->pRyxGraphics.reset();
+    EXPECT_NE(test.logText().find("restorePresentation(): dxDevice->Reset() returned S_OK."),
               std::string::npos);
 }
 
