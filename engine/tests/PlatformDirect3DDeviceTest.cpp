@@ -511,6 +511,22 @@ TEST_F(Direct3DDeviceTest, ModulateOnlyBatchesDrawTheSamePixelsAsTheGeneralStage
     }
 }
 
+TEST_F(Direct3DDeviceTest, LongRunsOfDrawsAreSplitIntoBatchesOfBoundedSize) {
+    const auto texture = makeTexture(1, 1, {WHITE});
+    readBack();
+    const uint32_t before = device->getDrawCallCount();
+    // 100 quads of 6 vertices each: 600 vertices.
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>(i % 10) * 6;
+        const float y = static_cast<float>(i / 10) * 4;
+        drawQuad(x, y, x + 5, y + 3, i % 2 ? RED : GREEN, texture.get());
+    }
+    const std::vector<uint32_t> pixels = readBack();
+    EXPECT_EQ(device->getDrawCallCount(), before + 2);
+    EXPECT_EQ(pixels[1 * WIDTH + 1], GREEN);
+    EXPECT_EQ(pixels[37 * WIDTH + 55], RED) << "the last quad";
+}
+
 TEST_F(Direct3DDeviceTest, TextureChangesAfterADrawDoNotReachThatDraw) {
     auto texture = makeTexture(1, 1, {RED});
     drawQuad(0, 0, 8, 8, WHITE, texture.get());

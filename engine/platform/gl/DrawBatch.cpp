@@ -59,7 +59,8 @@ void DrawBatch::create() {
 }
 
 bool DrawBatch::accepts(BatchMode newMode) const {
-    return vertices.empty() || (newMode == mode && mode != BatchMode::LineStrip);
+    return vertices.empty() ||
+           (newMode == mode && mode != BatchMode::LineStrip && vertices.size() < MAX_VERTICES);
 }
 
 void DrawBatch::begin(BatchMode newMode) {

@@ -2,6 +2,7 @@
 #include "PrimitiveAssembly.h"
 
 #include <GL/glcorearb.h>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,11 @@ static_assert(sizeof(BatchVertex) == 40);
 // Vertices queued for one GL draw call.
 class DrawBatch {
   public:
+    // A batch is drawn once it holds this many vertices: the software rasteriser allocates working
+    // memory by the size of a draw, and batches of this size keep reusing it instead of touching fresh
+    // memory on every frame.
+    static constexpr size_t MAX_VERTICES = 512;
+
     DrawBatch() = default;
     ~DrawBatch();
     DrawBatch(const DrawBatch&) = delete;
@@ -31,7 +37,7 @@ class DrawBatch {
     // Creates the vertex array and the stream buffer; needs the current context.
     void create();
     bool isEmpty() const { return vertices.empty(); }
-    // Whether vertices of this mode may join the queued ones.
+    // Whether vertices of this mode may join the queued ones (not once the batch is full).
     bool accepts(BatchMode mode) const;
     void begin(BatchMode mode);
     void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
