@@ -1,10 +1,11 @@
 #include "ContextManager.h"
 
 #include "EventDispatcher.h"
+#include "PendingClassRecords.h"
 #include "Ryx.h"
 #include "RyxInput.h"
 
-RuntimeClass ContextManager::classRecord(u"ContextManager", &Context::classRecord, nullptr);
+RuntimeClass* ContextManager::getClass() const { return &contextManagerClassRecord; }
 
 namespace {
 constexpr int ESCAPE = 1;

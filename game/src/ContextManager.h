@@ -6,9 +6,8 @@
 // The root of the screen stack: its children are the screens, the last one on top. Only the top is
 // ticked and drawn, with a pointer layer and a fader layer over it; the stack quits when empty.
 class ContextManager : public Context {
-    RYX_DECLARE_CLASS()
-
 public:
+    RuntimeClass* getClass() const override;
     ContextManager();
     ~ContextManager() override;
 
