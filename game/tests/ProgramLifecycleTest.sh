@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program under a virtual X server: it starts and logs that it entered its loop, a second copy
-# exits at once with 0, a close request ends it with 0 after its numbered shutdown, and the user
-# configuration is written with every key.
+# exits at once with 0, F9 saves a screenshot, a close request ends it with 0 after its numbered
+# shutdown, and the user configuration is written with every key.
 # Arguments: the program folder, the closewindow helper.
 set -euo pipefail
 
@@ -37,6 +37,12 @@ second_status=0
 timeout 20 "$program_folder/frostvale" || second_status=$?
 [ "$second_status" -eq 0 ] || fail "second copy exited with $second_status"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
+
+# F9 held over a few frames saves one screenshot of the frame.
+xdotool keydown F9
+sleep 0.3
+xdotool keyup F9
+wait_for "ls '$data'/FVL*.bmp >/dev/null 2>&1" || fail "no screenshot after F9"
 
 wait_for "'$closewindow' Frostvale" || fail "no window to close"
 status=0
