@@ -10,6 +10,8 @@
 
 // Parents of other records.
 RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);
+// The screen stack is the game's class; its record stays in the engine so every program has it.
+RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass renderableClassRecord(u"Renderable", &RyxBase::classRecord, nullptr);
 RuntimeClass skinClassRecord(u"Skin", &RyxBase::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
@@ -31,7 +33,6 @@ namespace {
 
 // Engine classes.
 RuntimeClass consoleClassRecord(u"Console", &Context::classRecord, nullptr);
-RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
 RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord, nullptr);
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);

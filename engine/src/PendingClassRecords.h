@@ -21,3 +21,4 @@ extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
+extern RuntimeClass contextManagerClassRecord;

@@ -52,6 +52,7 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     pResourceManager = std::make_unique<ResourceManager>();
     pEventDispatcher = std::make_unique<EventDispatcher>();
     pRyxInput = std::make_unique<RyxInput>();
+    pRyxGraphics = std::make_unique<RyxGraphics>();
     pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
     pRyxNetwork = std::make_unique<RyxNetwork>();
@@ -170,8 +171,6 @@ Ryx::~Ryx() {
         ryx = nullptr;
     }
 }
-
-double Ryx::getFrameDelta() const { return timer.tickStart - timer.prevTickStart; }
 
 void Ryx::reportLeaks() {
     const char16_t* function = u"Ryx::~Ryx";

@@ -1,4 +1,5 @@
 #include "Context.h"
+#include "FatalErrorCapture.h"
 #include "GraphicsTestSupport.h"
 #include "HeadlessRyx.h"
 #include "Ryx.h"
@@ -284,3 +285,16 @@ TEST(ContextOnDevice, ContentsDrawThroughTheContextsCamera) {
 }
 
 } // namespace
+
+TEST(RyxBaseFindContext, NearestContextAncestorOrFatal) {
+    HeadlessRyx engine;
+    Context outer;
+    auto* inner = static_cast<Context*>(outer.addChild(new Context));
+    auto* leaf = inner->addChild(new RyxBase);
+    EXPECT_EQ(leaf->findContext(), inner);
+    EXPECT_EQ(inner->findContext(), inner);
+    RyxBase loose;
+    EXPECT_EQ(fatalTextOf([&] { loose.findContext(); })
+                  .rfind(u"Error: Could not find any Context object.\n Function: RyxBase::findContext()", 0),
+              0u);
+}
