@@ -274,7 +274,7 @@ Texture* Texture::pixelOwner() {
 }
 
 void Texture::ensureLoaded() {
-    if (dxTexture) {
+    if (dxTexture || !hasDevice()) {
         return;
     }
     Texture* owner = pixelOwner();
@@ -282,9 +282,7 @@ void Texture::ensureLoaded() {
         return;
     }
     owner->createDeviceTexture();
-    if (hasDevice()) {
-        owner->uploadPixels();
-    }
+    owner->uploadPixels();
 }
 
 void Texture::createDeviceTexture() {

@@ -1,9 +1,16 @@
 #include "Texture.h"
 #include "FatalErrorCapture.h"
+#include "FileManager.h"
 #include "GraphicsTestSupport.h"
+#include "ImageTestSupport.h"
+#include "Quad.h"
 #include "StringUtils.h"
+#include "TiledTextureMesh.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -87,6 +94,95 @@ TEST(Texture, BindLoadsOnFirstUseCountsOncePerFrameAndLosingTheDeviceFreesIt) {
     test.engine->frameCounter = 4;
     texture.onPurge();
     EXPECT_EQ(texture.dxTexture, nullptr);
+}
+
+// Image files in a temporary folder, read from the disk; textures load on first use.
+class TextureFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine->hq2x = 1;
+        engine->bEnableDelayedLoad = true;
+        engine->pFileManager->bUseWad = false;
+    }
+
+    // An image of that size whose pixel (x, y) is texel(x, y).
+    std::u16string writeImage(const std::string& name, int width, int height,
+                              const std::function<UColor(int, int)>& texel) const {
+        std::vector<UColor> pixels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(texel(x, y));
+            }
+        }
+        writeFileBytes(folder.file(name), TgaFile{width, height, pixels}.bytes());
+        return folder.wideFile(name);
+    }
+    std::u16string writePlainImage(const std::string& name, int width, int height) const {
+        return writeImage(name, width, height, [](int, int) { return 0xFF808080u; });
+    }
+
+    TemporaryFolder folder;
+    HeadlessRyx engine{HeadlessStartup{folder.wideFile("test.log")}};
+};
+
+struct FileSizeCase {
+    int width;
+    int height;
+    int flags;
+    int realWidth;
+    int realHeight;
+    int scaleFactor;
+    int nominalWidth;
+    int nominalHeight;
+    size_t pieces;
+};
+
+TEST_F(TextureFileTest, LargeImagesAreHalvedOrSplitToFitTheDeviceSize) {
+    const FileSizeCase cases[] = {
+        {100, 300, Texture::FLAG_HALVE_TO_FIT, 256, 256, 2, 512, 512, 0},
+        {100, 300, Texture::FLAG_HALVE_TO_FIT | Texture::FLAG_ALLOW_512, 256, 512, 1, 256, 512, 0},
+        {256, 256, 0, 256, 256, 1, 256, 256, 0},
+        {257, 256, Texture::FLAG_HALVE_TO_FIT, 256, 256, 2, 512, 512, 0},
+        {257, 256, 0, 256, 256, 1, 256, 256, 2},
+        {100, 300, 0, 256, 256, 1, 256, 256, 2},
+    };
+    for (const FileSizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " flags " << c.flags);
+        Texture texture(c.flags, writePlainImage("image.tga", c.width, c.height));
+        EXPECT_EQ(texture.realWidth, c.realWidth);
+        EXPECT_EQ(texture.realHeight, c.realHeight);
+        EXPECT_EQ(texture.scaleFactor, c.scaleFactor);
+        EXPECT_EQ(texture.width, c.nominalWidth);
+        EXPECT_EQ(texture.height, c.nominalHeight);
+        size_t pieces = 0;
+        for (BasicLink* piece = texture.pPieces->firstChild; piece; piece = piece->next) {
+            ++pieces;
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        ASSERT_EQ(texture.skins.size(), 1u);
+        EXPECT_FLOAT_EQ(texture.skins[0]->width, float(c.width));
+        EXPECT_FLOAT_EQ(texture.skins[0]->height, float(c.height));
+        EXPECT_EQ(texture.dxTexture, nullptr);
+    }
+}
+
+TEST_F(TextureFileTest, SplitFramesBecomeTiledMeshesOverNamedPieces) {
+    const std::u16string name = writePlainImage("wide.tga", 600, 200);
+    writeFileBytes(folder.file("wide.tga.ini"), bytesOf("[Skin 0]\nleft=250\ntop=0\nwidth=10\nheight=100\n"));
+    Texture texture(0, name);
+    std::vector<std::u16string> names;
+    for (BasicLink* piece = texture.pPieces->firstChild; piece; piece = piece->next) {
+        names.push_back(static_cast<Texture*>(piece)->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{name + u"@(0,0)", name + u"@(254,0)", name + u"@(508,0)"}));
+    ASSERT_EQ(texture.skins.size(), 1u);
+    auto* mesh = dynamic_cast<TiledTextureMesh*>(texture.skins[0]);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->count, 2);
+    EXPECT_EQ(mesh->quads[0]->sourceRect, (PixelRect{251, 0, 100, 255}));
+    EXPECT_EQ(mesh->quads[1]->sourceRect, (PixelRect{1, 0, 100, 7}));
+    EXPECT_FLOAT_EQ(mesh->width, 10.0f);
+    EXPECT_FLOAT_EQ(mesh->height, 100.0f);
 }
 
 } // namespace
