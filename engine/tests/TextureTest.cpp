@@ -185,4 +185,88 @@ TEST_F(TextureFileTest, SplitFramesBecomeTiledMeshesOverNamedPieces) {
     EXPECT_FLOAT_EQ(mesh->height, 100.0f);
 }
 
+// Texel (x, y) of a loaded texture.
+UColor texelOf(Texture& texture, int x, int y) {
+    D3DLOCKED_RECT locked;
+    texture.dxTexture->lockRect(0, locked, nullptr, D3DLOCK_READONLY);
+    const UColor texel =
+        reinterpret_cast<const UColor*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch)[x];
+    texture.dxTexture->unlockRect(0);
+    return texel;
+}
+
+class TextureDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test.engine->hq2x = 1;
+        test.engine->bEnableDelayedLoad = true;
+        test.engine->pFileManager->bUseWad = false;
+    }
+
+    std::u16string writeImage(const std::string& name, int width, int height,
+                              const std::function<UColor(int, int)>& texel) const {
+        std::vector<UColor> pixels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(texel(x, y));
+            }
+        }
+        writeFileBytes(folder.file(name), TgaFile{width, height, pixels}.bytes());
+        return folder.wideFile(name);
+    }
+
+    TemporaryFolder folder;
+    GraphicsTestEngine test{windowedConfig(200)};
+};
+
+TEST_F(TextureDeviceTest, LostDeviceReleasesThePixelsAndTheNextBindReadsTheFileAgain) {
+    const std::u16string name = writeImage("tile.tga", 8, 8, [](int, int) { return 0xFFFF0000u; });
+    Texture texture(0, name);
+    EXPECT_EQ(texture.dxTexture, nullptr);
+    texture.bind();
+    ASSERT_NE(texture.dxTexture, nullptr);
+    EXPECT_EQ(texelOf(texture, 7, 7), 0xFFFF0000u);
+
+    writeImage("tile.tga", 8, 8, [](int, int) { return 0xFF00FF00u; });
+    texture.onRYXmodeChange(MODE_PAUSED, MODE_FROZEN);
+    EXPECT_EQ(texture.dxTexture, nullptr);
+    texture.bind();
+    ASSERT_NE(texture.dxTexture, nullptr);
+    EXPECT_EQ(texelOf(texture, 0, 0), 0xFF00FF00u);
+}
+
+TEST_F(TextureDeviceTest, HalvedImageIsUploadedAtHalfSize) {
+    const std::u16string name =
+        writeImage("tall.tga", 4, 300, [](int, int y) { return y < 150 ? 0xFF0000FFu : 0xFFFFFFFFu; });
+    Texture texture(Texture::FLAG_HALVE_TO_FIT, name);
+    texture.bind();
+    EXPECT_EQ(texture.scaleFactor, 2);
+    EXPECT_EQ(texture.height, 512);
+    EXPECT_EQ(texelOf(texture, 1, 74), 0xFF0000FFu);
+    EXPECT_EQ(texelOf(texture, 1, 75), 0xFFFFFFFFu);
+}
+
+TEST_F(TextureDeviceTest, SplitPiecesRepeatTheirNeighboursAndTheImageEdgeInABorder) {
+    const std::u16string name = writeImage("wide.tga", 600, 200, [](int x, int) { return 0xFF000000u | x; });
+    Texture texture(0, name);
+    std::vector<Texture*> pieces;
+    for (BasicLink* piece = texture.pPieces->firstChild; piece; piece = piece->next) {
+        pieces.push_back(static_cast<Texture*>(piece));
+    }
+    ASSERT_EQ(pieces.size(), 3u);
+    pieces[1]->bind();
+    EXPECT_EQ(texture.dxTexture, nullptr);
+    for (Texture* piece : pieces) {
+        ASSERT_NE(piece->dxTexture, nullptr);
+    }
+    EXPECT_EQ(texelOf(*pieces[0], 0, 5), 0xFF000000u);
+    EXPECT_EQ(texelOf(*pieces[0], 1, 5), 0xFF000000u);
+    EXPECT_EQ(texelOf(*pieces[0], 255, 5), 0xFF000000u | 254);
+    EXPECT_EQ(texelOf(*pieces[1], 0, 5), 0xFF000000u | 253);
+    EXPECT_EQ(texelOf(*pieces[1], 255, 5), 0xFF000000u | 508);
+    EXPECT_EQ(texelOf(*pieces[2], 0, 5), 0xFF000000u | 507);
+    EXPECT_EQ(texelOf(*pieces[2], 92, 5), 0xFF000000u | 599);
+    EXPECT_EQ(texelOf(*pieces[2], 93, 5), 0xFF000000u | 599);
+}
+
 } // namespace
