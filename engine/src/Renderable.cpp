@@ -174,7 +174,7 @@ void Renderable::calcBounds() {
 }
 
 void Renderable::updateVisibility() {
-    if (bSkipVisibility) {
+    if (bSkipVisibility || !ryx->pCurrentContext) {
         bVisible = true;
         return;
     }

@@ -31,6 +31,7 @@ class Renderable : public RyxBase {
     virtual void applyLocalXform(D3DXMATRIX* m);
     virtual void calcXform();
     virtual void calcBounds();
+    // Against the current context's camera; with no current context there is no view to leave.
     virtual void updateVisibility();
     virtual bool isPointInside(V3 worldPoint);
     virtual bool isPointInsideBounds(V3 point, float factor);

@@ -3,6 +3,7 @@
 #include "FatalErrorCapture.h"
 #include "GraphicsTestSupport.h"
 #include "MemoryImageFile.h"
+#include "PropertyContainer.h"
 #include "Quad.h"
 #include "Skin.h"
 #include "StringUtils.h"
@@ -200,6 +201,78 @@ TEST(RenderableDevice, SkinnedObjectDrawsItsTintedTextureWhereItStands) {
     object.render();
     EXPECT_EQ(test.engine->statRenderablesDrawn, 1);
     test.engine->pCurrentContext = nullptr;
+}
+
+TEST_F(RenderableTest, AnObjectThatOwnsItsSkinHidesItFromItsProperties) {
+    Renderable object;
+    const auto hasSkinProperty = [&] {
+        const std::unique_ptr<PropertyContainer> list = object.buildPropertyList();
+        for (BasicLink* node = list->firstChild; node; node = node->next) {
+            if (static_cast<Property*>(node)->name == u"pSkin") {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasSkinProperty());
+    object.bOwnsSkin = true;
+    EXPECT_FALSE(hasSkinProperty());
+}
+
+class RenderableDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test.engine->hq2x = 1;
+        test.engine->pCurrentContext = &context;
+        for (int i = 0; i < 256; ++i) {
+            image.pImageData[size_t(i)] = 0xFFFFFFFFu;
+        }
+        test.graphics().clear();
+        context.pCamera->render();
+    }
+    void TearDown() override { test.engine->pCurrentContext = nullptr; }
+
+    // World (x, y) lies on pixel (x + 400, 240 - y - 1) at 800 by 480.
+    uint32_t pixelAtWorld(int x, int y) const { return test.pixel(x + 400, 240 - y - 1); }
+
+    GraphicsTestEngine test{windowedConfig(800)};
+    Context context;
+    MemoryImageFile image{16, 16};
+};
+
+TEST_F(RenderableDeviceTest, ObjectsSharingAQuadEachDrawInTheirOwnColour) {
+    Texture texture(&image);
+    Renderable green;
+    Renderable red;
+    green.color = 0xFF00FF00u;
+    red.color = 0xFFFF0000u;
+    green.setSkin(texture.skins[0]);
+    red.setSkin(texture.skins[0]);
+    green.setPosition(-100, 0, 0);
+    red.setPosition(100, 0, 0);
+    green.render();
+    red.render();
+    EXPECT_EQ(pixelAtWorld(-100, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixelAtWorld(100, 0), 0xFFFF0000u);
+}
+
+TEST_F(RenderableDeviceTest, DebugBitsAddTheBoundsAndTheCollisionCircle) {
+    Texture texture(&image);
+    Renderable object;
+    object.setSkin(texture.skins[0]);
+    const struct {
+        int debugLevel;
+        int vertices;
+    } cases[] = {{0, 4}, {0x20, 4 + 72}, {0x10, 4 + 64}, {0x30, 4 + 72 + 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.debugLevel);
+        test.engine->debugLevel = c.debugLevel;
+        test.engine->statVertices = 0;
+        object.render();
+        EXPECT_EQ(test.engine->statVertices, c.vertices);
+        EXPECT_EQ(test.engine->debugLevel, c.debugLevel);
+    }
+    test.engine->debugLevel = 0;
 }
 
 } // namespace
