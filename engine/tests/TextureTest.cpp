@@ -2,6 +2,7 @@
 #include "FatalErrorCapture.h"
 #include "FileManager.h"
 #include "GraphicsTestSupport.h"
+#include "MemoryImageFile.h"
 #include "ImageTestSupport.h"
 #include "Quad.h"
 #include "StringUtils.h"
@@ -183,6 +184,38 @@ TEST_F(TextureFileTest, SplitFramesBecomeTiledMeshesOverNamedPieces) {
     EXPECT_EQ(mesh->quads[1]->sourceRect, (PixelRect{1, 0, 100, 7}));
     EXPECT_FLOAT_EQ(mesh->width, 10.0f);
     EXPECT_FLOAT_EQ(mesh->height, 100.0f);
+}
+
+TEST_F(TextureFileTest, ForcedAlphaOverridesAnImageWithout) {
+    writeFileBytes(folder.file("sky.bmp"), BmpFile{8, 8, std::vector<UColor>(64)}.bytes());
+    EXPECT_FALSE(Texture(0, folder.wideFile("sky.bmp")).bHasAlpha);
+    EXPECT_TRUE(Texture(Texture::FLAG_FORCE_ALPHA, folder.wideFile("sky.bmp")).bHasAlpha);
+}
+
+TEST_F(TextureFileTest, MisuseAndMissingFilesAreFatal) {
+    Texture halved(Texture::FLAG_HALVE_TO_FIT, writePlainImage("tall.tga", 4, 300));
+    MemoryImageFile image(4, 4);
+    const PixelRect rect{0, 0, 4, 4};
+    EXPECT_NE(wideToUtf8(fatalTextOf([&] { halved.copyImageData(&image, &rect, nullptr); }))
+                  .find("Statement: scaleFactor == 1"),
+              std::string::npos);
+    Texture empty(8, 8, 0);
+    const PixelRect beyond{0, 0, 4, 5};
+    EXPECT_NE(wideToUtf8(fatalTextOf([&] { empty.copyImageData(&image, &beyond, nullptr); })).find("Statement:"),
+              std::string::npos);
+    EXPECT_NE(wideToUtf8(fatalTextOf([&] { empty.getSavedSourceData(); })).find("pSavedSourceData != NULL"),
+              std::string::npos);
+    EXPECT_NE(fatalTextOf([&] { Texture missing(0, folder.wideFile("missing.tga")); }), u"<no fatal error>");
+}
+
+TEST_F(TextureFileTest, KeptSourceDataIsAvailableForPixelAccess) {
+    const std::u16string name = writeImage("font.tga", 4, 2, [](int x, int y) { return 0xFF000000u | (y * 4 + x); });
+    Texture texture(Texture::FLAG_KEEP_SOURCE, name);
+    MemoryImageFile* source = texture.getSavedSourceData();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->pixel(3, 1), 0xFF000007u);
+    Texture empty(8, 8, Texture::FLAG_KEEP_SOURCE);
+    EXPECT_EQ(empty.getSavedSourceData()->width, 256);
 }
 
 // Texel (x, y) of a loaded texture.
