@@ -256,6 +256,18 @@ TEST_F(RenderableDeviceTest, ObjectsSharingAQuadEachDrawInTheirOwnColour) {
     EXPECT_EQ(pixelAtWorld(100, 0), 0xFFFF0000u);
 }
 
+TEST_F(RenderableDeviceTest, PixelExactModeScalesByThePixelScaleEvenAtUnitScale) {
+    test.graphics().pixelScale = {0.5f, 2.0f, 1.0f};
+    Renderable object;
+    object.scaleMode = Renderable::SCALE_PIXEL_EXACT;
+    object.update();
+    EXPECT_FLOAT_EQ(object.xform._11, 0.5f);
+    EXPECT_FLOAT_EQ(object.xform._22, 2.0f);
+    object.scaleMode = Renderable::SCALE_PLAIN;
+    object.update();
+    EXPECT_FLOAT_EQ(object.xform._11, 1.0f);
+}
+
 TEST_F(RenderableDeviceTest, DebugBitsAddTheBoundsAndTheCollisionCircle) {
     Texture texture(&image);
     Renderable object;

@@ -268,6 +268,18 @@ TEST_F(TextureDeviceTest, LostDeviceReleasesThePixelsAndTheNextBindReadsTheFileA
     EXPECT_EQ(texelOf(texture, 0, 0), 0xFF00FF00u);
 }
 
+TEST_F(TextureDeviceTest, SixteenBitDisplaysGetDitheredPixelsUnlessTheFlagSaysNever) {
+    const std::u16string name = writeImage("grey.tga", 8, 8, [](int, int) { return 0xFF818181u; });
+    test.graphics().displayBits = 16;
+    test.engine->ditherDepth = 12;
+    Texture dithered(0, name);
+    Texture exact(Texture::FLAG_NEVER_DITHER, name);
+    dithered.bind();
+    exact.bind();
+    EXPECT_EQ(texelOf(exact, 0, 0), 0xFF818181u);
+    EXPECT_NE(texelOf(dithered, 0, 0), 0xFF818181u);
+}
+
 TEST_F(TextureDeviceTest, HalvedImageIsUploadedAtHalfSize) {
     const std::u16string name =
         writeImage("tall.tga", 4, 300, [](int, int y) { return y < 150 ? 0xFF0000FFu : 0xFFFFFFFFu; });
