@@ -1,5 +1,6 @@
 #include "Renderable.h"
 #include "Context.h"
+#include "EventDispatcher.h"
 #include "FatalErrorCapture.h"
 #include "GraphicsTestSupport.h"
 #include "MemoryImageFile.h"
@@ -254,6 +255,25 @@ TEST_F(RenderableDeviceTest, ObjectsSharingAQuadEachDrawInTheirOwnColour) {
     red.render();
     EXPECT_EQ(pixelAtWorld(-100, 0), 0xFF00FF00u);
     EXPECT_EQ(pixelAtWorld(100, 0), 0xFFFF0000u);
+}
+
+TEST_F(RenderableDeviceTest, WithTheDebugLockOpenTheHoveredObjectShowsItsCircleAndAHighlight) {
+    test.engine->pEventDispatcher = std::make_unique<EventDispatcher>();
+    Texture texture(&image);
+    Renderable object;
+    object.setSkin(texture.skins[0]);
+    test.engine->pEventDispatcher->hoverLink.link(&object);
+    test.engine->statVertices = 0;
+    object.render();
+    EXPECT_EQ(test.engine->statVertices, 4);
+    test.engine->bDebugLocked = false;
+    test.engine->statVertices = 0;
+    object.render();
+    EXPECT_EQ(test.engine->statVertices, 4 + 4 + 64);
+    EXPECT_EQ(test.engine->debugLevel, 0);
+    test.engine->pEventDispatcher->hoverLink.link(nullptr);
+    test.engine->pEventDispatcher.reset();
+    test.engine->bDebugLocked = true;
 }
 
 TEST_F(RenderableDeviceTest, PixelExactModeScalesByThePixelScaleEvenAtUnitScale) {
