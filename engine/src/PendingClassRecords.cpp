@@ -4,6 +4,7 @@
 #include "PendingClassRecords.h"
 
 #include "Context.h"
+#include "Renderable.h"
 #include "RPC.h"
 #include "RootObject.h"
 #include "RyxBase.h"
@@ -12,8 +13,6 @@
 RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);
 // The screen stack is the game's class; its record stays in the engine so every program has it.
 RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
-RuntimeClass renderableClassRecord(u"Renderable", &RyxBase::classRecord, nullptr);
-RuntimeClass skinClassRecord(u"Skin", &RyxBase::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
 RuntimeClass physObjectClassRecord(0x027b827au, &zynObjectClassRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
@@ -22,7 +21,7 @@ RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &bezierPathClassRecord, nullpt
 RuntimeClass bezierPathClassRecord(0x1da9d98eu, &zynObjectClassRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &zynObjectClassRecord, nullptr);
-RuntimeClass editorObjectClassRecord(0x31f2d51eu, &renderableClassRecord, nullptr);
+RuntimeClass editorObjectClassRecord(0x31f2d51eu, &Renderable::classRecord, nullptr);
 RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &zynObjectClassRecord, nullptr);
@@ -37,7 +36,6 @@ RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
 RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord, nullptr);
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
-RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
 
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);

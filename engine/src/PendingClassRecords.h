@@ -5,8 +5,6 @@
 // When such a class arrives it defines its own classRecord, and every record naming it as parent
 // refers to Class::classRecord instead of the name below.
 extern RuntimeClass contextBlenderClassRecord;
-extern RuntimeClass renderableClassRecord;
-extern RuntimeClass skinClassRecord;
 extern RuntimeClass homeClassRecord;
 extern RuntimeClass physObjectClassRecord;
 extern RuntimeClass cargoClassRecord;
