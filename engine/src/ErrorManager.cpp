@@ -3,9 +3,12 @@
 #include "FileUtils.h"
 #include "HResult.h"
 #include "Logger.h"
+#include "GameInfo.h"
 #include "Ryx.h"
+#include "RyxGraphics.h"
 
 #include <ryx/platform/System.h>
+#include <ryx/platform/Window.h>
 
 #include <cstdlib>
 
@@ -18,6 +21,9 @@ ErrorManager::FatalErrorSink fatalErrorSink = nullptr;
 // What the fatal path has begun, so that an error raised inside it skips every step already started.
 struct FatalErrorProgress {
     bool bActive = false;
+    bool bScreenshotTaken = false;
+    bool bPresentationRestored = false;
+    bool bDeviceReleased = false;
     bool bMessageShown = false;
     bool bCrashLogCopied = false;
     bool bExiting = false;
@@ -27,7 +33,31 @@ FatalErrorProgress progress;
 
 void logError(const std::u16string& text) { logFunctionMessage(u"ErrorManager::error", text); }
 
+// The crash picture, the desktop back from full screen, the device released: each step at most once.
+void leaveGraphics() {
+    RyxGraphics* graphics = ryx ? ryx->pRyxGraphics.get() : nullptr;
+    if (!graphics) {
+        return;
+    }
+    if (!progress.bScreenshotTaken) {
+        progress.bScreenshotTaken = true;
+        graphics->saveScreenshot(nullptr, getCrashScreenshotPath());
+    }
+    if (!progress.bPresentationRestored && graphics->bFullScreen) {
+        progress.bPresentationRestored = true;
+        graphics->bFullScreen = false;
+        graphics->restorePresentation(true);
+    }
+    if (!progress.bDeviceReleased) {
+        progress.bDeviceReleased = true;
+        graphics->dxDevice.reset();
+        graphics->dxD3D.reset();
+    }
+}
+
 [[noreturn]] void finishFatalError() {
+    leaveGraphics();
+    platform::showCursor(true);
     if (!progress.bMessageShown) {
         progress.bMessageShown = true;
         platform::showErrorBox("Error", wideToUtf8(progress.firstText));

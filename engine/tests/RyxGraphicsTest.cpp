@@ -1,4 +1,5 @@
 #include "Context.h"
+#include "ErrorManager.h"
 #include "GraphicsTestSupport.h"
 #include "MemoryImageFile.h"
 #include "RectF.h"
@@ -404,3 +405,14 @@ TEST_F(Screenshot, OtherNamesSaveNothing) {
 }
 
 } // namespace
+
+TEST(RyxGraphicsDeathTest, FatalErrorSavesTheCrashPictureAndReleasesTheDevice) {
+    setenv("FROSTVALE_NONINTERACTIVE_ERRORS", "1", 1);
+    GraphicsTestEngine test;
+    EXPECT_EXIT(
+        {
+            ErrorManager::error(u"%s", u"broken while drawing");
+        },
+        ::testing::ExitedWithCode(255), "broken while drawing");
+    EXPECT_TRUE(std::filesystem::exists(test.home.dataFolder() + "crash.FVL.jpg"));
+}
