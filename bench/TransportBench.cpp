@@ -85,7 +85,7 @@ template <class Side> TransferResult runTransfer(Side& side, const InOrderCounte
     const auto start = std::chrono::steady_clock::now();
     auto next = start;
     int sent = 0;
-    while (counter.delivered < count && !counter.bBroken && result.ticks < MAX_TICKS) {
+    while (counter.delivered < count && !counter.bBroken && side.connected() && result.ticks < MAX_TICKS) {
         const int batch = std::min(MESSAGES_PER_TICK, count - sent);
         side.sendBatch(sent, batch);
         sent += batch;
@@ -237,6 +237,9 @@ private:
                 } else {
                     bReceiverConnected = true;
                 }
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                senderPeer = host == senderHost ? nullptr : senderPeer;
+                bReceiverConnected = bReceiverConnected && host != receiverHost;
             } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 if (host == receiverHost) {
                     counter.take(event.packet->data, event.packet->dataLength);

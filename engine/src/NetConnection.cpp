@@ -123,8 +123,9 @@ Packet* NetConnection::receive() {
     while (Packet* datagram = receiveRaw()) {
         const double r = randomFraction();
         if (lossRate > r) {
+            // Each datagram is lost on its own: the ones behind it are still taken in now.
             ++getCurrentStats()->packetsLost;
-            return nullptr;
+            continue;
         }
         if (latency == 0 && jitter == 0) {
             return datagram;

@@ -28,8 +28,8 @@ public:
     void sendRaw(Packet& packet, const NetAddress& to);
     // The next datagram in the receive packet (valid until the next call), or null.
     Packet* receiveRaw();
-    // The next datagram after the loss and latency simulation, or null. Unless it is the receive packet
-    // (isReceivePacket), the caller owns it.
+    // The next datagram after the loss and latency simulation, or null; a simulated loss moves on to the
+    // datagram behind it. Unless it is the receive packet (isReceivePacket), the caller owns it.
     Packet* receive();
     bool isReceivePacket(const Packet* packet) const { return packet == &receivePacket; }
     // The record of the current second; finished records go into the totals.

@@ -19,12 +19,12 @@ class Node : public RyxBase {
 public:
     static constexpr double INITIAL_RTT = 0.25;
     // Far above a legitimate burst: a message of a whole packet is about 513 pieces, and five seconds of
-    // network ticks add a message each.
-    static constexpr int MAX_ARRIVED_PIECES = 4096;
-    static constexpr int64_t MAX_ARRIVED_BYTES = 4 << 20;
+    // network ticks add a message each, even at one tick a millisecond.
+    static constexpr int MAX_ARRIVED_PIECES = 16384;
+    static constexpr int64_t MAX_ARRIVED_BYTES = 8 << 20;
     // A joined message fits the packet that was cut into the pieces.
     static constexpr int64_t MAX_MESSAGE_LENGTH = 0x40000;
-    static constexpr int MAX_UNACKED_PIECES = 16384;
+    static constexpr int MAX_UNACKED_PIECES = 32768;
     // Weights of the newest round-trip sample and of the estimate so far.
     static constexpr double RTT_SAMPLE_WEIGHT = 0.1;
     static constexpr double RTT_HISTORY_WEIGHT = 0.9;

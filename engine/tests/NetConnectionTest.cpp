@@ -159,10 +159,14 @@ TEST_F(NetConnectionTest, WithLossRateOneEveryDatagramIsCountedLost) {
     second.lossRate = 1;
     for (int i = 0; i < 3; ++i) {
         send(first, second, 10);
-        EXPECT_EQ(second.receive(), nullptr);
     }
+    // One call takes in every waiting datagram: each is lost on its own.
+    EXPECT_EQ(second.receive(), nullptr);
     EXPECT_EQ(second.getCurrentStats()->packetsLost, 3);
     EXPECT_EQ(second.getCurrentStats()->packetsIn, 3);
+    second.lossRate = 0;
+    send(first, second, 10);
+    EXPECT_NE(second.receive(), nullptr);
 }
 
 TEST_F(NetConnectionTest, LatencyHoldsDatagramsUntilTheyAreDue) {
