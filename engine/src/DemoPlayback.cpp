@@ -39,7 +39,9 @@ bool DemoPlayback::readTime(double& time) {
     if (input->read(bytes, sizeof bytes) != static_cast<int32_t>(sizeof bytes)) {
         return false;
     }
-    const uint64_t bits = readLittleEndian32(bytes) | static_cast<uint64_t>(readLittleEndian32(bytes + 4)) << 32;
+    const uint64_t low = readLittleEndian32(bytes);
+    const uint64_t high = readLittleEndian32(bytes + 4);
+    const uint64_t bits = low | high << 32;
     time = std::bit_cast<double>(bits);
     return true;
 }

@@ -24,7 +24,9 @@ struct NetAddress {
     platform::SocketAddress getSockAddr() const;
     void setSockAddr(const platform::SocketAddress& socketAddress);
     bool sameHost(const NetAddress& other) const { return address == other.address; }
-    bool sameEndpoint(const NetAddress& other) const { return address == other.address && port == other.port; }
+    bool sameEndpoint(const NetAddress& other) const {
+        return address == other.address && port == other.port;
+    }
 
     uint16_t family = FAMILY_INET;
     uint16_t port = DEFAULT_PORT;

@@ -13,8 +13,8 @@ double now() { return ryx->pTimeKeeper->getTime(); }
 
 // A failed socket set-up step: the call's text and the Winsock error's name.
 [[noreturn]] void failSetUp(const char* statement, int code) {
-    raiseAssertionFailure(RyxNetwork::getWSAErrorString(code), statement, u"NetConnection::NetConnection", __FILE__,
-                          __LINE__);
+    raiseAssertionFailure(RyxNetwork::getWSAErrorString(code), statement, u"NetConnection::NetConnection",
+                          __FILE__, __LINE__);
 }
 
 }  // namespace
@@ -39,10 +39,12 @@ void NetConnection::openSocket() {
         failSetUp("ioctlsocket(wsaSocket, FIONBIO, &nonBlocking)", code);
     }
     if (int code = platform::setReceiveBufferSize(socket, RECEIVE_BUFFER_SIZE); code != 0) {
-        failSetUp("setsockopt(wsaSocket, SOL_SOCKET, SO_RCVBUF, (char*)&receiveBufferSize, sizeof(int))", code);
+        failSetUp("setsockopt(wsaSocket, SOL_SOCKET, SO_RCVBUF, (char*)&receiveBufferSize, sizeof(int))",
+                  code);
     }
     if (int code = platform::setBroadcast(socket, true); code != 0) {
-        failSetUp("setsockopt(wsaSocket, SOL_SOCKET, SO_BROADCAST, (char*)&allowBroadcasting, sizeof(int))", code);
+        failSetUp("setsockopt(wsaSocket, SOL_SOCKET, SO_BROADCAST, (char*)&allowBroadcasting, sizeof(int))",
+                  code);
     }
     RYX_LOG_AS(u"NetConnection::NetConnection", u"Binding to address: %s.", address.toString());
     if (int code = platform::bindSocket(socket, address.getSockAddr()); code != 0) {
@@ -83,8 +85,8 @@ void NetConnection::countSent(int length) {
 
 bool NetConnection::receiveDatagram(NetAddress& from, int& length) {
     if (bEmulated) {
-        return ryx->pRyxNetwork->receiveEmulatedPacket(from, receivePacket.pStart.get(), receivePacket.capacity,
-                                                    length, address);
+        return ryx->pRyxNetwork->receiveEmulatedPacket(from, receivePacket.pStart.get(),
+                                                       receivePacket.capacity, length, address);
     }
     platform::SocketAddress sender;
     const int code =

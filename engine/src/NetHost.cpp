@@ -385,7 +385,8 @@ bool NetHost::isCompatibleGame(const std::u16string& peerGameId) const {
 double NetHost::minimumVersion() { return parseDouble(MIN_VERSION_TEXT); }
 
 void NetHost::report(const std::u16string& message) const {
-    RYX_LOG_AS(SPECIAL_FUNCTION, u"%s %s |   %s", bServer ? u"S      " : u"     C ", SPECIAL_FUNCTION, message);
+    RYX_LOG_AS(SPECIAL_FUNCTION, u"%s %s |   %s", bServer ? u"S      " : u"     C ", SPECIAL_FUNCTION,
+               message);
 }
 
 void NetHost::sendOutOfBand(Packet& datagram, const NetAddress& to) { connection->sendRaw(datagram, to); }

@@ -45,7 +45,8 @@ void RyxNetwork::startSockets() {
     }
     const bool bVersion11 = (obtainedVersion & 0xff) == 1 && obtainedVersion >> 8 == 1;
     if (!bVersion11) {
-        raiseAssertionFailure(u"Assertion failed.", "LOBYTE(wsaData.wVersion) == 1 && HIBYTE(wsaData.wVersion) == 1",
+        raiseAssertionFailure(u"Assertion failed.",
+                              "LOBYTE(wsaData.wVersion) == 1 && HIBYTE(wsaData.wVersion) == 1",
                               u"RyxNetwork::RyxNetwork", __FILE__, __LINE__);
     }
 }

@@ -28,7 +28,9 @@ TEST(NetAddress, TextFormsGiveAddressAndPort) {
     EXPECT_EQ(localhost.port, 5);
 }
 
-TEST(NetAddress, TheDefaultIsAnyAddressOnTheGamePort) { EXPECT_EQ(NetAddress().toString(), u"0.0.0.0:23006"); }
+TEST(NetAddress, TheDefaultIsAnyAddressOnTheGamePort) {
+    EXPECT_EQ(NetAddress().toString(), u"0.0.0.0:23006");
+}
 
 TEST(NetAddress, TheSocketFormIsFamilyPortAndAddressInNetworkOrder) {
     NetAddress address;

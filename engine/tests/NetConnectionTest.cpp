@@ -124,8 +124,10 @@ TEST_F(RealSocketTest, ConnectionsOnPortZeroBindAndExchangeDatagrams) {
     EXPECT_NE(first.address.port, 0);
     EXPECT_EQ(first.address.address, NetAddress::LOCALHOST);
     const std::string log = logText();
-    EXPECT_NE(log.find("NetConnection::NetConnection(): Binding to address: 127.0.0.1:0."), std::string::npos);
-    EXPECT_NE(log.find("NetConnection::NetConnection(): Bound to address: " + wideToUtf8(first.address.toString()) + "."),
+    EXPECT_NE(log.find("NetConnection::NetConnection(): Binding to address: 127.0.0.1:0."),
+              std::string::npos);
+    EXPECT_NE(log.find("NetConnection::NetConnection(): Bound to address: " +
+                       wideToUtf8(first.address.toString()) + "."),
               std::string::npos);
 
     EXPECT_EQ(second.receive(), nullptr);

@@ -67,7 +67,8 @@ TEST_F(ProbeTest, OutOfBandDatagramsHaveTheirDocumentedBytes) {
         std::function<void()> send;
         Bytes expected;
     } cases[] = {
-        {"connect request", [&] { sendBytes(*server.connection, connectRequest(u"FVL", 1.11, u"Ann"), probe.address); },
+        {"connect request",
+         [&] { sendBytes(*server.connection, connectRequest(u"FVL", 1.11, u"Ann"), probe.address); },
          MARKER + Bytes{0, 0, 0, 0} + scrambled("FVL") + VERSION_1_11 + scrambled("Ann")},
         {"accept", [&] { server.sendAccept(peer); },
          MARKER + Bytes{1, 0, 0, 0} + scrambled("FVL") + VERSION_1_11 + SERVER_ID_BYTES + PEER_ID_BYTES},
@@ -86,10 +87,11 @@ TEST_F(ProbeTest, DataPiecesHaveTheirDocumentedBytes) {
     sendText("");
     sendText("hello");
     // Sequence, flag byte (data command in bit 1), ack, length, CRC-32, payload.
-    EXPECT_EQ(received(), (std::vector<Bytes>{
-                              SERVER_ID_BYTES + Bytes{1, 0x02, 0, 0, 0, 0, 0, 0},
-                              SERVER_ID_BYTES + Bytes{2, 0x02, 0, 5, 0x86, 0xa6, 0x10, 0x36, 'h', 'e', 'l', 'l', 'o'},
-                          }));
+    EXPECT_EQ(received(),
+              (std::vector<Bytes>{
+                  SERVER_ID_BYTES + Bytes{1, 0x02, 0, 0, 0, 0, 0, 0},
+                  SERVER_ID_BYTES + Bytes{2, 0x02, 0, 5, 0x86, 0xa6, 0x10, 0x36, 'h', 'e', 'l', 'l', 'o'},
+              }));
 
     // With a gap in what the peer sent, the first piece carries a resend request (bit 1 = 0, data in bit 2).
     peer->sequenceIn = 4;
@@ -97,7 +99,8 @@ TEST_F(ProbeTest, DataPiecesHaveTheirDocumentedBytes) {
     waiting->sequence = 7;
     ASSERT_TRUE(peer->newIncoming(std::move(waiting), server));
     sendText("hello");
-    const Bytes withRequest = SERVER_ID_BYTES + Bytes{3, 0x04, 4, 5, 5, 0x86, 0xa6, 0x10, 0x36, 'h', 'e', 'l', 'l', 'o'};
+    const Bytes withRequest =
+        SERVER_ID_BYTES + Bytes{3, 0x04, 4, 5, 5, 0x86, 0xa6, 0x10, 0x36, 'h', 'e', 'l', 'l', 'o'};
     EXPECT_EQ(received(), std::vector<Bytes>{withRequest});
 }
 
@@ -157,10 +160,11 @@ TEST_F(HandshakeTest, AnAcceptedClientLearnsBothIds) {
     EXPECT_EQ(serverSide->address, client.connection->address);
 
     const std::string log = logText();
-    for (const char* line : {"S       NetHost::serviceInPacketSpecial |   New Connect attempt from 127.0.0.1:",
-                             "S       NetHost::serviceInPacketSpecial |   Accepting connection...",
-                             "S       NetHost::serviceInPacketSpecial |   Done.",
-                             "     C  NetHost::serviceInPacketSpecial |   Connection acccepted by 127.0.0.1:"}) {
+    for (const char* line :
+         {"S       NetHost::serviceInPacketSpecial |   New Connect attempt from 127.0.0.1:",
+          "S       NetHost::serviceInPacketSpecial |   Accepting connection...",
+          "S       NetHost::serviceInPacketSpecial |   Done.",
+          "     C  NetHost::serviceInPacketSpecial |   Connection acccepted by 127.0.0.1:"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     }
 
@@ -171,7 +175,8 @@ TEST_F(HandshakeTest, AnAcceptedClientLearnsBothIds) {
     client.service();
     EXPECT_EQ(server.nodes.countChildren(), 1);
     EXPECT_EQ(client.nodes.countChildren(), 1);
-    EXPECT_NE(logText().find("|   127.0.0.1:" + std::to_string(client.connection->address.port) + " already exists"),
+    EXPECT_NE(logText().find("|   127.0.0.1:" + std::to_string(client.connection->address.port) +
+                             " already exists"),
               std::string::npos);
 }
 
@@ -221,11 +226,13 @@ TEST_F(HandshakeTest, RefusalsReachTheClientAsRejects) {
             host.nodes.addChild(new Node);
         }
         RecordingHost asking(false, newConnection(), 1, c.requestGame);
-        sendBytes(*asking.connection, connectRequest(c.requestGame, c.requestVersion, u"Ann"), host.connection->address);
+        sendBytes(*asking.connection, connectRequest(c.requestGame, c.requestVersion, u"Ann"),
+                  host.connection->address);
         host.service();
         asking.service();
         const bool bAccepted = c.expected.empty();
-        EXPECT_EQ(asking.netMessages, bAccepted ? std::vector<std::u16string>{} : std::vector{c.expected}) << c.name;
+        EXPECT_EQ(asking.netMessages, bAccepted ? std::vector<std::u16string>{} : std::vector{c.expected})
+            << c.name;
         EXPECT_EQ(host.nodes.countChildren(), c.existingPeers + (bAccepted ? 1 : 0)) << c.name;
         EXPECT_EQ(asking.nodes.countChildren(), bAccepted ? 1 : 0) << c.name;
     }
@@ -248,8 +255,9 @@ TEST_F(HandshakeTest, ADisconnectNoticeDropsThePeer) {
     server.service();
     EXPECT_EQ(server.nodes.countChildren(), 0);
     EXPECT_EQ(server.disconnects, 1);
-    EXPECT_NE(logText().find("NetHost::serviceInPacketSpecial(): SERVER: New DISCONNECT notify from 127.0.0.1:"),
-              std::string::npos);
+    EXPECT_NE(
+        logText().find("NetHost::serviceInPacketSpecial(): SERVER: New DISCONNECT notify from 127.0.0.1:"),
+        std::string::npos);
 }
 
 TEST_F(HandshakeTest, SilentPeersTimeOutWithoutANotice) {
@@ -272,9 +280,10 @@ TEST_F(HandshakeTest, AResendRequestIsAnsweredOnlyAfterMoreThanTheRoundTrip) {
     ASSERT_NE(client.connection->receiveRaw(), nullptr);
 
     // Piece 1 of the client, asking for the server's piece 1 again.
-    const Bytes request = Bytes{static_cast<uint8_t>(client.hostUID), static_cast<uint8_t>(client.hostUID >> 8),
-                                static_cast<uint8_t>(client.hostUID >> 16), static_cast<uint8_t>(client.hostUID >> 24)} +
-                          Bytes{1, 0x04, 0, 1, 0, 0, 0, 0, 0};
+    const Bytes request =
+        Bytes{static_cast<uint8_t>(client.hostUID), static_cast<uint8_t>(client.hostUID >> 8),
+              static_cast<uint8_t>(client.hostUID >> 16), static_cast<uint8_t>(client.hostUID >> 24)} +
+        Bytes{1, 0x04, 0, 1, 0, 0, 0, 0, 0};
     advance(0.5 * serverSide->rtt);
     deliver(server, request, client.connection->address);
     NetStats* stats = server.connection->getCurrentStats();
@@ -296,8 +305,8 @@ TEST_F(HandshakeTest, MalformedDatagramsAreDroppedWhole) {
     connectPair(server, client);
     Node* serverSide = server.firstPeer();
     const uint32_t id = static_cast<uint32_t>(client.hostUID);
-    const Bytes sender = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
-                          static_cast<uint8_t>(id >> 24)};
+    const Bytes sender = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                          static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
     const Bytes longName = connectRequest(u"FVL", 1.11, u"ABCDEFGHIJKLMNOPQ");
     const Bytes longGame = connectRequest(u"FVL" + std::u16string(30, u'x'), 1.11, u"Ann");
     // Connect requests come from an address without a peer.
@@ -313,7 +322,8 @@ TEST_F(HandshakeTest, MalformedDatagramsAreDroppedWhole) {
         {"command with the top bit", MARKER + Bytes{0, 0, 0, 0x80}, stranger},
         {"payload past the end", sender + Bytes{1, 0x02, 0, 6, 0, 0, 0, 0, 'a'}, known},
         {"negative length", sender + Bytes{1, 0x02, 0, 0xff, 0xff, 0xff, 0xff, 0x0f, 0, 0, 0, 0}, known},
-        {"six-byte number", sender + Bytes{0x81, 0x80, 0x80, 0x80, 0x80, 0x00, 0x02, 0, 0, 0, 0, 0, 0}, known},
+        {"six-byte number", sender + Bytes{0x81, 0x80, 0x80, 0x80, 0x80, 0x00, 0x02, 0, 0, 0, 0, 0, 0},
+         known},
         {"cut in the header", sender + Bytes{1}, known},
         {"no data command", sender + Bytes{1, 0x00, 0, 3}, known},
         {"bytes after the payload", sender + Bytes{1, 0x02, 0, 0, 0, 0, 0, 0, 'z'}, known},
@@ -335,7 +345,8 @@ TEST_F(HandshakeTest, MalformedDatagramsAreDroppedWhole) {
 
     // An accept cut short adds no peer to a client.
     RecordingHost fresh(false, newConnection(), 1);
-    EXPECT_NO_THROW(deliver(fresh, MARKER + Bytes{1, 0, 0, 0} + scrambled("FVL") + VERSION_1_11 + SERVER_ID_BYTES,
+    EXPECT_NO_THROW(deliver(fresh,
+                            MARKER + Bytes{1, 0, 0, 0} + scrambled("FVL") + VERSION_1_11 + SERVER_ID_BYTES,
                             server.connection->address));
     EXPECT_EQ(fresh.nodes.countChildren(), 0);
 }
@@ -343,8 +354,8 @@ TEST_F(HandshakeTest, MalformedDatagramsAreDroppedWhole) {
 TEST_F(HandshakeTest, APieceWithAWrongChecksumIsLoggedAndDropped) {
     connectPair(server, client);
     const uint32_t id = static_cast<uint32_t>(client.hostUID);
-    const Bytes piece = Bytes{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
-                              static_cast<uint8_t>(id >> 24)} +
+    const Bytes piece = Bytes{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                              static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)} +
                         Bytes{1, 0x02, 0, 1, 1, 2, 3, 4, 'a'};
     deliver(server, piece, client.connection->address);
     EXPECT_EQ(server.firstPeer()->sequenceIn, 0);

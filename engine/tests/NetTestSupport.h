@@ -79,7 +79,9 @@ protected:
     }
     static NetConnection* newConnection() { return new NetConnection(localhost()); }
 
-    static Bytes bytesOf(const Packet& packet) { return Bytes(packet.data(), packet.data() + packet.getLength()); }
+    static Bytes bytesOf(const Packet& packet) {
+        return Bytes(packet.data(), packet.data() + packet.getLength());
+    }
 
     // The connect request a client writes: marker, command 0, game id, version, player name.
     static Bytes connectRequest(const std::u16string& gameId, double version, const std::u16string& name) {

@@ -11,11 +11,14 @@ using namespace platform;
 
 SocketAddress loopback(uint16_t port) {
     SocketAddress address;
-    address.bytes = {ADDRESS_FAMILY_INET, 0, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127, 0, 0, 1};
+    address.bytes = {
+        ADDRESS_FAMILY_INET, 0, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 127, 0, 0, 1};
     return address;
 }
 
-uint16_t portOf(const SocketAddress& address) { return static_cast<uint16_t>(address.bytes[2] << 8 | address.bytes[3]); }
+uint16_t portOf(const SocketAddress& address) {
+    return static_cast<uint16_t>(address.bytes[2] << 8 | address.bytes[3]);
+}
 
 // A non-blocking socket bound to 127.0.0.1 on a port the system chooses.
 struct BoundSocket {

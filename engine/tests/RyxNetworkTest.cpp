@@ -23,7 +23,8 @@ TEST_F(RyxNetworkTest, WinsockErrorsHaveTheirNames) {
     EXPECT_EQ(RyxNetwork::getWSAErrorString(10035), u"WSAEWOULDBLOCK");
     EXPECT_EQ(RyxNetwork::getWSAErrorString(11001), u"WSAHOST_NOT_FOUND");
     EXPECT_EQ(RyxNetwork::getWSAErrorString(12345), u"");
-    EXPECT_NE(logText().find("RyxNetwork::getWSAErrorString(): Unknown WSA error: 00003039"), std::string::npos);
+    EXPECT_NE(logText().find("RyxNetwork::getWSAErrorString(): Unknown WSA error: 00003039"),
+              std::string::npos);
 }
 
 TEST_F(RyxNetworkTest, TheLocalHostIsEmulatedUnlessTheConfigurationSaysNo) {

@@ -75,11 +75,14 @@ int setNonBlocking(SocketHandle socket, bool bNonBlocking) {
 
 int setReceiveBufferSize(SocketHandle socket, int bytes) { return setIntOption(socket, SO_RCVBUF, bytes); }
 
-int setBroadcast(SocketHandle socket, bool bAllow) { return setIntOption(socket, SO_BROADCAST, bAllow ? 1 : 0); }
+int setBroadcast(SocketHandle socket, bool bAllow) {
+    return setIntOption(socket, SO_BROADCAST, bAllow ? 1 : 0);
+}
 
 int bindSocket(SocketHandle socket, const SocketAddress& address) {
     const sockaddr_in native = toSockaddr(address);
-    return resultOf(bind(static_cast<int>(socket), reinterpret_cast<const sockaddr*>(&native), sizeof native));
+    return resultOf(
+        bind(static_cast<int>(socket), reinterpret_cast<const sockaddr*>(&native), sizeof native));
 }
 
 int getSocketName(SocketHandle socket, SocketAddress& address) {
@@ -103,8 +106,8 @@ int receiveFrom(SocketHandle socket, uint8_t* buffer, int capacity, int& receive
     sockaddr_in native{};
     socklen_t size = sizeof native;
     // MSG_TRUNC reports the datagram's whole length, so a datagram cut by the buffer is noticed.
-    const ssize_t length = recvfrom(static_cast<int>(socket), buffer, static_cast<size_t>(capacity), MSG_TRUNC,
-                                    reinterpret_cast<sockaddr*>(&native), &size);
+    const ssize_t length = recvfrom(static_cast<int>(socket), buffer, static_cast<size_t>(capacity),
+                                    MSG_TRUNC, reinterpret_cast<sockaddr*>(&native), &size);
     received = 0;
     if (length < 0) {
         return lastError();

@@ -45,7 +45,8 @@ void generateLevel(TestServer& server, RyxBase& skin) {
         // Halves survive the quantised form on the wire.
         item->weight = static_cast<float>(randomRange(200)) * 0.5f;
         item->precise = randomFraction();
-        item->label = randomRange(3) == 0 ? u"" : u"item " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        item->label =
+            randomRange(3) == 0 ? u"" : u"item " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
         item->bActive = randomRange(2) == 1;
         item->skin = randomRange(5) == 0 ? &skin : nullptr;
         if (!items.empty() && randomRange(4) == 0) {
@@ -150,8 +151,9 @@ TEST_F(ReplicationTest, APlayedBackDemoGivesTheSameMessagesAndTree) {
     live->pDemoRecorder.reset();
 
     auto player = std::make_unique<TestClient>();
-    player->pDemoPlayback = std::make_unique<DemoPlayback>(
-        std::make_unique<FileStream>(STREAM_READ, folder.wideFile("demo.rec")), (*engine)->pTimeKeeper->getTime());
+    player->pDemoPlayback =
+        std::make_unique<DemoPlayback>(std::make_unique<FileStream>(STREAM_READ, folder.wideFile("demo.rec")),
+                                       (*engine)->pTimeKeeper->getTime());
     for (int frame = 0; frame < 1000 && player->resultCode == 0; ++frame) {
         endFrame(FRAME);
         player->tick(0, 0);
