@@ -3,13 +3,15 @@
 // own file (where it gains its factory), keeping its name, id and parent.
 #include "PendingClassRecords.h"
 
+#include "Context.h"
 #include "RPC.h"
 #include "RootObject.h"
 #include "RyxBase.h"
 
 // Parents of other records.
-RuntimeClass contextClassRecord(u"Context", &RyxBase::classRecord, nullptr);
-RuntimeClass contextBlenderClassRecord(u"ContextBlender", &contextClassRecord, nullptr);
+RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);
+// The screen stack is the game's class; its record stays in the engine so every program has it.
+RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass renderableClassRecord(u"Renderable", &RyxBase::classRecord, nullptr);
 RuntimeClass skinClassRecord(u"Skin", &RyxBase::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
@@ -21,7 +23,7 @@ RuntimeClass bezierPathClassRecord(0x1da9d98eu, &zynObjectClassRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &zynObjectClassRecord, nullptr);
 RuntimeClass editorObjectClassRecord(0x31f2d51eu, &renderableClassRecord, nullptr);
-RuntimeClass contextMenuClassRecord(0x4229753au, &contextClassRecord, nullptr);
+RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &zynObjectClassRecord, nullptr);
 RuntimeClass overlayClassRecord(0x7ecaa5e7u, &contextMenuClassRecord, nullptr);
@@ -30,17 +32,12 @@ RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr
 namespace {
 
 // Engine classes.
-RuntimeClass cameraClassRecord(u"Camera", &RyxBase::classRecord, nullptr);
-RuntimeClass consoleClassRecord(u"Console", &contextClassRecord, nullptr);
-RuntimeClass contextManagerClassRecord(u"ContextManager", &contextClassRecord, nullptr);
+RuntimeClass consoleClassRecord(u"Console", &Context::classRecord, nullptr);
 RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
 RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord, nullptr);
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 RuntimeClass quadClassRecord(u"Quad", &skinClassRecord, nullptr);
-RuntimeClass ryxGraphicsClassRecord(u"RyxGraphics", &ryxGraphicsClassRecord, nullptr);
-RuntimeClass textureClassRecord(u"Texture", &RyxBase::classRecord, nullptr);
-RuntimeClass vertexBufferClassRecord(u"VertexBuffer", &RyxBase::classRecord, nullptr);
 
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);
@@ -74,7 +71,7 @@ RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
 RuntimeClass terrainDecoClassRecord(0x96fe1530u, &zynObjectClassRecord, nullptr);
 RuntimeClass myRootObjectClassRecord(0xa0bbd901u, &RootObject::classRecord, nullptr);
 RuntimeClass areaClassRecord(0xa6bad06au, &zynObjectClassRecord, nullptr);
-RuntimeClass contextEditorClassRecord(0xa84115c7u, &contextClassRecord, nullptr);
+RuntimeClass contextEditorClassRecord(0xa84115c7u, &Context::classRecord, nullptr);
 RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
 RuntimeClass home1ClassRecord(0xb009868bu, &homeClassRecord, nullptr);
 RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);
@@ -104,9 +101,9 @@ RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
 RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
 RuntimeClass lightCordClassRecord(0xe7b91721u, &skinDeformerClassRecord, nullptr);
 RuntimeClass sweetPathClassRecord(0xe9a63c55u, &bezierPathClassRecord, nullptr);
-RuntimeClass contextHudClassRecord(0xeabb58a6u, &contextClassRecord, nullptr);
+RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
-RuntimeClass gameControllerClassRecord(0xff6c9f1eu, &contextClassRecord, nullptr);
+RuntimeClass gameControllerClassRecord(0xff6c9f1eu, &Context::classRecord, nullptr);
 
 // Remote calls.
 RuntimeClass editorObjectConstructCallRecord(0x04a77e06u, &RPC::classRecord, nullptr);

@@ -4,7 +4,6 @@
 // Records of classes whose code has not arrived yet and that other records name as their parent.
 // When such a class arrives it defines its own classRecord, and every record naming it as parent
 // refers to Class::classRecord instead of the name below.
-extern RuntimeClass contextClassRecord;
 extern RuntimeClass contextBlenderClassRecord;
 extern RuntimeClass renderableClassRecord;
 extern RuntimeClass skinClassRecord;
@@ -22,3 +21,4 @@ extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
+extern RuntimeClass contextManagerClassRecord;

@@ -11,6 +11,7 @@
 #include "ResourceManager.h"
 #include "RyxAudio.h"
 #include "RyxBase.h"
+#include "RyxGraphics.h"
 #include "RyxInput.h"
 #include "RyxNetwork.h"
 #include "TimeKeeper.h"
@@ -51,6 +52,7 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     pResourceManager = std::make_unique<ResourceManager>();
     pEventDispatcher = std::make_unique<EventDispatcher>();
     pRyxInput = std::make_unique<RyxInput>();
+    pRyxGraphics = std::make_unique<RyxGraphics>();
     pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
     pRyxNetwork = std::make_unique<RyxNetwork>();
@@ -118,6 +120,9 @@ void Ryx::saveConfig() {
     if (!pConfig) {
         return;
     }
+    if (pRyxGraphics) {
+        pRyxGraphics->saveConfig();
+    }
     pConfig->setInt(defaultLanguage, ENGINE_SECTION, u"defaultLanguage");
     // Audio is deleted after the save: its settings go in now.
     if (pRyxAudio) {
@@ -140,6 +145,8 @@ Ryx::~Ryx() {
     pRyxNetwork.reset();
     RYX_LOG(u"5...");
     pRyxAudio.reset();
+    RYX_LOG(u"6...");
+    pRyxGraphics.reset();
     RYX_LOG(u"7...");
     pRyxInput.reset();
     RYX_LOG(u"8...");
@@ -164,8 +171,6 @@ Ryx::~Ryx() {
         ryx = nullptr;
     }
 }
-
-double Ryx::getFrameDelta() const { return timer.tickStart - timer.prevTickStart; }
 
 void Ryx::reportLeaks() {
     const char16_t* function = u"Ryx::~Ryx";

@@ -21,6 +21,7 @@ class Context;
 class RyxBase;
 class RyxNetwork;
 class RyxAudio;
+class RyxGraphics;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -61,7 +62,13 @@ public:
     // Writes the operating system, memory and process tree into the log and sets osName.
     void dumpSystemInfo();
     // The length of the last frame period: the step of the game clocks.
+    // The frame step of the contexts: the frame timer's last period; while the debug features are
+    // open, F11 speeds it up five times and F10 slows it down ten times.
     double getFrameDelta() const;
+    // One frame over the root context stack (which may be null).
+    void frame(Context* root);
+    // Moves the engine mode one step at a time towards the target, telling every listener.
+    void changeRYXmode(int targetMode);
     // Writes the engine's settings into the user configuration and saves it.
     void saveConfig();
 
@@ -70,6 +77,7 @@ public:
     std::unique_ptr<Logger> pLogger;
     std::unique_ptr<MemoryIniFile> pConfig;
     std::unique_ptr<ErrorManager> pErrorManager;
+    std::unique_ptr<RyxGraphics> pRyxGraphics;
     std::unique_ptr<FileManager> pFileManager;
     std::unique_ptr<ResourceManager> pResourceManager;
     std::unique_ptr<TimeKeeper> pTimeKeeper;
@@ -114,11 +122,20 @@ public:
     std::array<std::array<int, STAT_RING_SIZE>, 5> statRings{};
     ObjectList allObjects;
     double lastFrameEnd = 0;
+    // Engine time at the start of the current ticking frame's work.
+    double frameStartTime = 0;
     double busyTime = 0;
     Context* pCurrentContext = nullptr;
     int ryxMode = MODE_OK;
 
 private:
+    // The mode check at the start of a frame; false when this frame ends at once.
+    bool checkMode();
+    bool isTickingFrame() const;
+    void resetFrameStatistics();
+    void tickFrame(Context* root);
+    void recordFrameStatistics();
+    void serveScreenshotKey(Context* root);
     void startLog(const std::u16string& logPath, const char16_t* banner);
     void readStaticConfig();
     void readUserConfig();

@@ -1,6 +1,7 @@
 #include "RyxBase.h"
 
 #include "ChildIterator.h"
+#include "Context.h"
 #include "ErrorManager.h"
 #include "Event.h"
 #include "ObjectLink.h"
@@ -132,6 +133,15 @@ bool RyxBase::deliverEvent(Event& event) {
         return true;
     }
     return parent && parentObject()->postEvent(event);
+}
+
+Context* RyxBase::findContext() {
+    for (RyxBase* object = this; object; object = object->parentObject()) {
+        if (object->getClass()->isKindOf(&Context::classRecord)) {
+            return static_cast<Context*>(object);
+        }
+    }
+    RYX_ERROR(u"Could not find any Context object.");
 }
 
 void RyxBase::notifyLinks() {

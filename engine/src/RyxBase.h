@@ -8,6 +8,7 @@
 #include <memory>
 
 struct Event;
+class Context;
 class Packet;
 class PropertyContainer;
 
@@ -77,6 +78,8 @@ public:
     bool deliverEvent(Event& event);
     // Tells the holder of every weak link to this object that it changed.
     void notifyLinks();
+    // The object itself or its nearest ancestor that is a Context; none is fatal.
+    Context* findContext();
 
     RyxBase* parentObject() const { return static_cast<RyxBase*>(parent); }
     // Registered with a network role.

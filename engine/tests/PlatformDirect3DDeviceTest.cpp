@@ -446,6 +446,32 @@ TEST_F(Direct3DDeviceTest, ConsecutiveDrawsWithOneTextureShareADrawCallWithTheSa
     EXPECT_EQ(pixels[24 * WIDTH + 24], 0xFF00FFFFu);
 }
 
+TEST_F(Direct3DDeviceTest, ModulateOnlyBatchesDrawTheSamePixelsAsTheGeneralStage) {
+    std::vector<uint32_t> texels;
+    for (uint32_t i = 0; i < 64; ++i) {
+        texels.push_back((i * 4) << 24 | (255 - i * 3) << 16 | (i * 2) << 8 | (i * 5 + 7));
+    }
+    const auto texture = makeTexture(8, 8, texels);
+    const uint32_t tint = 0xC080E0A0;
+    device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+    drawQuad(0, 0, 32, 32, tint, texture.get());
+    const std::vector<uint32_t> alone = readBack();
+
+    // A draw with another stage in the same batch makes the whole batch take the general path.
+    device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+    const uint32_t before = device->getDrawCallCount();
+    drawQuad(0, 0, 32, 32, tint, texture.get());
+    device->setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    drawQuad(40, 0, 48, 8, tint, texture.get());
+    const std::vector<uint32_t> mixed = readBack();
+    EXPECT_EQ(device->getDrawCallCount(), before + 1);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            ASSERT_EQ(alone[y * WIDTH + x], mixed[y * WIDTH + x]) << "pixel " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(Direct3DDeviceTest, TextureChangesAfterADrawDoNotReachThatDraw) {
     auto texture = makeTexture(1, 1, {RED});
     drawQuad(0, 0, 8, 8, WHITE, texture.get());

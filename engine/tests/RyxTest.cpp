@@ -4,6 +4,9 @@
 #include "Ryx.h"
 #include "RyxBase.h"
 #include "TestSupport.h"
+#include "VideoTestSupport.h"
+
+#include <ryx/platform/Window.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,12 @@ const char* const COMPLETE_STATIC_CONFIG = "[Language]\r\nsingleLanguage=0\r\nla
 // A program folder with its static configuration and a private data folder.
 class EngineStartTest : public ::testing::Test {
 protected:
-    void SetUp() override { setProgramFolderForTests(utf8ToWide(program.path + "/")); }
+    void SetUp() override {
+        setProgramFolderForTests(utf8ToWide(program.path + "/"));
+        useOffscreenVideoByDefault();
+        window = platform::Window::create("Frostvale", 0, 0, 64, 64);
+        ASSERT_NE(window, nullptr);
+    }
     void TearDown() override { setProgramFolderForTests(u""); }
 
     void writeStaticConfig(const std::string& text) { writeWholeFile(program.file("FVL.cfg.static"), text); }
@@ -28,12 +36,13 @@ protected:
 
     ScopedDataHome home;
     TemporaryFolder program;
+    std::unique_ptr<platform::Window> window;
 };
 
 TEST_F(EngineStartTest, FirstRunWritesEverySettingWithItsDefault) {
     writeStaticConfig(COMPLETE_STATIC_CONFIG);
     {
-        Ryx engine(nullptr);
+        Ryx engine(window.get());
         EXPECT_EQ(engine.ditherDepth, 16);
         EXPECT_EQ(engine.hq2x, 1);
         EXPECT_EQ(engine.languageMask, u"*");
@@ -60,14 +69,14 @@ TEST_F(EngineStartTest, DebugLevelNeedsTheDebugCode) {
     writeStaticConfig(COMPLETE_STATIC_CONFIG);
     writeUserConfig("[Ryx]\r\ndebugLevel=7\r\ndebugCode=1\r\n");
     {
-        Ryx engine(nullptr);
+        Ryx engine(window.get());
         EXPECT_EQ(engine.debugLevel, 0);
     }
     EXPECT_EQ(log().find("Objects still allocated"), std::string::npos);
 
     writeUserConfig("[Ryx]\r\ndebugLevel=7\r\ndebugCode=61370\r\n");
     {
-        Ryx engine(nullptr);
+        Ryx engine(window.get());
         EXPECT_EQ(engine.debugLevel, 7);
         EXPECT_FALSE(engine.bDebugLocked);
         // Left alive on purpose: the engine reports them as leaks.
@@ -83,12 +92,12 @@ TEST_F(EngineStartTest, DebugLevelNeedsTheDebugCode) {
 TEST_F(EngineStartTest, MissingStaticKeyIsFatalAfterTheOthers) {
     writeStaticConfig("[Language]\r\nsingleLanguage=0\r\n[Edition]\r\nbHoliday=No\r\n"
                       "[Graphics]\r\nditherDepth=16\r\nhq2x=1\r\n");
-    const std::u16string text = fatalTextOf([] { Ryx engine(nullptr); });
+    const std::u16string text = fatalTextOf([this] { Ryx engine(window.get()); });
     EXPECT_EQ(text.rfind(u"Error: Key 'languageMask' could not be found in section 'Language'.", 0), 0u);
 }
 
 TEST_F(EngineStartTest, MissingStaticFileIsFatal) {
-    const std::u16string text = fatalTextOf([] { Ryx engine(nullptr); });
+    const std::u16string text = fatalTextOf([this] { Ryx engine(window.get()); });
     EXPECT_NE(text.find(u"FVL.cfg.static verification failed"), std::u16string::npos) << wideToUtf8(text);
 }
 

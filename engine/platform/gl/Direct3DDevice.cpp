@@ -328,6 +328,7 @@ void Direct3DDevice::Impl::flush() {
     if (bSamplerStale) {
         applySampler();
     }
+    glObjects->shader.use(glObjects->batch.isModulateStageOnly());
     glObjects->batch.draw();
 }
 
@@ -355,6 +356,9 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
     };
     const auto colorStage = stage(D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2);
     const auto alphaStage = stage(D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2);
+    if (!StageShader::isModulateStage(colorStage.data(), alphaStage.data())) {
+        batch.noteGeneralStage();
+    }
     transformed.resize(vertexCount);
     const uint8_t* source = stream->bytes() + firstByte;
     for (uint32_t i = 0; i < vertexCount; ++i, source += RYX_VERTEX_SIZE) {

@@ -77,6 +77,7 @@ void DrawBatch::draw() {
     gl.DrawArrays(glModeOf(mode), 0, static_cast<GLsizei>(vertices.size()));
     ++drawCalls;
     vertices.clear();
+    bModulateStageOnly = true;
 }
 
 } // namespace platform

@@ -35,6 +35,9 @@ class DrawBatch {
     bool accepts(BatchMode mode) const;
     void begin(BatchMode mode);
     void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
+    // Vertices of a draw whose stage is not the modulate stage are queued: the general program draws.
+    void noteGeneralStage() { bModulateStageOnly = false; }
+    bool isModulateStageOnly() const { return bModulateStageOnly; }
     // Draws the queued vertices with the GL state as it is and empties the batch.
     void draw();
 
@@ -43,6 +46,7 @@ class DrawBatch {
   private:
     BatchMode mode = BatchMode::Triangles;
     std::vector<BatchVertex> vertices;
+    bool bModulateStageOnly = true;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
 };

@@ -11,7 +11,9 @@ namespace {
 // pixel further on: each vertex moves by just under half a pixel (63/64 of it, so an edge that lies
 // exactly on a pixel centre stays on Direct3D's side of it) right and down. Clip depth 0..w
 // becomes GL's -w..w.
-const char* const VERTEX_SOURCE = R"(#version 330 core
+const char* const VERSION_LINE = "#version 330 core\n";
+
+const char* const VERTEX_SOURCE = R"(
 in vec4 position;
 in vec2 texCoord;
 in vec4 diffuse;
@@ -37,8 +39,11 @@ void main() {
 }
 )";
 
-// Stage operations and arguments carry their Direct3D numbers (D3DTOP_, D3DTA_, D3DCMP_).
-const char* const FRAGMENT_SOURCE = R"(#version 330 core
+// Stage operations and arguments carry their Direct3D numbers (D3DTOP_, D3DTA_, D3DCMP_). Compiled with
+// MODULATE_STAGE, the program takes every vertex's stage to be colour and alpha MODULATE of TEXTURE and
+// TFACTOR (the engine's usual setting) and leaves out the per-pixel choice of operations, which is what
+// costs most on a software rasteriser; the result is the same as the general path's.
+const char* const FRAGMENT_SOURCE = R"(
 uniform sampler2D stageTexture;
 uniform bool alphaTestEnabled;
 uniform int alphaFunc;
@@ -91,16 +96,23 @@ bool passesAlphaTest(float alpha) {
 
 void main() {
     vec4 texel = texture(stageTexture, vTexCoord);
+#ifdef MODULATE_STAGE
+    vec4 modulated = texel * vFactor;
+    vec3 color = modulated.rgb;
+    float alpha = modulated.a;
+#else
     vec3 color = operate(vColorStage, texel).rgb;
     float alpha = operate(vAlphaStage, texel).a;
+#endif
     if (alphaTestEnabled && !passesAlphaTest(alpha)) discard;
     fragColor = vec4(color, alpha);
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string& log) {
+GLuint compile(GLenum type, const char* definitions, const char* source, std::string& log) {
     const GLuint shader = gl.CreateShader(type);
-    gl.ShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {VERSION_LINE, definitions, source};
+    gl.ShaderSource(shader, 3, parts, nullptr);
     gl.CompileShader(shader);
     GLint compiled = GL_FALSE;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -119,64 +131,84 @@ GLuint compile(GLenum type, const char* source, std::string& log) {
 } // namespace
 
 StageShader::~StageShader() {
-    if (program != 0) {
-        gl.DeleteProgram(program);
+    for (const Program& program : programs) {
+        if (program.name != 0) {
+            gl.DeleteProgram(program.name);
+        }
     }
 }
 
 bool StageShader::build(std::string& log) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, VERTEX_SOURCE, log);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE, log) : 0;
+    return buildProgram(programs[GENERAL], "", log) &&
+           buildProgram(programs[MODULATE], "#define MODULATE_STAGE\n", log);
+}
+
+bool StageShader::buildProgram(Program& program, const char* definitions, std::string& log) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, "", VERTEX_SOURCE, log);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, definitions, FRAGMENT_SOURCE, log) : 0;
     if (vertex == 0 || fragment == 0) {
         if (vertex != 0) {
             gl.DeleteShader(vertex);
         }
         return false;
     }
-    program = gl.CreateProgram();
-    gl.AttachShader(program, vertex);
-    gl.AttachShader(program, fragment);
+    program.name = gl.CreateProgram();
+    gl.AttachShader(program.name, vertex);
+    gl.AttachShader(program.name, fragment);
     const std::pair<GLuint, const char*> attributes[] = {
         {POSITION, "position"}, {TEXCOORD, "texCoord"},      {DIFFUSE, "diffuse"},
         {FACTOR, "factor"},     {COLOR_STAGE, "colorStage"}, {ALPHA_STAGE, "alphaStage"},
     };
     for (const auto& [location, name] : attributes) {
-        gl.BindAttribLocation(program, location, name);
+        gl.BindAttribLocation(program.name, location, name);
     }
-    gl.BindFragDataLocation(program, 0, "fragColor");
-    gl.LinkProgram(program);
+    gl.BindFragDataLocation(program.name, 0, "fragColor");
+    gl.LinkProgram(program.name);
     gl.DeleteShader(vertex);
     gl.DeleteShader(fragment);
     GLint linked = GL_FALSE;
-    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    gl.GetProgramiv(program.name, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
         std::vector<char> text(1024, '\0');
-        gl.GetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        gl.GetProgramInfoLog(program.name, static_cast<GLsizei>(text.size()), nullptr, text.data());
         log = text.data();
         return false;
     }
-    pixelCentreShift = gl.GetUniformLocation(program, "pixelCentreShift");
-    alphaTestEnabled = gl.GetUniformLocation(program, "alphaTestEnabled");
-    alphaFunc = gl.GetUniformLocation(program, "alphaFunc");
-    alphaReference = gl.GetUniformLocation(program, "alphaReference");
-    use();
-    gl.Uniform1i(gl.GetUniformLocation(program, "stageTexture"), 0);
+    program.pixelCentreShift = gl.GetUniformLocation(program.name, "pixelCentreShift");
+    program.alphaTestEnabled = gl.GetUniformLocation(program.name, "alphaTestEnabled");
+    program.alphaFunc = gl.GetUniformLocation(program.name, "alphaFunc");
+    program.alphaReference = gl.GetUniformLocation(program.name, "alphaReference");
+    gl.UseProgram(program.name);
+    gl.Uniform1i(gl.GetUniformLocation(program.name, "stageTexture"), 0);
     return true;
 }
 
-void StageShader::use() const {
-    gl.UseProgram(program);
+void StageShader::use(bool bModulateStageOnly) const {
+    gl.UseProgram(programs[bModulateStageOnly ? MODULATE : GENERAL].name);
 }
 
 void StageShader::setViewportSize(unsigned width, unsigned height) const {
     constexpr float SHIFT = 63.0f / 64.0f;
-    gl.Uniform2f(pixelCentreShift, width ? SHIFT / width : 0.0f, height ? -SHIFT / height : 0.0f);
+    for (const Program& program : programs) {
+        gl.UseProgram(program.name);
+        gl.Uniform2f(program.pixelCentreShift, width ? SHIFT / width : 0.0f, height ? -SHIFT / height : 0.0f);
+    }
 }
 
 void StageShader::setAlphaTest(bool bEnabled, unsigned func, unsigned reference) const {
-    gl.Uniform1i(alphaTestEnabled, bEnabled ? 1 : 0);
-    gl.Uniform1i(alphaFunc, static_cast<GLint>(func));
-    gl.Uniform1f(alphaReference, static_cast<float>(reference & 0xFF));
+    for (const Program& program : programs) {
+        gl.UseProgram(program.name);
+        gl.Uniform1i(program.alphaTestEnabled, bEnabled ? 1 : 0);
+        gl.Uniform1i(program.alphaFunc, static_cast<GLint>(func));
+        gl.Uniform1f(program.alphaReference, static_cast<float>(reference & 0xFF));
+    }
+}
+
+bool StageShader::isModulateStage(const uint8_t colorStage[4], const uint8_t alphaStage[4]) {
+    const auto isModulate = [](const uint8_t stage[4]) {
+        return stage[0] == MODULATE_OPERATION && stage[1] == TEXTURE_ARGUMENT && stage[2] == FACTOR_ARGUMENT;
+    };
+    return isModulate(colorStage) && isModulate(alphaStage);
 }
 
 } // namespace platform

@@ -1,0 +1,207 @@
+#include "Context.h"
+#include "ErrorManager.h"
+#include "EventDispatcher.h"
+#include "FileUtils.h"
+#include "GameInfo.h"
+#include "HResult.h"
+#include "Logger.h"
+#include "MemoryImageFile.h"
+#include "Ryx.h"
+#include "RyxAudio.h"
+#include "RyxGraphics.h"
+#include "RyxInput.h"
+#include "Sound.h"
+#include "SoundStream.h"
+#include "Texture.h"
+#include "TimeKeeper.h"
+
+#include <ryx/platform/Audio.h>
+#include <ryx/platform/Clock.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr int KEY_RIGHT_SHIFT = 54;
+constexpr int KEY_F9 = 67;
+constexpr int KEY_F10 = 68;
+constexpr int KEY_F11 = 87;
+constexpr uint32_t PAUSED_SLEEP_MILLISECONDS = 500;
+constexpr uint32_t UNFOCUSED_FROZEN_SLEEP_MILLISECONDS = 100;
+constexpr uint32_t LOST_DEVICE_SLEEP_MILLISECONDS = 1000;
+constexpr double MINIMUM_FRAME_TIME = 0.00001;
+
+enum StatRing { WORK_TIME, TEXTURE_BYTES, IMAGE_BYTES, SOUND_BYTES, STREAM_BYTES };
+
+int clampedBytes(int64_t bytes) { return static_cast<int>(std::min<int64_t>(bytes, INT32_MAX)); }
+
+}  // namespace
+
+double Ryx::getFrameDelta() const {
+    double delta = timer.tickStart - timer.prevTickStart;
+    if (!bDebugLocked && pRyxInput) {
+        if (pRyxInput->isKeyDown(KEY_F11)) {
+            delta *= 5.0;
+        } else if (pRyxInput->isKeyDown(KEY_F10)) {
+            delta /= 10.0;
+        }
+    }
+    return delta;
+}
+
+void Ryx::changeRYXmode(int targetMode) {
+    RYX_LOG(u"Change request from %d to %d (t=%.3lf).", ryxMode, targetMode, pTimeKeeper->getTime());
+    if (bShuttingDown) {
+        RYX_LOG(u"Shutdown in progress -- ignoring.");
+        return;
+    }
+    while (ryxMode != targetMode) {
+        const int oldMode = ryxMode;
+        ryxMode += targetMode > ryxMode ? 1 : -1;
+        RYX_LOG(u"Changing mode from %d to %d.", oldMode, ryxMode);
+        if (pRyxAudio) {
+            pRyxAudio->onRYXmodeChange(oldMode, ryxMode);
+        }
+        if (pRyxGraphics) {
+            pRyxGraphics->onRYXmodeChange(oldMode, ryxMode);
+        }
+        if (pRyxInput) {
+            pRyxInput->onRYXmodeChange(oldMode, ryxMode);
+        }
+        RYX_LOG(u"Notifying %d objects.", allObjects.countChildren());
+        for (BasicLink* node = allObjects.firstChild; node;) {
+            BasicLink* nextNode = node->next;
+            static_cast<ObjectList*>(node)->owner->onRYXmodeChange(oldMode, ryxMode);
+            node = nextNode;
+        }
+    }
+    RYX_LOG(u"Mode change complete.");
+}
+
+bool Ryx::checkMode() {
+    const char16_t* function = u"Ryx::frame";
+    platform::Direct3DDevice& device = *pRyxGraphics->dxDevice;
+    if (ryxMode == MODE_OK || ryxMode == MODE_PAUSED) {
+        const int32_t result = device.testCooperativeLevel();
+        if (FAILED(result)) {
+            RYX_LOG_AS(function, u"%s dxDevice->TestCooperativeLevel() returned %s.",
+                       ryxMode == MODE_OK ? u"OK" : u"PAUSED", ErrorManager::hresultToString(result));
+            changeRYXmode(MODE_FROZEN);
+            return false;
+        }
+        if (bWindowFocus != (ryxMode == MODE_OK)) {
+            changeRYXmode(bWindowFocus ? MODE_OK : MODE_PAUSED);
+            return false;
+        }
+        if (ryxMode == MODE_PAUSED && !bTickWhilePaused) {
+            platform::sleepMilliseconds(PAUSED_SLEEP_MILLISECONDS);
+        }
+        return true;
+    }
+    if (!bWindowFocus) {
+        platform::sleepMilliseconds(UNFOCUSED_FROZEN_SLEEP_MILLISECONDS);
+        return false;
+    }
+    const int32_t result = device.testCooperativeLevel();
+    if (result == D3D_OK || result == D3DERR_DEVICENOTRESET) {
+        if (pRyxGraphics->restorePresentation(true)) {
+            changeRYXmode(MODE_PAUSED);
+        } else {
+            RYX_LOG_AS(function, u"restorePresentation() failed. Aborting...");
+            platform::sleepMilliseconds(LOST_DEVICE_SLEEP_MILLISECONDS);
+        }
+        return false;
+    }
+    RYX_LOG_AS(function, u"FROZEN dxDevice->TestCooperativeLevel() returned %s.", ErrorManager::hresultToString(result));
+    platform::sleepMilliseconds(LOST_DEVICE_SLEEP_MILLISECONDS);
+    return false;
+}
+
+bool Ryx::isTickingFrame() const { return ryxMode == MODE_OK || (ryxMode == MODE_PAUSED && bTickWhilePaused); }
+
+void Ryx::resetFrameStatistics() {
+    statRenderablesConsidered = 0;
+    statRenderablesDrawn = 0;
+    statVertices = 0;
+    statTexturesUsed = 0;
+    statTexturePixelsUsed = 0;
+    statCollisions = 0;
+    statVertexBufferWrites = 0;
+    statVisualUpdates = 0;
+    statInverseTransforms = 0;
+}
+
+void Ryx::tickFrame(Context* root) {
+    ++frameCounter;
+    pRyxInput->update();
+    platform::audioUpdate();
+    frameStartTime = pTimeKeeper->getTime();
+    if (lastFrameEnd == 0) {
+        lastFrameEnd = frameStartTime;
+    }
+    if (root) {
+        root->tickWrapper(0, 0);
+        pEventDispatcher->processEvents(root);
+    }
+}
+
+void Ryx::recordFrameStatistics() {
+    const double now = pTimeKeeper->getTime();
+    double frameTime = now - lastFrameEnd;
+    double workTime = now - frameStartTime;
+    lastFrameEnd = now;
+    busyTime += workTime;
+    frameTime = std::max(frameTime, MINIMUM_FRAME_TIME);
+    workTime = std::max(workTime, MINIMUM_FRAME_TIME);
+    fps = 1.0 / frameTime;
+    const size_t slot = static_cast<size_t>(frameCounter % STAT_RING_SIZE);
+    statRings[WORK_TIME][slot] = static_cast<int>(workTime * 1000);
+    statRings[TEXTURE_BYTES][slot] = clampedBytes(Texture::deviceBytes);
+    statRings[IMAGE_BYTES][slot] = clampedBytes(memoryImageFileBytes);
+    statRings[SOUND_BYTES][slot] = soundBytes;
+    statRings[STREAM_BYTES][slot] = streamBytes;
+}
+
+void Ryx::serveScreenshotKey(Context* root) {
+    if (!pRyxInput->isKeyHit(KEY_F9)) {
+        return;
+    }
+    const std::u16string name =
+        formatString(u"%s%s %s %.3lf.%s", getGameUserFolder(), getGameShortName(),
+                     formatUtcDate(static_cast<int64_t>(std::time(nullptr))), pTimeKeeper->getTime(),
+                     pRyxInput->isKeyDown(KEY_RIGHT_SHIFT) ? u"tga" : u"bmp");
+    pRyxGraphics->saveScreenshot(root, name);
+}
+
+void Ryx::frame(Context* root) {
+    if (!checkMode()) {
+        return;
+    }
+    const bool bTicking = isTickingFrame();
+    resetFrameStatistics();
+    if (bTicking) {
+        tickFrame(root);
+    }
+    platform::Direct3DDevice& device = *pRyxGraphics->dxDevice;
+    device.beginScene();
+    pRyxGraphics->clear();
+    if (root) {
+        root->renderWrapper();
+    }
+    if (bTicking) {
+        recordFrameStatistics();
+        serveScreenshotKey(root);
+    }
+    device.endScene();
+    pRyxGraphics->flip();
+    if (bTicking) {
+        timer.wait();
+    }
+    pRyxInput->typedCharacter = 0;
+    if (bDeviceLost) {
+        RYX_ASSERT(ryxMode == MODE_OK);
+        changeRYXmode(MODE_FROZEN);
+        bDeviceLost = false;
+    }
+}

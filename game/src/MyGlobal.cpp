@@ -1,0 +1,6 @@
+#include "MyGlobal.h"
+
+#include "ContextManager.h"
+#include "ContextStartScreen.h"
+
+void MyGlobal::pushFirstContexts() { contextManager->pushContext(new ContextStartScreen); }

@@ -1,0 +1,138 @@
+#include "ProgramEntry.h"
+
+#include "ContextManager.h"
+#include "FileUtils.h"
+#include "GameInfo.h"
+#include "Language.h"
+#include "Logger.h"
+#include "MyGlobal.h"
+#include "Ryx.h"
+#include "StringUtils.h"
+#include "WindowProcedure.h"
+
+#include <ryx/platform/Clock.h>
+#include <ryx/platform/CrashHandler.h>
+#include <ryx/platform/InstanceLock.h>
+#include <ryx/platform/System.h>
+#include <ryx/platform/Window.h>
+
+bool bRestartRequested = false;
+std::u16string executableName;
+platform::Window* mainWindow = nullptr;
+
+namespace {
+
+constexpr uint32_t BACKGROUND_SLEEP_MILLISECONDS = 100;
+const char* const LOCK_FILE_NAME = "Frostvale.lock";
+
+// Only web pages and the program's own documents are handed to the desktop's opener.
+bool isOpenableUrl(const std::u16string& url) {
+    return url.rfind(u"http://", 0) == 0 || url.rfind(u"https://", 0) == 0 ||
+           (url.rfind(getGameProgramFolder(), 0) == 0 && url.find(u"..") == std::u16string::npos);
+}
+
+std::unique_ptr<TextTable> createLanguage() { return std::make_unique<Language>(); }
+
+void installCrashFilter() {
+    const std::string folder = wideToUtf8(getGameUserFolder());
+    const std::string name = wideToUtf8(getGameShortName());
+    platform::installCrashHandler(folder, "crash." + name + ".mdmp", "crash." + name + ".log");
+}
+
+void storeArguments(int argc, char** argv) {
+    executableName = getFileNamePart(utf8ToWide(argc > 0 ? argv[0] : ""));
+    for (int i = 1; i < argc; ++i) {
+        commandLineArguments.push_back(utf8ToWide(argv[i]));
+    }
+}
+
+// Runs the message loop until the quit message; its exit code.
+int runMessageLoop(platform::Window& window) {
+    for (;;) {
+        if (window.peekMessage()) {
+            platform::WindowMessage message;
+            int exitCode = 0;
+            if (!window.getMessage(message, exitCode)) {
+                return exitCode;
+            }
+            window.dispatchMessage(message);
+        } else if (!idleStep(&window)) {
+            platform::WindowMessage close;
+            close.type = platform::WindowMessageType::Close;
+            window.postMessage(close);
+        }
+    }
+}
+
+}  // namespace
+
+bool isAnotherInstanceRunning() {
+    return !platform::acquireInstanceLock(wideToUtf8(getGameUserFolder()) + LOCK_FILE_NAME);
+}
+
+bool idleStep(platform::Window* window) {
+    if (!ryx) {
+        if (!window->isForeground()) {
+            platform::sleepMilliseconds(BACKGROUND_SLEEP_MILLISECONDS);
+            return true;
+        }
+        createRYX(window);
+    }
+    ryx->frame(global->contextManager.get());
+    if (global->contextManager->bQuit) {
+        return false;
+    }
+    if (bRestartRequested) {
+        deleteRYX();
+        bRestartRequested = false;
+    }
+    return true;
+}
+
+void createRYX(platform::Window* window) {
+    Ryx::languageFactory = createLanguage;
+    new Ryx(window);
+    global = new MyGlobal;
+    global->initPreLoader();
+    RYX_LOG_AS(u"createRYX", u"Entering game loop.");
+}
+
+void deleteRYX() {
+    if (ryx) {
+        RYX_LOG_AS(u"deleteRYX", u"RYX shutting down...");
+    }
+    if (global) {
+        delete global;
+        global = nullptr;
+    }
+    delete ryx;
+}
+
+void onWindowClose() {
+    if (!global) {
+        return;
+    }
+    const std::u16string url = global->pendingUrl;
+    deleteRYX();
+    if (!url.empty() && isOpenableUrl(url)) {
+        platform::openUrl(wideToUtf8(url));
+    }
+}
+
+int main(int argc, char** argv) {
+    storeArguments(argc, argv);
+    if (isAnotherInstanceRunning()) {
+        return 0;
+    }
+    installCrashFilter();
+    std::unique_ptr<platform::Window> window = platform::Window::create("Frostvale", 50, 50, 100, 100);
+    if (!window) {
+        return 0;
+    }
+    mainWindow = window.get();
+    window->setProcedure(windowProc);
+    window->showInFront();
+    const int exitCode = runMessageLoop(*window);
+    mainWindow = nullptr;
+    return exitCode;
+}
