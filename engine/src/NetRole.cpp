@@ -1,5 +1,7 @@
 #include "NetRole.h"
 
+#include "DemoPlayback.h"
+#include "DemoRecorder.h"
 #include "ErrorManager.h"
 #include "Logger.h"
 #include "NetConnection.h"
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+// resultCode once a demo playback has ended.
+constexpr int32_t RESULT_DEMO_ENDED = 4;
 
 // The first UID lies in 2..257.
 constexpr uint32_t FIRST_UID_RANGE = 256;
@@ -198,7 +203,7 @@ void NetRole::tick(double, double) {
         ++networkTickCount;
         bNetworkTick = true;
         advanceClock();
-        service();
+        takeInMessages();
     }
     RyxBase::tick(roleTime, frameStep);
     if (bNetworkTick) {
@@ -219,6 +224,19 @@ void NetRole::advanceClock() {
     }
 }
 
+void NetRole::takeInMessages() {
+    if (!pDemoPlayback) {
+        service();
+        return;
+    }
+    if (std::unique_ptr<Packet> message = pDemoPlayback->next()) {
+        processPacket(*message);
+    }
+    if (pDemoPlayback->bEnded) {
+        resultCode = RESULT_DEMO_ENDED;
+    }
+}
+
 void NetRole::render() {
     RoleScope scope(this, nullptr);
     const auto before = frameStatistics();
@@ -233,10 +251,13 @@ void NetRole::flush() {
 
 void NetRole::processPacket(Packet& packet) {
     RYX_ASSERT(!packet.bWriting);
+    if (pDemoRecorder) {
+        pDemoRecorder->record(packet);
+    }
     while (!packet.isAtEnd() && !packet.isCorrupt()) {
         uint8_t command = 0;
         packet.doBits(command, COMMAND_BITS);
-        if (!packet.isCorrupt()) {
+        if (!packet.isCorrupt() && acceptsCommandFrom(packet, command)) {
             processCommand(packet, command);
         }
     }
@@ -244,6 +265,14 @@ void NetRole::processPacket(Packet& packet) {
         RYX_LOG(u"Dropped the rest of a message from %s: %s", packet.peerAddress.toString(),
                 packet.getCorruptionText());
     }
+}
+
+bool NetRole::acceptsCommandFrom(Packet& packet, int command) {
+    if (!packet.isChecked() || !bServer) {
+        return true;
+    }
+    const bool bCallFromPeer = command == static_cast<int>(PacketCommand::RPC);
+    return RYX_PACKET_CHECK(packet, bCallFromPeer);
 }
 
 void NetRole::processCommand(Packet& packet, int command) {

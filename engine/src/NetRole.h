@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+class DemoPlayback;
+class DemoRecorder;
 class RootObject;
 class RuntimeClass;
 
@@ -21,7 +24,8 @@ enum class PacketCommand : uint8_t { SPAWNOBJ = 0, SPAWNNAMED = 1, COPYOBJ = 2, 
 //
 // Messages from a peer arrive in checked packets: a record that names no class, an object that cannot
 // be created, an unknown or already taken UID or a malformed value drops the rest of the message with a
-// log line. The same faults in the program's own level packets are fatal.
+// log line. The same faults in the program's own level packets are fatal. The server owns the tree: a
+// spawn or copy record from a peer drops the rest of the message too.
 class NetRole : public NetHost, public ReplicationRole {
 public:
     // Remote-call classes are counted per class index; the registry must hold fewer classes.
@@ -64,7 +68,8 @@ public:
     // tree and sends the commands of the interval; THEROLE is this role meanwhile and null afterwards.
     void tick(double time, double dt) override;
     void render() override;
-    // Reads and performs commands until the packet ends or turns out corrupt.
+    // Hands the packet to the demo recorder, then reads and performs commands until the packet ends or
+    // turns out corrupt.
     void processPacket(Packet& packet) override;
     void flush() override;
     // Performs one command.
@@ -80,6 +85,9 @@ public:
     std::array<int32_t, FRAME_STATISTICS> tickStatistics{};
     std::array<int32_t, FRAME_STATISTICS> renderStatistics{};
     std::unordered_map<int32_t, RyxBase*> objectMap;
+    // Optional: every processed message is recorded; a player replaces the host's service.
+    std::unique_ptr<DemoRecorder> pDemoRecorder;
+    std::unique_ptr<DemoPlayback> pDemoPlayback;
     Packet outPacket{Packet::NETWORK, -1};
     bool bNetworkTick = false;
     int32_t networkTickCount = 0;
@@ -93,6 +101,10 @@ public:
 private:
     void writeCommand(Packet& packet, PacketCommand command);
     void advanceClock();
+    // The network tick's intake: one due demo record, or what the host received.
+    void takeInMessages();
+    // Whether a record of this command may come from where the packet came from.
+    bool acceptsCommandFrom(Packet& packet, int command);
     void spawnObject(Packet& packet, bool bNamed);
     bool canSpawn(Packet& packet, const RuntimeClass* objectClass, int32_t uid) const;
     void copyObject(Packet& packet);

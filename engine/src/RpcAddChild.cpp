@@ -17,8 +17,10 @@ void RpcAddChild::netSerialize(Packet& packet) {
     if (packet.bWriting || packet.isCorrupt()) {
         return;
     }
-    // A child from a packet must be free and must not make a cycle.
-    if (!RYX_PACKET_CHECK(packet, child != NULL) || !RYX_PACKET_CHECK(packet, pTarget->canAdopt(child))) {
+    // A child from a packet must be free and must not make a cycle; from a peer, it must not make the
+    // tree deeper than a peer may.
+    if (!RYX_PACKET_CHECK(packet, child != NULL) || !RYX_PACKET_CHECK(packet, pTarget->canAdopt(child)) ||
+        (packet.isChecked() && !RYX_PACKET_CHECK(packet, pTarget->staysWithinPeerDepth(child)))) {
         child = nullptr;
     }
 }

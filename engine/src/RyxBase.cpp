@@ -18,6 +18,8 @@
 #include "RpcSetStateDelayed.h"
 #include "Ryx.h"
 
+#include <algorithm>
+
 namespace {
 BasicLink* createRyxBase() { return new RyxBase; }
 }  // namespace
@@ -217,7 +219,8 @@ void RyxBase::readChildList(Packet& packet) {
     RyxBase* child = nullptr;
     while (packet.doPointer2(child)) {
         if ((packet.isChecked() && !RYX_PACKET_CHECK(packet, bRegistered)) ||
-            !RYX_PACKET_CHECK(packet, canAdopt(child))) {
+            !RYX_PACKET_CHECK(packet, canAdopt(child)) ||
+            (packet.isChecked() && !RYX_PACKET_CHECK(packet, staysWithinPeerDepth(child)))) {
             return;
         }
         addChild(child);
@@ -234,6 +237,34 @@ bool RyxBase::canAdopt(const RyxBase* child) const {
         }
     }
     return true;
+}
+
+bool RyxBase::staysWithinPeerDepth(const RyxBase* child) const {
+    int depth = 1;
+    for (const BasicLink* node = this; node; node = node->parent) {
+        ++depth;
+    }
+    // The child's own height, walked without recursion.
+    int height = 0;
+    int level = 0;
+    const BasicLink* node = child;
+    while (node) {
+        height = std::max(height, level);
+        if (node->firstChild && depth + level < MAX_PEER_TREE_DEPTH) {
+            node = node->firstChild;
+            ++level;
+            continue;
+        }
+        if (node->firstChild) {
+            return false;
+        }
+        while (node != child && !node->next) {
+            node = node->parent;
+            --level;
+        }
+        node = node == child ? nullptr : node->next;
+    }
+    return depth + height <= MAX_PEER_TREE_DEPTH;
 }
 
 void RyxBase::rpcDeleteChildren() { RpcDeleteChildren(this).invoke(); }

@@ -20,6 +20,8 @@ class RyxBase : public BasicLink, public StateBase {
 public:
     // Ends each object's properties in a persistent packet.
     static constexpr uint32_t OBJECT_MARKER = 0xfefdfcfb;
+    // Levels of objects, counted from the top of the tree, that a peer's messages may build.
+    static constexpr int MAX_PEER_TREE_DEPTH = 256;
 
     RyxBase();
     ~RyxBase() override;
@@ -56,6 +58,9 @@ public:
     // Whether a child read from a packet may join this object: not the object itself, not one of its
     // ancestors, and not in another child list (no cycles, no stolen children).
     bool canAdopt(const RyxBase* child) const;
+    // Whether adopting the child keeps the tree within the depth a peer may build, so that the
+    // recursive walks of the tree (tick, render, destruction) stay shallow.
+    bool staysWithinPeerDepth(const RyxBase* child) const;
 
     // Replicated forms of the tree and state operations (remote calls of every role).
     void rpcDeleteChildren();

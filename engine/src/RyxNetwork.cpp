@@ -7,6 +7,8 @@
 #include "Ryx.h"
 #include "TimeKeeper.h"
 
+#include <ryx/platform/Winsock.h>
+
 #include <cstring>
 
 RuntimeClass RyxNetwork::classRecord(u"RyxNetwork", &RyxNetwork::classRecord, nullptr);
@@ -17,14 +19,11 @@ namespace {
 
 double now() { return ryx->pTimeKeeper->getTime(); }
 
-bool sameEndpoint(const NetAddress& a, const NetAddress& b) {
-    return a.address == b.address && a.port == b.port;
-}
-
 }  // namespace
 
 RyxNetwork::RyxNetwork() {
     RYX_LOG(u"Starting...");
+    startSockets();
     if (ryx->pConfig) {
         bEmulateLocalhost = ryx->pConfig->boolSetting(classRecord.name, u"bEmulateLocalhost", true);
     }
@@ -33,7 +32,31 @@ RyxNetwork::RyxNetwork() {
 
 RyxNetwork::~RyxNetwork() {
     RYX_LOG(u"Cleaning up...");
+    platform::cleanupSockets();
     RYX_LOG(u"Done.");
+}
+
+void RyxNetwork::startSockets() {
+    const uint16_t versionRequested = platform::WINSOCK_VERSION_1_1;
+    uint16_t obtainedVersion = 0;
+    if (platform::startSockets(versionRequested, obtainedVersion) != 0) {
+        raiseAssertionFailure(u"Assertion failed.", "WSAStartup(versionRequested, &wsaData) == 0",
+                              u"RyxNetwork::RyxNetwork", __FILE__, __LINE__);
+    }
+    const bool bVersion11 = (obtainedVersion & 0xff) == 1 && obtainedVersion >> 8 == 1;
+    if (!bVersion11) {
+        raiseAssertionFailure(u"Assertion failed.",
+                              "LOBYTE(wsaData.wVersion) == 1 && HIBYTE(wsaData.wVersion) == 1",
+                              u"RyxNetwork::RyxNetwork", __FILE__, __LINE__);
+    }
+}
+
+std::u16string RyxNetwork::getWSAErrorString(int code) {
+    if (const char16_t* name = platform::wsaErrorName(code)) {
+        return name;
+    }
+    RYX_LOG(u"Unknown WSA error: %08x", code);
+    return u"";
 }
 
 void RyxNetwork::queueEmulatedPacket(const uint8_t* bytes, int length, const NetAddress& from,
@@ -48,7 +71,7 @@ bool RyxNetwork::receiveEmulatedPacket(NetAddress& from, uint8_t* buffer, int ca
     for (BasicLink *node = emulatedQueue.firstChild, *next = nullptr; node; node = next) {
         next = node->next;
         auto* packet = static_cast<EmulatedPacket*>(node);
-        if (!sameEndpoint(packet->to, own)) {
+        if (!packet->to.sameEndpoint(own)) {
             continue;
         }
         const bool bFits = packet->length <= capacity;
@@ -68,7 +91,7 @@ bool RyxNetwork::receiveEmulatedPacket(NetAddress& from, uint8_t* buffer, int ca
 void RyxNetwork::flushEmulatedPackets(const NetAddress& address) {
     for (BasicLink *node = emulatedQueue.firstChild, *next = nullptr; node; node = next) {
         next = node->next;
-        if (sameEndpoint(static_cast<EmulatedPacket*>(node)->to, address)) {
+        if (static_cast<EmulatedPacket*>(node)->to.sameEndpoint(address)) {
             delete node;
         }
     }

@@ -4,6 +4,7 @@
 #include "RuntimeClass.h"
 
 #include <cstdint>
+#include <string>
 
 class ReplicationRole;
 
@@ -16,7 +17,8 @@ public:
     // Emulated datagrams that nobody received within this many seconds are dropped.
     static constexpr double EMULATED_PACKET_LIFETIME = 1.0;
 
-    // Reads "bEmulateLocalhost" from the user configuration, writing the default when it is missing.
+    // Starts the sockets (version 1.1) and reads "bEmulateLocalhost" from the user configuration,
+    // writing the default when it is missing.
     RyxNetwork();
     RyxNetwork(const RyxNetwork&) = delete;
     RyxNetwork& operator=(const RyxNetwork&) = delete;
@@ -34,6 +36,10 @@ public:
     uint16_t takeEmulatedPort() { return nextEmulatedPort++; }
     int countEmulatedPackets() const { return emulatedQueue.countChildren(); }
 
+    // The Winsock name of an error code ("WSAEWOULDBLOCK"); a code without a name is logged and gives
+    // the empty string.
+    static std::u16string getWSAErrorString(int code);
+
     // THEROLE: the current role, named from its construction on, by each tick and render for their
     // duration and by a server's level start. One network subsystem per program holds it.
     static ReplicationRole* role;
@@ -44,5 +50,7 @@ public:
     BasicLink emulatedQueue;
 
 private:
+    // WSAStartup for version 1.1; a failure or another version is fatal.
+    void startSockets();
     void dropExpiredPackets();
 };

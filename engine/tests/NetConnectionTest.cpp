@@ -1,6 +1,10 @@
+#include "ErrorManager.h"
+#include "FileManager.h"
 #include "HeadlessRyx.h"
+#include "MemoryIniFile.h"
 #include "NetConnection.h"
 #include "RyxNetwork.h"
+#include "StringUtils.h"
 #include "TestSupport.h"
 
 #include <ryx/platform/Clock.h>
@@ -86,6 +90,100 @@ TEST_F(NetConnectionTest, StatisticsKeepOneRecordPerSecondAndTotalTheFinishedOne
     EXPECT_EQ(connection.statsHistory.countChildren(), 4);
     EXPECT_EQ(static_cast<NetStats*>(connection.statsHistory.lastChild)->startTime,
               static_cast<NetStats*>(connection.statsHistory.lastChild->prev)->endTime);
+}
+
+}  // namespace
+
+namespace {
+
+// Connections on real sockets: the configuration turns the emulation off.
+class RealSocketTest : public NetConnectionTest {
+protected:
+    RealSocketTest() {
+        HeadlessStartup startup;
+        startup.logPath = folder.wideFile("test.log");
+        engine.reset();
+        engine = std::make_unique<HeadlessRyx>(startup);
+        writeWholeFile(folder.file("user.ini"), "[RyxNetwork]\r\nbEmulateLocalhost=No\r\n");
+        (*engine)->pFileManager->bDiskOnly = true;
+        (*engine)->pConfig = std::make_unique<MemoryIniFile>(folder.wideFile("user.ini"));
+        (*engine)->pFileManager->bDiskOnly = false;
+        (*engine)->pRyxNetwork = std::make_unique<RyxNetwork>();
+    }
+    std::string logText() const { return readWholeFile(folder.file("test.log")); }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(RealSocketTest, ConnectionsOnPortZeroBindAndExchangeDatagrams) {
+    NetAddress any;
+    any.setBoth(0, u"localhost");
+    NetConnection first(any);
+    NetConnection second(any);
+    ASSERT_NE(first.socket, NetConnection::INVALID_SOCKET);
+    EXPECT_NE(first.address.port, 0);
+    EXPECT_EQ(first.address.address, NetAddress::LOCALHOST);
+    const std::string log = logText();
+    EXPECT_NE(log.find("NetConnection::NetConnection(): Binding to address: 127.0.0.1:0."),
+              std::string::npos);
+    EXPECT_NE(log.find("NetConnection::NetConnection(): Bound to address: " +
+                       wideToUtf8(first.address.toString()) + "."),
+              std::string::npos);
+
+    EXPECT_EQ(second.receive(), nullptr);
+    send(first, second, 100);
+    Packet* received = second.receive();
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->getLength(), 100);
+    EXPECT_EQ(received->peerAddress, first.address);
+    EXPECT_EQ(second.getCurrentStats()->bytesIn, 128);
+    EXPECT_EQ(logText().find("WARNING"), std::string::npos);
+}
+
+TEST_F(RealSocketTest, ATakenPortIsAFatalBindError) {
+    NetAddress any;
+    any.setBoth(0, u"localhost");
+    NetConnection first(any);
+    ScopedFatalErrorCatcher catcher;
+    try {
+        NetConnection second(first.address);
+        FAIL();
+    } catch (const FatalError& error) {
+        const std::string text = wideToUtf8(error.message);
+        EXPECT_NE(text.find("WSAEADDRINUSE"), std::string::npos);
+        EXPECT_NE(text.find("bind(wsaSocket, address.getSockAddr(), sizeofSockAddr)"), std::string::npos);
+    }
+}
+
+TEST_F(NetConnectionTest, WithLossRateOneEveryDatagramIsCountedLost) {
+    NetConnection first(localhost());
+    NetConnection second(localhost());
+    second.lossRate = 1;
+    for (int i = 0; i < 3; ++i) {
+        send(first, second, 10);
+    }
+    // One call takes in every waiting datagram: each is lost on its own.
+    EXPECT_EQ(second.receive(), nullptr);
+    EXPECT_EQ(second.getCurrentStats()->packetsLost, 3);
+    EXPECT_EQ(second.getCurrentStats()->packetsIn, 3);
+    second.lossRate = 0;
+    send(first, second, 10);
+    EXPECT_NE(second.receive(), nullptr);
+}
+
+TEST_F(NetConnectionTest, LatencyHoldsDatagramsUntilTheyAreDue) {
+    NetConnection first(localhost());
+    NetConnection second(localhost());
+    second.latency = 0.1;
+    send(first, second, 10);
+    EXPECT_EQ(second.receive(), nullptr);
+    EXPECT_EQ(second.inQsimulated.countChildren(), 1);
+    counter += 100;
+    std::unique_ptr<Packet> held(second.receive());
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(second.isReceivePacket(held.get()));
+    EXPECT_EQ(held->getLength(), 10);
+    EXPECT_TRUE(held->isChecked());
 }
 
 }  // namespace

@@ -57,6 +57,32 @@ TestServer::TestServer() : Server(2, 4, u"FVL", 1.11, u"Player", 0.05) {
     bOwnsConnection = true;
 }
 
+TestClient::TestClient() : NetRole(2, false, u"FVL", 1.11, u"Client", 0.05) {
+    // An accept is ignored by a host that is full.
+    maxPlayers = 1;
+    NetAddress localhost;
+    localhost.setBoth(0, u"localhost");
+    connection = new NetConnection(localhost);
+    bOwnsConnection = true;
+}
+
+void TestClient::sendConnectRequest(const NetAddress& server) {
+    Packet request(Packet::NETWORK, Packet::BUFFERSIZE);
+    uint32_t marker = OUT_OF_BAND_MARKER;
+    uint32_t command = CONNECT_REQUEST;
+    request.doDWORD(marker);
+    request.doDWORD(command);
+    request.doUString(gameId, MAX_GAME_ID_LENGTH);
+    request.doFloat(version);
+    request.doUString(playerName, MAX_PLAYER_NAME_LENGTH);
+    connection->sendRaw(request, server);
+}
+
+void TestClient::processPacket(Packet& message) {
+    messages.emplace_back(message.data(), message.data() + message.getLength());
+    NetRole::processPacket(message);
+}
+
 ReplicationTest::ReplicationTest() {
     platform::setCounterSource([this] { return counter; }, COUNTER_FREQUENCY);
     platform::setMillisecondSource([this] { return milliseconds; });

@@ -68,6 +68,17 @@ public:
     RootObject* createRootObject() override { return new TestRoot; }
 };
 
+// A client role for the tests: the program itself never sends a connect request. It keeps every
+// message it processes.
+class TestClient : public NetRole {
+public:
+    TestClient();
+    void sendConnectRequest(const NetAddress& server);
+    void processPacket(Packet& message) override;
+
+    std::vector<std::vector<uint8_t>> messages;
+};
+
 // A headless engine on injected clocks with a fixed random seed and a log file of its own.
 class ReplicationTest : public ::testing::Test {
 protected:
