@@ -10,6 +10,8 @@
 #include "StringUtils.h"
 #include "WadWriter.h"
 
+#include "MeanTimeReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -194,26 +196,8 @@ BENCHMARK(BM_ArchiveMountAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveMountOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceInMemory)->Unit(benchmark::kMillisecond);
 
-// Shows the runs as usual and keeps each benchmark's mean time (milliseconds) for the ratio line:
-// the "mean" aggregate when repetitions are run, else the average of the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MeanTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.error_occurred) {
-                continue;
-            }
-            Timing& timing = timings[run.run_name.function_name];
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                timing.aggregateMean = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration) {
-                timing.sum += run.GetAdjustedRealTime();
-                ++timing.count;
-            }
-        }
-    }
-
     void printRatio() const {
         const double archive = meanOf("BM_ArchiveMountAndRead");
         const double reference = meanOf("BM_ReferenceInMemory");
@@ -224,26 +208,6 @@ public:
                     archive, reference, archive / reference, fixture().entries.size(),
                     static_cast<double>(fixture().totalBytes) / 1e6);
     }
-
-private:
-    struct Timing {
-        double aggregateMean = 0;
-        double sum = 0;
-        int count = 0;
-    };
-
-    double meanOf(const std::string& name) const {
-        const auto found = timings.find(name);
-        if (found == timings.end()) {
-            return 0;
-        }
-        const Timing& timing = found->second;
-        return timing.aggregateMean > 0 ? timing.aggregateMean
-               : timing.count > 0       ? timing.sum / timing.count
-                                        : 0;
-    }
-
-    std::map<std::string, Timing> timings;
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "MemoryImageFile.h"
 #include "StringUtils.h"
 
+#include "MeanTimeReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -193,26 +195,8 @@ BENCHMARK(BM_TgaReferenceCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegReferenceLibjpeg)->Unit(benchmark::kMillisecond);
 
-// Shows the runs as usual and keeps each benchmark's mean time (milliseconds) for the ratio lines:
-// the "mean" aggregate when repetitions are run, else the average of the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.error_occurred) {
-                continue;
-            }
-            Timing& timing = timings[run.run_name.function_name];
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                timing.aggregateMean = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration) {
-                timing.sum += run.GetAdjustedRealTime();
-                ++timing.count;
-            }
-        }
-    }
-
+class RatioReporter : public MeanTimeReporter {
+public:
     void printRatios() const {
         const ImageSet& set = images();
         printRatio("TGA", "BM_TgaDecode", "BM_TgaReferenceCopy", 2.0);
@@ -221,13 +205,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     set.tgaFiles.size(), double(set.pixelBytes) / 1e6, double(set.jpegBytes) / 1e6);
     }
 
-  private:
-    struct Timing {
-        double aggregateMean = 0;
-        double sum = 0;
-        int count = 0;
-    };
-
+private:
     void printRatio(const char* format, const std::string& measured, const std::string& reference,
                     double goal) const {
         const double ours = meanOf(measured);
@@ -238,19 +216,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%s: MemoryImageFile %.3f ms, reference %.3f ms, ratio %.3fx (goal <= %.1fx)\n", format,
                     ours, theirs, ours / theirs, goal);
     }
-
-    double meanOf(const std::string& name) const {
-        const auto found = timings.find(name);
-        if (found == timings.end()) {
-            return 0;
-        }
-        const Timing& timing = found->second;
-        return timing.aggregateMean > 0 ? timing.aggregateMean
-               : timing.count > 0       ? timing.sum / timing.count
-                                        : 0;
-    }
-
-    std::map<std::string, Timing> timings;
 };
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "StringUtils.h"
 #include "V3.h"
 
+#include "MeanTimeReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -289,25 +291,8 @@ BENCHMARK(BM_WriteLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
-// Shows the runs as usual and keeps each benchmark's mean time in milliseconds for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public MeanTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.error_occurred) {
-                continue;
-            }
-            Timing& timing = timings[run.run_name.function_name];
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                timing.aggregateMean = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration) {
-                timing.sum += run.GetAdjustedRealTime();
-                ++timing.count;
-            }
-        }
-    }
-
     void printSummary() const {
         const double writing = meanOf("BM_WriteLevel");
         const double loading = meanOf("BM_LoadLevel");
@@ -322,28 +307,6 @@ public:
                     fixture().objectCount(), fixture().level.getLength(), writing, objects / writing * 1000,
                     loading, objects / loading * 1000, GOAL_MILLISECONDS, floor, loading / floor);
     }
-
-private:
-    struct Timing {
-        double aggregateMean = 0;
-        double sum = 0;
-        int count = 0;
-    };
-
-    // The "mean" aggregate when repetitions ran, else the average of the runs.
-    double meanOf(const std::string& name) const {
-        const auto found = timings.find(name);
-        if (found == timings.end()) {
-            return 0;
-        }
-        const Timing& timing = found->second;
-        if (timing.aggregateMean > 0) {
-            return timing.aggregateMean;
-        }
-        return timing.count > 0 ? timing.sum / timing.count : 0;
-    }
-
-    std::map<std::string, Timing> timings;
 };
 
 }  // namespace
