@@ -17,10 +17,12 @@ void RuntimeClass::registerSelf() {
     RuntimeClassManager& manager = RuntimeClassManager::getInstance();
     next = manager.head;
     manager.head = this;
+    manager.onRegistered(this);
 }
 
 RuntimeClass::~RuntimeClass() {
     RuntimeClassManager& manager = RuntimeClassManager::getInstance();
+    manager.onDestroyed(this);
     for (RuntimeClass** link = &manager.head; *link; link = &(*link)->next) {
         if (*link == this) {
             *link = next;

@@ -17,6 +17,9 @@ void RuntimeClassManager::sortClasses() {
     for (size_t i = 0; i < count; ++i) {
         classArray[i]->index = static_cast<int32_t>(i);
     }
+    for (RuntimeClass* r = head; r; r = r->next) {
+        classById.try_emplace(r->id, r);
+    }
 }
 
 bool RuntimeClassManager::sortByName(std::vector<RuntimeClass*>& records) {
@@ -39,6 +42,10 @@ bool RuntimeClassManager::sortByName(std::vector<RuntimeClass*>& records) {
 }
 
 RuntimeClass* RuntimeClassManager::findById(uint32_t id) const {
+    if (!classById.empty()) {
+        const auto found = classById.find(id);
+        return found == classById.end() ? nullptr : found->second;
+    }
     for (RuntimeClass* r = head; r; r = r->next) {
         if (r->id == id) {
             return r;
@@ -50,4 +57,24 @@ RuntimeClass* RuntimeClassManager::findById(uint32_t id) const {
 RuntimeClass* RuntimeClassManager::findByIndex(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < classArray.size() ? classArray[static_cast<size_t>(index)]
                                                                          : nullptr;
+}
+
+void RuntimeClassManager::onRegistered(RuntimeClass* record) {
+    if (!classById.empty()) {
+        classById.insert_or_assign(record->id, record);
+    }
+}
+
+void RuntimeClassManager::onDestroyed(RuntimeClass* record) {
+    const auto found = classById.find(record->id);
+    if (found == classById.end() || found->second != record) {
+        return;
+    }
+    classById.erase(found);
+    for (RuntimeClass* r = head; r; r = r->next) {
+        if (r->id == record->id && r != record) {
+            classById.emplace(r->id, r);
+            return;
+        }
+    }
 }

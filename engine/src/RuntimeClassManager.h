@@ -2,6 +2,7 @@
 #include "RuntimeClass.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // The registry of every runtime class record, complete before the program's entry point runs.
@@ -15,6 +16,9 @@ public:
     static bool sortByName(std::vector<RuntimeClass*>& records);
     RuntimeClass* findById(uint32_t id) const;
     RuntimeClass* findByIndex(int32_t index) const;
+    // Records registered or destroyed after sorting keep the id lookup in step with the list.
+    void onRegistered(RuntimeClass* record);
+    void onDestroyed(RuntimeClass* record);
 
     bool bBadClasses = false;
     std::vector<RuntimeClass*> classArray;
@@ -23,4 +27,8 @@ public:
 
 private:
     RuntimeClassManager() = default;
+
+    // Built with classArray: packets look classes up by id once per object they read. Like the list,
+    // it finds the record registered last under an id.
+    std::unordered_map<uint32_t, RuntimeClass*> classById;
 };
