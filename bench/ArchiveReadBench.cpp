@@ -2,6 +2,7 @@
 // inflates or copies the same stored bytes already held in memory.
 // ARCHIVE_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
+#include "BenchSupport.h"
 #include "ErrorManager.h"
 #include "FileManager.h"
 #include "HeadlessRyx.h"
@@ -35,8 +36,7 @@ constexpr Workload FULL_WORKLOAD{4000, 12500}; // about 50 MB
 constexpr Workload SMALL_WORKLOAD{40, 4000};
 
 Workload selectedWorkload() {
-    const char* small = std::getenv("ARCHIVE_BENCH_SMALL");
-    return small && std::strcmp(small, "0") != 0 ? SMALL_WORKLOAD : FULL_WORKLOAD;
+    return isSmallWorkload("ARCHIVE_BENCH_SMALL") ? SMALL_WORKLOAD : FULL_WORKLOAD;
 }
 
 // A deterministic generator for the content, separate from the engine's.
@@ -85,11 +85,6 @@ struct StoredEntry {
     size_t storedSize;
     int32_t fileSize;
 };
-
-[[noreturn]] void reportFatalError(const std::u16string& text) {
-    std::fprintf(stderr, "archive_bench: %s\n", wideToUtf8(text).c_str());
-    std::exit(1);
-}
 
 // The archive on disk and the same stored bytes in memory; built once.
 class ArchiveFixture {
@@ -217,7 +212,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ErrorManager::setSink(reportFatalError);
+    installBenchmarkFatalErrorSink("archive_bench");
     HeadlessRyx engine;
     seedRandomGenerator(1);
     RatioReporter reporter;

@@ -3,6 +3,7 @@
 // libjpeg-turbo decoding to RGB one scanline at a time.
 // IMAGE_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
+#include "BenchSupport.h"
 #include "ErrorManager.h"
 #include "HeadlessRyx.h"
 #include "MemoryImageFile.h"
@@ -36,13 +37,7 @@ constexpr int JPEG_QUALITY = 85;
 constexpr size_t TGA_HEADER_BYTES = 18;
 
 Workload selectedWorkload() {
-    const char* small = std::getenv("IMAGE_BENCH_SMALL");
-    return small && std::strcmp(small, "0") != 0 ? SMALL_WORKLOAD : FULL_WORKLOAD;
-}
-
-[[noreturn]] void reportFatalError(const std::u16string& text) {
-    std::fprintf(stderr, "image_bench: %s\n", wideToUtf8(text).c_str());
-    std::exit(1);
+    return isSmallWorkload("IMAGE_BENCH_SMALL") ? SMALL_WORKLOAD : FULL_WORKLOAD;
 }
 
 // Smooth shapes with some grain, so that JPEG works as hard as on drawn art; B, G, R, A per pixel.
@@ -225,7 +220,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ErrorManager::setSink(reportFatalError);
+    installBenchmarkFatalErrorSink("image_bench");
     HeadlessRyx engine;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,6 +3,7 @@
 // plain memcpys. Every object's property list is built afresh for every object, as the engine does.
 // LEVEL_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
+#include "BenchSupport.h"
 #include "ErrorManager.h"
 #include "HeadlessRyx.h"
 #include "NetConnection.h"
@@ -48,13 +49,7 @@ constexpr int LEVEL_CAPACITY = 16 << 20;
 constexpr double GOAL_MILLISECONDS = 30.0;
 
 int selectedObjectCount() {
-    const char* small = std::getenv("LEVEL_BENCH_SMALL");
-    return small && std::strcmp(small, "0") != 0 ? SMALL_OBJECT_COUNT : FULL_OBJECT_COUNT;
-}
-
-[[noreturn]] void reportFatalError(const std::u16string& text) {
-    std::fprintf(stderr, "level_bench: %s\n", wideToUtf8(text).c_str());
-    std::exit(1);
+    return isSmallWorkload("LEVEL_BENCH_SMALL") ? SMALL_OBJECT_COUNT : FULL_OBJECT_COUNT;
 }
 
 // An item's plain values in one block, so that the floor copies them with one memcpy.
@@ -316,7 +311,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ErrorManager::setSink(reportFatalError);
+    installBenchmarkFatalErrorSink("level_bench");
     HeadlessRyx engine;
     seedRandomGenerator(1);
     RuntimeClassManager::getInstance().sortClasses();

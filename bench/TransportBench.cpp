@@ -5,6 +5,7 @@
 // and the time until every message has arrived in order. TRANSPORT_BENCH_SMALL=1 selects a tiny
 // workload (CI smoke run).
 
+#include "BenchSupport.h"
 #include "ErrorManager.h"
 #include "HeadlessRyx.h"
 #include "NetConnection.h"
@@ -40,13 +41,7 @@ constexpr uint32_t LOSS_SEED = 20240611;
 constexpr double GOAL_RATIO = 1.5;
 
 int messageCount() {
-    const char* small = std::getenv("TRANSPORT_BENCH_SMALL");
-    return small && std::strcmp(small, "0") != 0 ? SMALL_MESSAGE_COUNT : FULL_MESSAGE_COUNT;
-}
-
-[[noreturn]] void reportFatalError(const std::u16string& text) {
-    std::fprintf(stderr, "transport_bench: %s\n", wideToUtf8(text).c_str());
-    std::exit(1);
+    return isSmallWorkload("TRANSPORT_BENCH_SMALL") ? SMALL_MESSAGE_COUNT : FULL_MESSAGE_COUNT;
 }
 
 // Message i: its number in the first four bytes, then a pattern.
@@ -314,7 +309,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ErrorManager::setSink(reportFatalError);
+    installBenchmarkFatalErrorSink("transport_bench");
     HeadlessRyx engine;
     engine->pRyxNetwork->bEmulateLocalhost = false;
     if (enet_initialize() != 0) {

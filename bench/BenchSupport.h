@@ -1,0 +1,31 @@
+#pragma once
+#include "ErrorManager.h"
+#include "StringUtils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// True when the environment variable asks for the tiny workload of the smoke runs.
+inline bool isSmallWorkload(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && std::strcmp(value, "0") != 0;
+}
+
+// The name fatal errors are reported under, set by installBenchmarkFatalErrorSink.
+inline const char*& benchmarkProgramName() {
+    static const char* name = "benchmark";
+    return name;
+}
+
+[[noreturn]] inline void reportFatalError(const std::u16string& text) {
+    std::fprintf(stderr, "%s: %s\n", benchmarkProgramName(), wideToUtf8(text).c_str());
+    std::exit(1);
+}
+
+// A fatal error ends the benchmark with its text on stderr and exit code 1.
+inline void installBenchmarkFatalErrorSink(const char* program) {
+    benchmarkProgramName() = program;
+    ErrorManager::setSink(reportFatalError);
+}
