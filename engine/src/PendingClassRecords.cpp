@@ -32,9 +32,6 @@ namespace {
 
 // Engine classes.
 RuntimeClass consoleClassRecord(u"Console", &Context::classRecord, nullptr);
-RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
-RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord, nullptr);
-RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 
 // Game classes.
