@@ -43,6 +43,10 @@ void FontCache::readSettings() {
 }
 
 FontCacheEntry* FontCache::findText(const std::u16string& text) {
+    // Free rows hold the empty text: it is never cached.
+    if (text.empty()) {
+        return nullptr;
+    }
     for (BasicLink* node = cacheEntries.firstChild; node; node = node->next) {
         auto* _o = static_cast<FontCacheEntry*>(node);
         if (_o->text == text) {

@@ -21,7 +21,7 @@ class FontCache : public RyxBase {
     // The engine's art resolution factor, 1 or 2: device pixels per raw pixel.
     static int32_t graphicsScale();
 
-    // The primary row of the text, or null.
+    // The primary row of the text, or null (always for the empty text).
     FontCacheEntry* findText(const std::u16string& text);
     // Stores a white-on-black rendering of the text (width by height pixels) in chained rows; the first.
     FontCacheEntry* addTextFromGDI(const UColor* pixels, const std::u16string& text, int32_t width, int32_t height);
