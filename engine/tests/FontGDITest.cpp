@@ -192,7 +192,13 @@ TEST(FontGDIDevice, TextAppearsWhiteWhereItIsLaidOutAndNowhereElse) {
     int w = 0;
     int h = 0;
     font.measureText(w, h, nullptr, nullptr, u"Hello");
+    const std::u16string longText = u"A longer text that needs more than one row of the cache";
+    int longWidth = 0;
+    font.measureText(longWidth, h, nullptr, nullptr, longText);
+    ASSERT_GT(longWidth, 2 * 254);
     struct Case {
+        std::u16string text;
+        int width;
         int flags;
         UColor colour;
         int worldX;
@@ -202,18 +208,22 @@ TEST(FontGDIDevice, TextAppearsWhiteWhereItIsLaidOutAndNowhereElse) {
         int top;
     };
     const Case cases[] = {
-        {0, 0xFFFFFFFFu, -100, 50, -100, 50},
-        {TextFlags::CENTRE | TextFlags::BOTTOM, 0xFFFFFFFFu, 0, 0, -(w / 2), 24},
-        {TextFlags::RIGHT | TextFlags::BASELINE, 0xFFFF0000u, 200, -100, 200 - w, -100 + font.fontBaselineRaw},
+        {u"Hello", w, 0, 0xFFFFFFFFu, -100, 50, -100, 50},
+        {u"Hello", w, TextFlags::CENTRE | TextFlags::BOTTOM, 0xFFFFFFFFu, 0, 0, -(w / 2), 24},
+        {u"Hello", w, TextFlags::RIGHT | TextFlags::BASELINE, 0xFFFF0000u, 200, -100, 200 - w,
+         -100 + font.fontBaselineRaw},
+        // Three rows of the cache, drawn one after the other.
+        {longText, longWidth, TextFlags::CENTRE, 0xFFFFFFFFu, 0, 0, -(longWidth / 2), 0},
     };
     for (const Case& c : cases) {
         test.graphics().clear();
         context.pCamera->render();
-        font.drawText(float(c.worldX), float(c.worldY), 0, c.colour, c.flags, u"Hello");
+        font.drawText(float(c.worldX), float(c.worldY), 0, c.colour, c.flags, c.text);
         const std::vector<uint32_t> pixels = test.readPixels();
         // World (x, y) lies on pixel (x + 400, 240 - y - 1) at 800 by 480; a pixel of slack on each side.
         const int pixelLeft = c.left + 400 - 1;
-        const int pixelRight = c.left + 400 + w + 1;
+        const int pixelRight = c.left + 400 + c.width + 1;
+        std::vector<int> litColumns(size_t(c.width));
         const int pixelTop = 240 - c.top - 1;
         const int pixelBottom = 240 - c.top + h + 1;
         int lit = 0;
@@ -226,6 +236,9 @@ TEST(FontGDIDevice, TextAppearsWhiteWhereItIsLaidOutAndNowhereElse) {
                 }
                 const bool inside = x >= pixelLeft && x < pixelRight && y >= pixelTop && y < pixelBottom;
                 inside ? ++lit : ++litOutside;
+                if (inside && x - pixelLeft - 1 >= 0 && x - pixelLeft - 1 < c.width) {
+                    ++litColumns[size_t(x - pixelLeft - 1)];
+                }
                 if (inside && (p & 0xFF) == 0xFF && c.colour == 0xFFFFFFFFu) {
                     EXPECT_EQ(p, 0xFFFFFFFFu);
                 }
@@ -236,6 +249,14 @@ TEST(FontGDIDevice, TextAppearsWhiteWhereItIsLaidOutAndNowhereElse) {
         }
         EXPECT_GT(lit, 80) << c.flags;
         EXPECT_EQ(litOutside, 0) << c.flags;
+        // Every stretch of 30 columns holds ink: no row of a long text is missing or misplaced.
+        for (int from = 0; from + 30 <= c.width; from += 30) {
+            int stretch = 0;
+            for (int x = from; x < from + 30; ++x) {
+                stretch += litColumns[size_t(x)];
+            }
+            EXPECT_GT(stretch, 0) << "columns from " << from;
+        }
     }
     test.engine->pCurrentContext = nullptr;
 }
