@@ -26,9 +26,13 @@ FontCache::FontCache(int32_t lineHeight, bool bWhiteCacheBackground, const std::
     readSettings();
 }
 
-FontCache::~FontCache() { clear(); }
+FontCache::~FontCache() {
+    clear();
+}
 
-int32_t FontCache::graphicsScale() { return std::max(ryx->hq2x, 1); }
+int32_t FontCache::graphicsScale() {
+    return std::max(ryx->hq2x, 1);
+}
 
 void FontCache::readSettings() {
     if (!ryx->pConfig) {
@@ -85,7 +89,8 @@ FontCacheEntry* FontCache::createCacheTexture() {
     texture->copyImageData(image, nullptr, nullptr);
     FontCacheEntry* result = nullptr;
     for (int32_t i = 0; i < rows; ++i) {
-        auto* entry = new FontCacheEntry(texture, margin, {0, i * lineHeight, (i + 1) * lineHeight, textureSize});
+        auto* entry =
+            new FontCacheEntry(texture, margin, {0, i * lineHeight, (i + 1) * lineHeight, textureSize});
         cacheEntries.addChild(entry);
         if (!result) {
             result = entry;
@@ -123,7 +128,9 @@ void FontCache::onRYXmodeChange(int oldMode, int newMode) {
     }
 }
 
-void FontCache::onPurge() { clear(); }
+void FontCache::onPurge() {
+    clear();
+}
 
 void FontCache::clear() {
     cacheEntries.deleteAllChildren();

@@ -24,7 +24,8 @@ class FontCache : public RyxBase {
     // The primary row of the text, or null (always for the empty text).
     FontCacheEntry* findText(const std::u16string& text);
     // Stores a white-on-black rendering of the text (width by height pixels) in chained rows; the first.
-    FontCacheEntry* addTextFromGDI(const UColor* pixels, const std::u16string& text, int32_t width, int32_t height);
+    FontCacheEntry* addTextFromGDI(const UColor* pixels, const std::u16string& text, int32_t width,
+                                   int32_t height);
 
     void onRYXmodeChange(int oldMode, int newMode) override;
     void onPurge() override;

@@ -22,7 +22,8 @@ class FontCacheEntry : public RyxBase {
     ~FontCacheEntry() override;
 
     // Takes a block of white-on-black pixels (srcWidth by srcHeight) as the row's coverage.
-    void fillCacheFromGDI(const UColor* pixels, int32_t srcWidth, int32_t srcHeight, const PixelRect& sourceRect);
+    void fillCacheFromGDI(const UColor* pixels, int32_t srcWidth, int32_t srcHeight,
+                          const PixelRect& sourceRect);
     // Frees the row and the rows chained to it.
     void reset();
     // Draws the row's quad in the text item's transform and colour.

@@ -24,7 +24,8 @@ class FontGDI : public RyxBase {
 
     // Raw size: the text's extent plus overhangs and a margin of one device pixel on each side. Each given
     // overhang (passed in as 0) receives that side's overhang plus the margin.
-    void measureText(int& width, int& height, int* leftOverhang, int* rightOverhang, const std::u16string& text);
+    void measureText(int& width, int& height, int* leftOverhang, int* rightOverhang,
+                     const std::u16string& text);
     void measure(float& width, float& height, const std::u16string& text);
     // The first cache row of a new rendering, or null when it is 0 pixels wide.
     FontCacheEntry* renderText(const std::u16string& text);

@@ -39,7 +39,9 @@ std::vector<FontCacheEntry*> rowsOf(const FontCache& cache) {
     return rows;
 }
 
-MemoryImageFile& imageOf(const FontCacheEntry* entry) { return *entry->pQuad->pTexture->pSavedSourceData; }
+MemoryImageFile& imageOf(const FontCacheEntry* entry) {
+    return *entry->pQuad->pTexture->pSavedSourceData;
+}
 
 class FontCacheTest : public ::testing::Test {
   protected:
@@ -51,7 +53,8 @@ class FontCacheTest : public ::testing::Test {
         engine->pConfig = std::make_unique<MemoryIniFile>(buffer);
     }
 
-    FontCacheEntry* addText(FontCache& cache, const std::u16string& text, int32_t width, int32_t height = 15) {
+    FontCacheEntry* addText(FontCache& cache, const std::u16string& text, int32_t width,
+                            int32_t height = 15) {
         const std::vector<UColor> pixels = whiteOnBlack(width, height);
         return cache.addTextFromGDI(pixels.data(), text, width, height);
     }
@@ -85,7 +88,8 @@ TEST_F(FontCacheTest, RowsOfTheLineHeightFillATextureOfTheGraphicsScale) {
         const std::vector<FontCacheEntry*> rows = rowsOf(cache);
         ASSERT_EQ(rows.size(), 16u);
         EXPECT_EQ(rows.front(), first);
-        EXPECT_EQ(rows.back()->cacheBounds, (PixelRect{0, 15 * c.lineHeight, 16 * c.lineHeight, c.textureSize}));
+        EXPECT_EQ(rows.back()->cacheBounds,
+                  (PixelRect{0, 15 * c.lineHeight, 16 * c.lineHeight, c.textureSize}));
         // Away from the text the image keeps its background, transparent white or black.
         EXPECT_EQ(imageOf(first).pixel(c.textureSize - 1, c.textureSize - 1), c.bWhite ? 0x00FFFFFFu : 0u);
     }
@@ -117,7 +121,9 @@ TEST_F(FontCacheTest, AWideTextTakesChainedRowsOverlappingByAColumnInTheMargin) 
 
     // Source column s of chunk k lies at 1 + s - 254k; each chunk also takes the columns beside it.
     const MemoryImageFile& image = imageOf(first);
-    const auto alphaAt = [&](int32_t x, int32_t row, int32_t y) { return image.pixel(x, row * 16 + y) >> 24; };
+    const auto alphaAt = [&](int32_t x, int32_t row, int32_t y) {
+        return image.pixel(x, row * 16 + y) >> 24;
+    };
     const auto coverage = [&](int32_t s, int32_t y) { return source[size_t(y) * 600 + size_t(s)] & 0xFFu; };
     for (const int32_t y : {0, 7, 14}) {
         EXPECT_EQ(alphaAt(0, 0, y), 0u);
@@ -181,8 +187,9 @@ TEST_F(FontCacheTest, TheTimeToLiveComesFromTheSettingsAndIsAtLeastOne) {
         std::string config;
         int32_t expected;
     };
-    for (const Case& c : {Case{"", 2}, Case{"[FontCache]\ncacheTTLframes=5\n", 5},
-                          Case{"[FontCache]\ncacheTTLframes=0\n", 1}, Case{"[FontCache]\ncacheTTLframes=-3\n", 1}}) {
+    for (const Case& c :
+         {Case{"", 2}, Case{"[FontCache]\ncacheTTLframes=5\n", 5}, Case{"[FontCache]\ncacheTTLframes=0\n", 1},
+          Case{"[FontCache]\ncacheTTLframes=-3\n", 1}}) {
         useConfig(c.config);
         FontCache cache(16, true, u"Settings");
         EXPECT_EQ(cache.cacheTTLframes, c.expected) << c.config;

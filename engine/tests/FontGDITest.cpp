@@ -1,6 +1,6 @@
 #include "FontGDI.h"
-#include "Context.h"
 #include "Camera.h"
+#include "Context.h"
 #include "FatalErrorCapture.h"
 #include "FontCache.h"
 #include "FontCacheEntry.h"
@@ -59,10 +59,12 @@ TEST_F(FontGDITest, LineMetricsFollowTheRawHeightAndAreLogged) {
     EXPECT_TRUE(font.pFontCache->bWhiteCacheBackground);
     EXPECT_EQ(font.pFontCache->cacheName, u"Test Sans12px");
     const std::string log = readWholeFile(folder.file("test.log"));
-    EXPECT_NE(log.find("FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12).\r\n"), std::string::npos)
-        << log;
-    EXPECT_NE(log.find("FontGDI::FontGDI(): fontBaselineRaw=9, fontUppercaseLineRaw=2, fontLowercaseLineRaw=4\r\n"),
+    EXPECT_NE(log.find("FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12).\r\n"),
               std::string::npos)
+        << log;
+    EXPECT_NE(
+        log.find("FontGDI::FontGDI(): fontBaselineRaw=9, fontUppercaseLineRaw=2, fontLowercaseLineRaw=4\r\n"),
+        std::string::npos)
         << log;
 
     FontGDI narrow(20, V3(0.75f, 1, 1), TEST_FACE);
@@ -86,7 +88,8 @@ TEST_F(FontGDITest, MeasuringAddsTheOverhangsAndAPixelOfMarginOnEachSide) {
         int left = 0;
         int right = 0;
         font.measureText(w, h, &left, &right, c.text);
-        EXPECT_EQ(w, reference->getTextExtent(c.text).cx + c.expectedLeft + c.expectedRight) << wideToUtf8(c.text);
+        EXPECT_EQ(w, reference->getTextExtent(c.text).cx + c.expectedLeft + c.expectedRight)
+            << wideToUtf8(c.text);
         EXPECT_EQ(h, 24);
         EXPECT_EQ(left, c.expectedLeft);
         EXPECT_EQ(right, c.expectedRight);
@@ -177,7 +180,8 @@ TEST_F(FontGDITest, AFaceNameOfThirtyOneCharactersIsFatal) {
     const std::u16string thirty(30, u'x');
     platform::TextRasterizer::setFaceSubstitute(thirty, FIXED_FONT);
     EXPECT_EQ(fatalTextOf([&] { FontGDI font(12, V3(1, 1, 1), thirty); }), u"<no fatal error>");
-    const std::string text = wideToUtf8(fatalTextOf([] { FontGDI font(12, V3(1, 1, 1), std::u16string(31, u'x')); }));
+    const std::string text =
+        wideToUtf8(fatalTextOf([] { FontGDI font(12, V3(1, 1, 1), std::u16string(31, u'x')); }));
     EXPECT_NE(text.find("Statement: fontName.length() < LF_FACESIZE - 1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Function: FontGDI::FontGDI()"), std::string::npos) << text;
 }

@@ -151,7 +151,8 @@ TEST(PlatformTextRasterizer, DrawingIsClippedToTheBuffer) {
         for (int32_t y = 0; y < narrow.height; ++y) {
             for (int32_t column = 0; column < narrow.width; ++column) {
                 const int32_t source = column - x + 2;
-                const uint32_t expected = source >= 0 && source < whole.width ? whole.at(source, y) : UNTOUCHED;
+                const uint32_t expected =
+                    source >= 0 && source < whole.width ? whole.at(source, y) : UNTOUCHED;
                 ASSERT_EQ(narrow.at(column, y), expected) << "x " << x << " at " << column << "," << y;
             }
         }

@@ -16,14 +16,16 @@ namespace platform {
 class FreeTypeRasterizer : public TextRasterizer {
   public:
     // Null when the face cannot be opened or sized.
-    static std::unique_ptr<FreeTypeRasterizer> open(const std::string& path, int32_t faceIndex, int32_t cellHeight);
+    static std::unique_ptr<FreeTypeRasterizer> open(const std::string& path, int32_t faceIndex,
+                                                    int32_t cellHeight);
     ~FreeTypeRasterizer() override;
     FreeTypeRasterizer(const FreeTypeRasterizer&) = delete;
     FreeTypeRasterizer& operator=(const FreeTypeRasterizer&) = delete;
 
     TextExtent getTextExtent(std::u16string_view text) override;
     CharABCWidths getCharABCWidths(char32_t codePoint) override;
-    void textOut(int32_t x, std::u16string_view text, uint32_t* pixels, int32_t width, int32_t height) override;
+    void textOut(int32_t x, std::u16string_view text, uint32_t* pixels, int32_t width,
+                 int32_t height) override;
     std::string fileName() const override { return path; }
 
   private:

@@ -14,12 +14,17 @@ std::map<std::u16string, std::string>& faceSubstitutes() {
     return substitutes;
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
 
 } // namespace
 
-std::unique_ptr<TextRasterizer> TextRasterizer::createFont(const std::u16string& faceName, int32_t cellHeight) {
+std::unique_ptr<TextRasterizer> TextRasterizer::createFont(const std::u16string& faceName,
+                                                           int32_t cellHeight) {
     const auto substitute = faceSubstitutes().find(faceName);
     if (substitute != faceSubstitutes().end()) {
         return createFontFromFile(substitute->second, cellHeight);
@@ -31,7 +36,8 @@ std::unique_ptr<TextRasterizer> TextRasterizer::createFont(const std::u16string&
     return FreeTypeRasterizer::open(location.path, location.faceIndex, cellHeight);
 }
 
-std::unique_ptr<TextRasterizer> TextRasterizer::createFontFromFile(const std::string& path, int32_t cellHeight) {
+std::unique_ptr<TextRasterizer> TextRasterizer::createFontFromFile(const std::string& path,
+                                                                   int32_t cellHeight) {
     return FreeTypeRasterizer::open(path, 0, cellHeight);
 }
 
@@ -39,7 +45,9 @@ void TextRasterizer::setFaceSubstitute(const std::u16string& faceName, const std
     faceSubstitutes()[faceName] = path;
 }
 
-void TextRasterizer::clearFaceSubstitutes() { faceSubstitutes().clear(); }
+void TextRasterizer::clearFaceSubstitutes() {
+    faceSubstitutes().clear();
+}
 
 std::u32string TextRasterizer::codePoints(std::u16string_view text) {
     std::u32string result;
