@@ -31,7 +31,6 @@ RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr
 namespace {
 
 // Engine classes.
-RuntimeClass consoleClassRecord(u"Console", &Context::classRecord, nullptr);
 RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
 RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord, nullptr);
 RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+
+// Engine times taken during a frame and kept until the next one, for the debug overlay's timing line.
+// While the overlay draws, the scene, present and wait times still belong to the previous frame.
+struct FrameTimestamps {
+    double tickStart = 0;
+    double frameStart = 0;
+    double eventsEnd = 0;
+    double consoleEnd = 0;
+    double renderEnd = 0;
+    double sceneEnd = 0;
+    double presentEnd = 0;
+    double waitEnd = 0;
+};
