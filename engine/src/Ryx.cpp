@@ -1,6 +1,7 @@
 #include "Ryx.h"
 
 #include "ChildIterator.h"
+#include "Console.h"
 #include "ErrorManager.h"
 #include "EventDispatcher.h"
 #include "FileManager.h"
@@ -55,6 +56,7 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     pRyxGraphics = std::make_unique<RyxGraphics>();
     pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
+    pConsole = std::make_unique<Console>();
     pRyxNetwork = std::make_unique<RyxNetwork>();
     if (languageFactory) {
         pLanguage = languageFactory();
@@ -143,6 +145,8 @@ Ryx::~Ryx() {
     pLanguage.reset();
     RYX_LOG(u"2...");
     pRyxNetwork.reset();
+    RYX_LOG(u"3...");
+    pConsole.reset();
     RYX_LOG(u"5...");
     pRyxAudio.reset();
     RYX_LOG(u"6...");

@@ -1,3 +1,4 @@
+#include "Console.h"
 #include "Context.h"
 #include "ErrorManager.h"
 #include "EventDispatcher.h"
@@ -136,20 +137,28 @@ void Ryx::tickFrame(Context* root) {
     ++frameCounter;
     pRyxInput->update();
     platform::audioUpdate();
-    frameStartTime = pTimeKeeper->getTime();
+    frameTimes.tickStart = pTimeKeeper->getTime();
+    frameTimes.frameStart = pTimeKeeper->getTime();
     if (lastFrameEnd == 0) {
-        lastFrameEnd = frameStartTime;
+        lastFrameEnd = frameTimes.frameStart;
     }
     if (root) {
         root->tickWrapper(0, 0);
         pEventDispatcher->processEvents(root);
     }
+    frameTimes.eventsEnd = pTimeKeeper->getTime();
+    if (pConsole) {
+        pConsole->tickWrapper(0, 0);
+    }
+    frameTimes.consoleEnd = pTimeKeeper->getTime();
 }
 
 void Ryx::recordFrameStatistics() {
     const double now = pTimeKeeper->getTime();
+    frameTimes.previousRenderEnd = frameTimes.renderEnd;
+    frameTimes.renderEnd = now;
     double frameTime = now - lastFrameEnd;
-    double workTime = now - frameStartTime;
+    double workTime = now - frameTimes.frameStart;
     lastFrameEnd = now;
     busyTime += workTime;
     frameTime = std::max(frameTime, MINIMUM_FRAME_TIME);
@@ -174,6 +183,13 @@ void Ryx::serveScreenshotKey(Context* root) {
     pRyxGraphics->saveScreenshot(root, name);
 }
 
+void Ryx::drawDebugDisplays() {
+    debugOverlay.saveCounters(*this);
+    if (pConsole) {
+        pConsole->renderWrapper();
+    }
+}
+
 void Ryx::frame(Context* root) {
     if (!checkMode()) {
         return;
@@ -192,11 +208,15 @@ void Ryx::frame(Context* root) {
     if (bTicking) {
         recordFrameStatistics();
         serveScreenshotKey(root);
+        drawDebugDisplays();
     }
     device.endScene();
+    frameTimes.sceneEnd = pTimeKeeper->getTime();
     pRyxGraphics->flip();
     if (bTicking) {
+        frameTimes.presentEnd = pTimeKeeper->getTime();
         timer.wait();
+        frameTimes.waitEnd = pTimeKeeper->getTime();
     }
     pRyxInput->typedCharacter = 0;
     if (bDeviceLost) {

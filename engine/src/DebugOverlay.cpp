@@ -1,0 +1,137 @@
+#include "DebugOverlay.h"
+
+#include "MemoryFile.h"
+#include "MemoryImageFile.h"
+#include "Ryx.h"
+#include "RyxInput.h"
+#include "Sound.h"
+#include "SoundStream.h"
+#include "StringUtils.h"
+#include "Texture.h"
+#include "TouchContact.h"
+
+#include <ryx/platform/Audio.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr double MINIMUM_WORK_TIME = 0.00001;
+constexpr int64_t KILOBYTE = 1024;
+constexpr int BYTES_PER_TEXTURE_PIXEL = 4;
+
+int milliseconds(double seconds) { return static_cast<int>(seconds * 1000.0); }
+
+const char16_t* stateText(bool bHolds, const char16_t* text) { return bHolds ? text : u""; }
+
+} // namespace
+
+void DebugOverlay::saveCounters(const Ryx& engine) {
+    savedCounters = FrameCounters{engine.statRenderablesConsidered, engine.statRenderablesDrawn,
+                                  engine.statVertices,              engine.statTexturesUsed,
+                                  engine.statTexturePixelsUsed,     engine.statCollisions,
+                                  engine.statVertexBufferWrites,    engine.statVisualUpdates,
+                                  engine.statInverseTransforms};
+}
+
+std::vector<std::u16string> DebugOverlay::textLines() const {
+    std::vector<std::u16string> lines;
+    if (ryx->debugLevel & LEVEL_FRAME_LINE) {
+        lines.push_back(frameLine());
+    }
+    if (ryx->debugLevel & LEVEL_DETAIL_LINES) {
+        lines.push_back(clockLine());
+        lines.push_back(timingLine());
+        lines.push_back(countersLine());
+        lines.push_back(residentLine());
+        if (ryx->pRyxInput) {
+            addInputLines(lines, *ryx->pRyxInput);
+        }
+    }
+    return lines;
+}
+
+std::u16string DebugOverlay::frameLine() const {
+    const FrameTimestamps& times = ryx->frameTimes;
+    const double possibleRate = 1.0 / std::max(times.renderEnd - times.frameStart, MINIMUM_WORK_TIME);
+    const double averageMilliseconds = ryx->frameCounter > 0 ? ryx->busyTime * 1000.0 / ryx->frameCounter : 0.0;
+    return formatString(u"frame: fps=%.1lf(forced=%.1lf), avg=%.1lfms, accuracy=%.1lfms, audio=%.2lf%%",
+                        possibleRate, ryx->fps, averageMilliseconds, ryx->timer.lateness * 1000.0,
+                        platform::audioGetCPU());
+}
+
+std::u16string DebugOverlay::clockLine() const {
+    return formatString(u"global clock: %.3lf , delta %.3lf", ryx->timer.tickStart, ryx->getFrameDelta());
+}
+
+// This frame's tick, console and render; the previous frame's scene end, present and wait; then the
+// stretch from the previous wait to this tick.
+std::u16string DebugOverlay::timingLine() const {
+    const FrameTimestamps& t = ryx->frameTimes;
+    return formatString(
+        u"tick(%2dms), console(%2dms), render(%2dms), hud(%2dms), present(%2dms), timerwait(%2dms), misc(%2dms)",
+        milliseconds(t.eventsEnd - t.frameStart), milliseconds(t.consoleEnd - t.eventsEnd),
+        milliseconds(t.renderEnd - t.consoleEnd), milliseconds(t.sceneEnd - t.previousRenderEnd),
+        milliseconds(t.presentEnd - t.sceneEnd), milliseconds(t.waitEnd - t.presentEnd),
+        milliseconds(t.tickStart - t.waitEnd));
+}
+
+std::u16string DebugOverlay::countersLine() const {
+    const FrameCounters& c = savedCounters;
+    return formatString(
+        u"%d/%d renderables, %d vertices, %d vbuffer writes, %d update visuals, %d invXforms, %d collisions",
+        c.renderablesDrawn, c.renderablesConsidered, c.vertices, c.vertexBufferWrites, c.visualUpdates,
+        c.inverseTransforms, c.collisions);
+}
+
+std::u16string DebugOverlay::residentLine() const {
+    return formatString(u"resident: %dK textures (%d used: %dK), %dK memoryimagefiles, %dK sounds, %dK streams, "
+                        u"%dK memoryfiles.",
+                        Texture::deviceBytes / KILOBYTE, savedCounters.texturesUsed,
+                        static_cast<int64_t>(savedCounters.texturePixelsUsed) * BYTES_PER_TEXTURE_PIXEL / KILOBYTE,
+                        memoryImageFileBytes / KILOBYTE, soundBytes / KILOBYTE, streamBytes / KILOBYTE,
+                        memoryFileBytes / KILOBYTE);
+}
+
+void DebugOverlay::addInputLines(std::vector<std::u16string>& lines, const RyxInput& input) const {
+    lines.push_back(formatString(u"inputMode %d. mouse: %.3lf,%.3lf,%.3lf", input.inputMode, input.pointer.x,
+                                 input.pointer.y, input.pointer.z));
+    for (int i = 0; i < BUTTON_LINES; ++i) {
+        lines.push_back(buttonLine(input, i));
+    }
+    for (int j = 0; j < JOYSTICK_LINES; ++j) {
+        lines.push_back(joystickLine(input, j));
+    }
+    for (int n = 0; const TouchContact* contact = input.getContact(n); ++n) {
+        lines.push_back(formatString(u"touch:%d tag:%08x state:%d pos:%.1lf, %.1lf %s usage:%d handled:%x", n,
+                                     static_cast<uint32_t>(contact->sourceId), contact->state, contact->position.x,
+                                     contact->position.y, stateText(contact->bDragged, u"DRAG"), contact->usage,
+                                     reinterpret_cast<uintptr_t>(contact->pHandler)));
+    }
+}
+
+std::u16string DebugOverlay::buttonLine(const RyxInput& input, int i) const {
+    const TouchContact* contact = input.getContact(i);
+    return formatString(u"button: %s %s %s | %s %s %s", stateText(contact && contact->bPressed, u"DOWN"),
+                        stateText(contact && contact->bDown, u"PRESSED"),
+                        stateText(contact && contact->bReleased, u"UP"),
+                        stateText(input.isMouseButtonHit(i), u"MDOWN"),
+                        stateText(input.isMouseButtonDown(i), u"MPRESSED"),
+                        stateText(input.isMouseButtonReleased(i), u"MUP"));
+}
+
+std::u16string DebugOverlay::joystickLine(const RyxInput& input, int j) const {
+    std::u16string presses = u"buttonPresses: ";
+    const int firstButton =
+        RyxInput::JOYSTICK_CODE_BASE + RyxInput::JOYSTICK_CODE_STRIDE * j + RyxInput::JOYSTICK_BUTTON_BASE;
+    for (int button = 0; button < JOYSTICK_BUTTONS; ++button) {
+        if (input.isKeyDown(firstButton + button)) {
+            presses += formatString(u"%d ", button);
+        }
+    }
+    const V3 analogue = input.getJoystickAnalogue(j);
+    const V3 pad = input.getJoystickPad(j);
+    return formatString(u"joystick %d: analogue=(%.3lf,%.3lf) pad=(%.3lf,%.3lf) %s", j, analogue.x, analogue.y,
+                        pad.x, pad.y, presses);
+}
