@@ -2,28 +2,16 @@
 # cannot be created here, and a missing file.
 # Called with -DRYXTOOL=<binary> -DMAKELEVEL=<level generator> -DWORK=<scratch folder in the build tree>.
 
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
+include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
 execute_process(COMMAND "${MAKELEVEL}" "${WORK}" RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make_test_level failed with ${code}")
 endif()
 
 function(dump expected_code file)
-  execute_process(COMMAND "${RYXTOOL}" dump "${file}"
-    WORKING_DIRECTORY "${WORK}"
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL expected_code)
-    message(FATAL_ERROR "ryxtool dump ${file}: exit code ${code}, expected ${expected_code}\n${out}\n${err}")
-  endif()
+  run_tool(${expected_code} dump "${file}")
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_match text pattern)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
-  endif()
 endfunction()
 
 # Every object spawned in ascending UIDs before any state; the states with names, values and references.

@@ -2,25 +2,7 @@
 # reported with the file's name.
 # Called with -DRYXTOOL=<binary> -DDEMO=<folder of images> -DWORK=<scratch folder in the build tree>.
 
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-
-function(run_tool expected_code)
-  execute_process(COMMAND "${RYXTOOL}" ${ARGN}
-    WORKING_DIRECTORY "${WORK}"
-    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL expected_code)
-    message(FATAL_ERROR "ryxtool ${ARGN}: exit code ${code}, expected ${expected_code}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_match text pattern)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "expected '${pattern}' in:\n${text}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
 
 function(expect_bytes path hex)
   file(READ "${path}" actual HEX)

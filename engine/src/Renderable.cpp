@@ -56,15 +56,6 @@ bool isInsideRadius(const V3& a, const V3& b, float radius) {
     return d.x * d.x + d.y * d.y + d.z * d.z < radius * radius;
 }
 
-Context* contextOf(const RyxBase* object) {
-    for (BasicLink* node = object->parent; node; node = node->parent) {
-        if (node->getClass()->isKindOf(&Context::classRecord)) {
-            return static_cast<Context*>(node);
-        }
-    }
-    return nullptr;
-}
-
 Vertex circleVertex(const V3& centre, float radius, int i, float z, D3DCOLOR color) {
     const float angle = static_cast<float>(i) * CIRCLE_ANGLE_STEP;
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), z, color, 0.0f, 0.0f};
@@ -317,7 +308,7 @@ bool Renderable::isMouseInside() {
     if (bSkipVisibility || !bHasInvXform) {
         return false;
     }
-    const Context* context = contextOf(this);
+    const Context* context = findContextOrNull();
     return context && isPointInside(context->mousePosition);
 }
 

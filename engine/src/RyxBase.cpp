@@ -136,12 +136,20 @@ bool RyxBase::deliverEvent(Event& event) {
 }
 
 Context* RyxBase::findContext() {
+    Context* context = findContextOrNull();
+    if (!context) {
+        RYX_ERROR(u"Could not find any Context object.");
+    }
+    return context;
+}
+
+Context* RyxBase::findContextOrNull() {
     for (RyxBase* object = this; object; object = object->parentObject()) {
         if (object->getClass()->isKindOf(&Context::classRecord)) {
             return static_cast<Context*>(object);
         }
     }
-    RYX_ERROR(u"Could not find any Context object.");
+    return nullptr;
 }
 
 void RyxBase::notifyLinks() {

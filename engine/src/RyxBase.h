@@ -80,6 +80,8 @@ public:
     void notifyLinks();
     // The object itself or its nearest ancestor that is a Context; none is fatal.
     Context* findContext();
+    // The nearest Context among this object and its ancestors, or null when there is none.
+    Context* findContextOrNull();
 
     RyxBase* parentObject() const { return static_cast<RyxBase*>(parent); }
     // Registered with a network role.

@@ -5,6 +5,7 @@
 #include "Logger.h"
 #include "MemoryIniFile.h"
 #include "Ryx.h"
+#include "RyxGraphics.h"
 #include "StringUtils.h"
 #include "TextTable.h"
 #include "TimeKeeper.h"
@@ -286,8 +287,9 @@ void RyxInput::updatePointer() {
         }
     }
     pointerDelta = pointer - oldPointer;
-    pointer.x = std::clamp(pointer.x, 0.0f, static_cast<float>(screenMapping.fovWidth));
-    pointer.y = std::clamp(pointer.y, 0.0f, static_cast<float>(screenMapping.fovHeight));
+    const ScreenMapping mapping = currentMapping();
+    pointer.x = std::clamp(pointer.x, 0.0f, static_cast<float>(mapping.fovWidth));
+    pointer.y = std::clamp(pointer.y, 0.0f, static_cast<float>(mapping.fovHeight));
 }
 
 void RyxInput::updateJoysticks() {
@@ -590,18 +592,33 @@ void RyxInput::setInputMode(int mode) {
     }
 }
 
+ScreenMapping RyxInput::currentMapping() const {
+    if (!ryx || !ryx->pRyxGraphics) {
+        return screenMapping;
+    }
+    const RyxGraphics& graphics = *ryx->pRyxGraphics;
+    ScreenMapping mapping;
+    mapping.viewportLeft = graphics.viewportLeft;
+    mapping.viewportTop = graphics.viewportTop;
+    mapping.viewportBottom = graphics.viewportBottom;
+    mapping.viewportRight = graphics.viewportRight;
+    mapping.fovWidth = graphics.fovWidth;
+    mapping.fovHeight = graphics.fovHeight;
+    return mapping;
+}
+
 void RyxInput::initPointer() {
-    pointer = V3(static_cast<float>(screenMapping.fovWidth / 2),
-                 static_cast<float>(screenMapping.fovHeight / 2), 0.0f);
+    const ScreenMapping mapping = currentMapping();
+    pointer = V3(static_cast<float>(mapping.fovWidth / 2), static_cast<float>(mapping.fovHeight / 2), 0.0f);
     setInputMode(INPUT_MODE_TOUCH);
 }
 
 V3 RyxInput::windowToScreen(const V3& window) const {
-    return screenMapping.windowToScreen(window);
+    return currentMapping().windowToScreen(window);
 }
 
 V3 RyxInput::screenToWindow(const V3& screen) const {
-    return screenMapping.screenToWindow(screen);
+    return currentMapping().screenToWindow(screen);
 }
 
 int RyxInput::nextFrame() {

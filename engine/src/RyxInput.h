@@ -139,10 +139,12 @@ class RyxInput {
     std::unique_ptr<platform::DirectInput> dxInput;
     std::unique_ptr<platform::DirectInputDevice> keyboardDevice;
     std::array<std::unique_ptr<platform::DirectInputDevice>, MAX_JOYSTICKS> joystickDevice;
-    // Where the field of view lies in the window: the graphics device's viewport.
+    // Where the field of view lies in the window without a graphics device (tools and tests); with one,
+    // its viewport and fov count.
     ScreenMapping screenMapping;
 
   private:
+    ScreenMapping currentMapping() const;
     static constexpr int BUTTON_UP = 0;
     static constexpr int BUTTON_DOWN = 1;
     static constexpr int BUTTON_CLICKED = 2;

@@ -7,6 +7,7 @@
 #include "RyxAudio.h"
 #include "RyxBase.h"
 #include "TestSupport.h"
+#include "ScriptedAudioBackend.h"
 #include "ryx/platform/Audio.h"
 #include "ryx/platform/AudioBackend.h"
 #include "ryx/platform/Clock.h"
@@ -19,39 +20,6 @@
 #include <vector>
 
 namespace audiotest {
-
-// A scripted sound system: its devices, which of them fail to open (by list index), the indices tried,
-// and the render function of the one that opened, so the test pulls the frames itself.
-struct ScriptedSoundSystem {
-    std::vector<platform::AudioBackendDevice> devices;
-    std::map<size_t, int32_t> failures;
-    std::vector<size_t> attempts;
-    platform::AudioRenderFunction render;
-};
-
-class ScriptedOutput : public platform::AudioOutput {
-  public:
-    uint32_t bufferMilliseconds() const override { return 10; }
-};
-
-class ScriptedBackend : public platform::AudioBackend {
-  public:
-    explicit ScriptedBackend(ScriptedSoundSystem& system) : system(system) {}
-    std::vector<platform::AudioBackendDevice> listDevices() override { return system.devices; }
-    std::unique_ptr<platform::AudioOutput> open(size_t index, uint32_t, platform::AudioRenderFunction render,
-                                                int32_t& error) override {
-        system.attempts.push_back(index);
-        if (const auto failure = system.failures.find(index); failure != system.failures.end()) {
-            error = failure->second;
-            return nullptr;
-        }
-        system.render = std::move(render);
-        return std::make_unique<ScriptedOutput>();
-    }
-
-  private:
-    ScriptedSoundSystem& system;
-};
 
 // Installs the engine's clocks before the engine starts and restores the real ones afterwards.
 class ScriptedClock {

@@ -1,4 +1,5 @@
 #include "AudioFixtures.h"
+#include "ScriptedAudioBackend.h"
 #include "ryx/platform/Audio.h"
 #include "ryx/platform/AudioBackend.h"
 #include "ryx/platform/Clock.h"
@@ -6,45 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace {
 
 using namespace platform;
-
-// A scripted sound system: its devices, which of them fail to open, and the render function of the one
-// that opened, so the test pulls the frames itself.
-struct FakeSoundSystem {
-    std::vector<AudioBackendDevice> devices;
-    std::map<size_t, int32_t> failures;
-    std::vector<size_t> attempts;
-    AudioRenderFunction render;
-};
-
-class FakeOutput : public AudioOutput {
-  public:
-    uint32_t bufferMilliseconds() const override { return 10; }
-};
-
-class FakeBackend : public AudioBackend {
-  public:
-    explicit FakeBackend(FakeSoundSystem& system) : system(system) {}
-    std::vector<AudioBackendDevice> listDevices() override { return system.devices; }
-    std::unique_ptr<AudioOutput> open(size_t index, uint32_t, AudioRenderFunction render,
-                                      int32_t& error) override {
-        system.attempts.push_back(index);
-        if (const auto failure = system.failures.find(index); failure != system.failures.end()) {
-            error = failure->second;
-            return nullptr;
-        }
-        system.render = std::move(render);
-        return std::make_unique<FakeOutput>();
-    }
-
-  private:
-    FakeSoundSystem& system;
-};
 
 class AudioSystemTest : public ::testing::Test {
   protected:
@@ -52,7 +19,7 @@ class AudioSystemTest : public ::testing::Test {
 
     void SetUp() override {
         sound.devices = {{"Speakers", "fake", true}, {"Headphones", "fake", false}};
-        setAudioBackend(std::make_unique<FakeBackend>(sound));
+        setAudioBackend(std::make_unique<audiotest::ScriptedBackend>(sound));
     }
     void TearDown() override {
         audioFree();
@@ -76,7 +43,7 @@ class AudioSystemTest : public ::testing::Test {
         return audioSampleLoad(wav.data(), static_cast<uint32_t>(wav.size()), maxPlaybacks, flags);
     }
 
-    FakeSoundSystem sound;
+    audiotest::ScriptedSoundSystem sound;
 };
 
 TEST_F(AudioSystemTest, ReportsItsVersionAndTheDocumentedErrorNames) {

@@ -3,6 +3,7 @@
 #include "GraphicsTestSupport.h"
 #include "MemoryImageFile.h"
 #include "RectF.h"
+#include "RyxInput.h"
 #include "RyxBase.h"
 #include "StringUtils.h"
 #include "Texture.h"
@@ -172,6 +173,18 @@ TEST(RyxGraphics, LetterboxBarsTakeTheClearColourAroundTheViewport) {
 
     EXPECT_EQ(graphics.screenToFov(0, 77, 0), V3(0, 480, 0));
     EXPECT_EQ(graphics.screenToFov(-5, 300, 0).x, 0.0f);
+}
+
+TEST(RyxGraphics, MousePositionsMapOntoTheLetterboxedViewport) {
+    GraphicsTestEngine test(windowedConfig(200));
+    test.useBackBufferAsIfFullScreen(1024, 768);
+    test.engine->pRyxInput = std::make_unique<RyxInput>();
+    const RyxInput& input = *test.engine->pRyxInput;
+    EXPECT_EQ(input.windowToScreen(V3(0, 77, 0)), V3(0, 480, 0));
+    EXPECT_EQ(input.windowToScreen(V3(512, 384, 0)), V3(400, 240, 0));
+    EXPECT_EQ(input.windowToScreen(V3(1024, 700, 0)), V3(800, 0, 0));
+    EXPECT_EQ(input.screenToWindow(V3(800, 0, 0)), V3(1024, 691, 0));
+    test.engine->pRyxInput.reset();
 }
 
 TEST(RyxGraphics, HardwareVertexProcessingFollowsTheSettingAndTheCaps) {
