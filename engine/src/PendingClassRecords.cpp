@@ -31,9 +31,6 @@ RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr
 namespace {
 
 // Engine classes.
-RuntimeClass fontCacheClassRecord(u"FontCache", &RyxBase::classRecord, nullptr);
-RuntimeClass fontCacheEntryClassRecord(u"FontCacheEntry", &RyxBase::classRecord, nullptr);
-RuntimeClass fontGDIClassRecord(u"FontGDI", &RyxBase::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 
 // Game classes.
