@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include "ErrorManager.h"
+#include "FontGDI.h"
 #include "Logger.h"
 #include "Ryx.h"
 #include "RyxGraphics.h"
@@ -41,14 +42,17 @@ void Console::setUpView() {
     const bool bHasViewport = graphics && graphics->viewportWidth > 0 && graphics->viewportHeight > 0;
     // Without a device the view spans the field of view.
     const float width = static_cast<float>(bHasViewport ? graphics->viewportWidth : RyxGraphics::FOV_WIDTH);
-    const float height = static_cast<float>(bHasViewport ? graphics->viewportHeight : RyxGraphics::FOV_HEIGHT);
+    const float height =
+        static_cast<float>(bHasViewport ? graphics->viewportHeight : RyxGraphics::FOV_HEIGHT);
     pCamera->eye = V3(0.0f, 0.0f, -width / 2.0f);
     pCamera->lookAt = V3(0.0f, 0.0f, 0.0f);
     pCamera->aspect = height / width;
     pCamera->tick(0.0, 0.0);
 }
 
-void Console::onPresentationRestored() { setUpView(); }
+void Console::onPresentationRestored() {
+    setUpView();
+}
 
 void Console::tickContents(double, double) {
     if (!ryx->pRyxInput || toggleVisibility() || !bVisible) {
@@ -92,6 +96,20 @@ void Console::scroll() {
             ++scrollIndex;
         }
     }
+}
+
+void Console::renderContents() {
+    if (!bVisible || !ryx->pDebugFont) {
+        return;
+    }
+    FontGDI& font = *ryx->pDebugFont;
+    // The debug overlays of the draws would decorate the console's own text.
+    const int savedDebugLevel = ryx->debugLevel;
+    ryx->debugLevel = 0;
+    for (const PlacedText& line : layoutLines(static_cast<float>(font.pixelHeight))) {
+        font.drawText(line.x, line.y, 0.0f, TEXT_COLOUR, 0, line.text);
+    }
+    ryx->debugLevel = savedDebugLevel;
 }
 
 std::vector<PlacedText> Console::layoutLines(float lineHeight) const {

@@ -29,6 +29,8 @@ class Console : public Context {
     void onPresentationRestored() override;
     // Toggling, typing and scrolling; the console's children are not ticked.
     void tickContents(double time, double dt) override;
+    // The input line and the history in the debug font, only while visible.
+    void renderContents() override;
     virtual void executeCommand(const std::u16string& command);
 
     // Adds a line to the history and the log; the view follows unless it was scrolled back.

@@ -25,6 +25,7 @@ class RyxNetwork;
 class RyxAudio;
 class RyxGraphics;
 class Console;
+class FontGDI;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -54,6 +55,8 @@ class Ryx {
 
 public:
     static constexpr int STAT_RING_SIZE = 512;
+    // The statistics rings: work time in milliseconds, then resident bytes by kind.
+    enum StatRing { RING_WORK_TIME, RING_TEXTURE_BYTES, RING_IMAGE_BYTES, RING_SOUND_BYTES, RING_STREAM_BYTES };
 
     // The engine of the program, on its main window.
     explicit Ryx(platform::Window* hWindowHandle);
@@ -88,6 +91,7 @@ public:
     std::unique_ptr<RyxAudio> pRyxAudio;
     std::unique_ptr<Console> pConsole;
     RyxTimer timer;
+    std::unique_ptr<FontGDI> pDebugFont;
     std::unique_ptr<EventDispatcher> pEventDispatcher;
     std::unique_ptr<RyxInput> pRyxInput;
     std::unique_ptr<TextTable> pLanguage;

@@ -3,6 +3,7 @@
 #include "ErrorManager.h"
 #include "EventDispatcher.h"
 #include "FileUtils.h"
+#include "FontGDI.h"
 #include "GameInfo.h"
 #include "HResult.h"
 #include "Logger.h"
@@ -32,8 +33,6 @@ constexpr uint32_t PAUSED_SLEEP_MILLISECONDS = 500;
 constexpr uint32_t UNFOCUSED_FROZEN_SLEEP_MILLISECONDS = 100;
 constexpr uint32_t LOST_DEVICE_SLEEP_MILLISECONDS = 1000;
 constexpr double MINIMUM_FRAME_TIME = 0.00001;
-
-enum StatRing { WORK_TIME, TEXTURE_BYTES, IMAGE_BYTES, SOUND_BYTES, STREAM_BYTES };
 
 int clampedBytes(int64_t bytes) { return static_cast<int>(std::min<int64_t>(bytes, INT32_MAX)); }
 
@@ -165,11 +164,11 @@ void Ryx::recordFrameStatistics() {
     workTime = std::max(workTime, MINIMUM_FRAME_TIME);
     fps = 1.0 / frameTime;
     const size_t slot = static_cast<size_t>(frameCounter % STAT_RING_SIZE);
-    statRings[WORK_TIME][slot] = static_cast<int>(workTime * 1000);
-    statRings[TEXTURE_BYTES][slot] = clampedBytes(Texture::deviceBytes);
-    statRings[IMAGE_BYTES][slot] = clampedBytes(memoryImageFileBytes);
-    statRings[SOUND_BYTES][slot] = soundBytes;
-    statRings[STREAM_BYTES][slot] = streamBytes;
+    statRings[RING_WORK_TIME][slot] = static_cast<int>(workTime * 1000);
+    statRings[RING_TEXTURE_BYTES][slot] = clampedBytes(Texture::deviceBytes);
+    statRings[RING_IMAGE_BYTES][slot] = clampedBytes(memoryImageFileBytes);
+    statRings[RING_SOUND_BYTES][slot] = soundBytes;
+    statRings[RING_STREAM_BYTES][slot] = streamBytes;
 }
 
 void Ryx::serveScreenshotKey(Context* root) {
@@ -185,8 +184,12 @@ void Ryx::serveScreenshotKey(Context* root) {
 
 void Ryx::drawDebugDisplays() {
     debugOverlay.saveCounters(*this);
-    if (pConsole) {
-        pConsole->renderWrapper();
+    if (!pConsole) {
+        return;
+    }
+    pConsole->renderWrapper();
+    if (debugLevel != 0 && pDebugFont) {
+        debugOverlay.draw(*pConsole, *pDebugFont);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Console.h"
+#include "DebugDisplayTestSupport.h"
 #include "FatalErrorCapture.h"
 #include "InputTestSupport.h"
 #include "TimeKeeper.h"
@@ -177,7 +178,7 @@ TEST_F(ConsoleTest, LayoutShowsTheInputLineAndFortyOneHistoryLines) {
         console->print(u"%d", i);
     }
     console->inputLine = u"debug";
-    ryx().timer.tickStart = 10.1;  // 80 eighths of a second: even, the cursor shows
+    ryx().timer.tickStart = 10.1; // 80 eighths of a second: even, the cursor shows
     const std::vector<PlacedText> lines = console->layoutLines(12.0f);
     ASSERT_EQ(lines.size(), 42u);
     EXPECT_EQ(lines[0].text, u"> debug_");
@@ -199,7 +200,8 @@ TEST_F(ConsoleTest, LayoutShowsTheInputLineAndFortyOneHistoryLines) {
 
 TEST_F(ConsoleTest, CrashIsAFatalError) {
     const std::u16string text = fatalTextOf([this] { console->executeCommand(u"crash"); });
-    EXPECT_EQ(text.rfind(u"Error: Crash requested.\n Function: Console::executeCommand()\n File: Console", 0), 0u)
+    EXPECT_EQ(text.rfind(u"Error: Crash requested.\n Function: Console::executeCommand()\n File: Console", 0),
+              0u)
         << wideToUtf8(text);
 }
 
@@ -216,6 +218,23 @@ TEST_F(ConsoleTest, Crash2EndsTheProcessThroughTheCrashHandler) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     EXPECT_NE(readWholeFile(crashFolder.file("crash.FVL.mdmp")).find("(SIGSEGV)"), std::string::npos);
+}
+
+TEST_F(DebugDisplayDeviceTest, ConsoleDrawsItsLinesAtTheLowerLeftOnlyWhileVisible) {
+    for (int i = 0; i < 5; ++i) {
+        console().print(u"line %d of the console", i);
+    }
+    test.engine->debugLevel = 0x08;
+    render([this] { console().renderWrapper(); });
+    EXPECT_EQ(litPixels(0, 0, 400, 240), 0) << "hidden";
+
+    console().bVisible = true;
+    render([this] { console().renderWrapper(); });
+    EXPECT_GT(litPixels(0, 228, 200, 240), 0) << "the input line";
+    EXPECT_GT(litPixels(0, 168, 200, 180), 0) << "the oldest of five history lines";
+    EXPECT_EQ(litPixels(0, 0, 400, 160), 0) << "nothing above the history";
+    EXPECT_EQ(litPixels(250, 160, 400, 240), 0) << "short lines stay left";
+    EXPECT_EQ(test.engine->debugLevel, 0x08) << "the debug level is back after drawing";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DebugOverlay.h"
+#include "DebugDisplayTestSupport.h"
 #include "InputTestSupport.h"
 #include "MemoryFile.h"
 #include "MemoryImageFile.h"
@@ -88,7 +89,7 @@ TEST_F(DebugOverlayTest, LinesShowTheFrameStatisticsAndInput) {
     setFrameTimes();
     setCounters();
     overlay.saveCounters(ryx());
-    ryx().statVertices = 999;  // the console's own drawing, after the save
+    ryx().statVertices = 999; // the console's own drawing, after the save
     ryx().fps = 50.0;
     ryx().busyTime = 1.5;
     ryx().frameCounter = 100;
@@ -106,12 +107,14 @@ TEST_F(DebugOverlayTest, LinesShowTheFrameStatisticsAndInput) {
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], u"frame: fps=57.1(forced=50.0), avg=15.0ms, accuracy=2.1ms, audio=0.00%");
     EXPECT_EQ(lines[1], u"global clock: 12.500 , delta 0.040");
-    EXPECT_EQ(lines[2], u"tick( 3ms), console( 1ms), render(12ms), hud( 9ms), present(11ms), timerwait(22ms), "
-                        u"misc( 6ms)");
+    EXPECT_EQ(lines[2],
+              u"tick( 3ms), console( 1ms), render(12ms), hud( 9ms), present(11ms), timerwait(22ms), "
+              u"misc( 6ms)");
     EXPECT_EQ(lines[3], u"10/20 renderables, 300 vertices, 12 vbuffer writes, 5 update visuals, 3 invXforms, "
                         u"7 collisions");
-    EXPECT_EQ(lines[4], u"resident: 2048K textures (4 used: 256K), 10K memoryimagefiles, 3K sounds, 0K streams, "
-                        u"5K memoryfiles.");
+    EXPECT_EQ(lines[4],
+              u"resident: 2048K textures (4 used: 256K), 10K memoryimagefiles, 3K sounds, 0K streams, "
+              u"5K memoryfiles.");
     EXPECT_EQ(lines[5], u"inputMode 1. mouse: 400.000,240.000,240.000");
     EXPECT_EQ(lines[6].find(u"button: "), 0u);
     EXPECT_NE(lines[6].find(u"| MDOWN MPRESSED "), std::u16string::npos) << wideToUtf8(lines[6]);
@@ -136,6 +139,28 @@ TEST_F(DebugOverlayTest, EachBitSelectsItsLines) {
             EXPECT_EQ(lines[0].find(u"global clock: "), 0u);
         }
     }
+}
+
+TEST_F(DebugDisplayDeviceTest, OverlayLinesStartAtTheTopLeftAndGraphsRiseFromTheLowerRight) {
+    Ryx& engine = *test.engine;
+    engine.bDebugLocked = true; // a black clear colour, so that red lines show
+    const auto draw = [&engine] { engine.debugOverlay.draw(*engine.pConsole, *engine.pDebugFont); };
+    engine.debugLevel = DebugOverlay::LEVEL_FRAME_LINE;
+    render(draw);
+    EXPECT_GT(litPixels(0, 0, 200, 12), 0);
+    EXPECT_EQ(litPixels(0, 12, 400, 240), 0) << "one line only";
+
+    engine.debugLevel = DebugOverlay::LEVEL_GRAPHS;
+    engine.statRings[Ryx::RING_WORK_TIME].fill(50);
+    engine.statRings[Ryx::RING_TEXTURE_BYTES].fill(2 * 1024 * 1024);
+    engine.timer.period = 0.1;
+    render(draw);
+    const auto redOnly = [](uint32_t pixel) { return red(pixel) > 0x60 && green(pixel) < 0x40; };
+    const auto greenOnly = [](uint32_t pixel) { return green(pixel) > 0x80 && red(pixel) < 0x40; };
+    EXPECT_GT(countPixels(100, 188, 300, 193, redOnly), 150) << "50 ms of work a frame";
+    EXPECT_GT(countPixels(100, 138, 300, 143, redOnly), 150) << "the frame period of 100 ms";
+    EXPECT_GT(countPixels(100, 110, 300, 115, greenOnly), 150) << "the largest memory graph at full height";
+    EXPECT_EQ(litPixels(0, 0, 400, 60), 0) << "no text lines";
 }
 
 } // namespace
