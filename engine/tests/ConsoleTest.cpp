@@ -237,4 +237,17 @@ TEST_F(DebugDisplayDeviceTest, ConsoleDrawsItsLinesAtTheLowerLeftOnlyWhileVisibl
     EXPECT_EQ(test.engine->debugLevel, 0x08) << "the debug level is back after drawing";
 }
 
+TEST_F(DebugDisplayDeviceTest, ConsoleViewSpansTheViewportOneUnitPerPixel) {
+    const RectF view = console().pCamera->getViewRect(0.0f);
+    EXPECT_FLOAT_EQ(view.left, -200.0f);
+    EXPECT_FLOAT_EQ(view.bottom, -120.0f);
+
+    test.graphics().viewportWidth = 1000;
+    test.graphics().viewportHeight = 500;
+    console().onPresentationRestored();
+    const RectF restored = console().pCamera->getViewRect(0.0f);
+    EXPECT_FLOAT_EQ(restored.left, -500.0f);
+    EXPECT_FLOAT_EQ(restored.top, 250.0f);
+}
+
 } // namespace
