@@ -31,7 +31,6 @@ RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr
 namespace {
 
 // Engine classes.
-RuntimeClass consoleClassRecord(u"Console", &Context::classRecord, nullptr);
 RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 
 // Game classes.

@@ -1,9 +1,11 @@
 #include "Ryx.h"
 
 #include "ChildIterator.h"
+#include "Console.h"
 #include "ErrorManager.h"
 #include "EventDispatcher.h"
 #include "FileManager.h"
+#include "FontGDI.h"
 #include "GameInfo.h"
 #include "MemoryIniFile.h"
 #include "Random.h"
@@ -26,6 +28,7 @@ Ryx::LanguageFactory Ryx::languageFactory = nullptr;
 
 namespace {
 constexpr int DEBUG_UNLOCK_CODE = 61370;
+constexpr int32_t DEBUG_FONT_PIXEL_HEIGHT = 12;
 const std::u16string ENGINE_SECTION = u"Ryx";
 }  // namespace
 
@@ -55,6 +58,8 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     pRyxGraphics = std::make_unique<RyxGraphics>();
     pRyxInput->initPointer();
     pRyxAudio = std::make_unique<RyxAudio>();
+    pDebugFont = std::make_unique<FontGDI>(DEBUG_FONT_PIXEL_HEIGHT, V3(1.0f, 1.0f, 1.0f), u"Arial");
+    pConsole = std::make_unique<Console>();
     pRyxNetwork = std::make_unique<RyxNetwork>();
     if (languageFactory) {
         pLanguage = languageFactory();
@@ -143,6 +148,10 @@ Ryx::~Ryx() {
     pLanguage.reset();
     RYX_LOG(u"2...");
     pRyxNetwork.reset();
+    RYX_LOG(u"3...");
+    pConsole.reset();
+    RYX_LOG(u"4...");
+    pDebugFont.reset();
     RYX_LOG(u"5...");
     pRyxAudio.reset();
     RYX_LOG(u"6...");

@@ -1,4 +1,6 @@
 #pragma once
+#include "DebugOverlay.h"
+#include "FrameTimestamps.h"
 #include "ObjectList.h"
 #include "RuntimeClass.h"
 #include "RyxTimer.h"
@@ -22,6 +24,8 @@ class RyxBase;
 class RyxNetwork;
 class RyxAudio;
 class RyxGraphics;
+class Console;
+class FontGDI;
 
 constexpr int MODE_FROZEN = 1;
 constexpr int MODE_PAUSED = 2;
@@ -51,6 +55,8 @@ class Ryx {
 
 public:
     static constexpr int STAT_RING_SIZE = 512;
+    // The statistics rings: work time in milliseconds, then resident bytes by kind.
+    enum StatRing { RING_WORK_TIME, RING_TEXTURE_BYTES, RING_IMAGE_BYTES, RING_SOUND_BYTES, RING_STREAM_BYTES };
 
     // The engine of the program, on its main window.
     explicit Ryx(platform::Window* hWindowHandle);
@@ -83,7 +89,9 @@ public:
     std::unique_ptr<TimeKeeper> pTimeKeeper;
     std::unique_ptr<RyxNetwork> pRyxNetwork;
     std::unique_ptr<RyxAudio> pRyxAudio;
+    std::unique_ptr<Console> pConsole;
     RyxTimer timer;
+    std::unique_ptr<FontGDI> pDebugFont;
     std::unique_ptr<EventDispatcher> pEventDispatcher;
     std::unique_ptr<RyxInput> pRyxInput;
     std::unique_ptr<TextTable> pLanguage;
@@ -122,11 +130,11 @@ public:
     std::array<std::array<int, STAT_RING_SIZE>, 5> statRings{};
     ObjectList allObjects;
     double lastFrameEnd = 0;
-    // Engine time at the start of the current ticking frame's work.
-    double frameStartTime = 0;
+    FrameTimestamps frameTimes;
     double busyTime = 0;
     Context* pCurrentContext = nullptr;
     int ryxMode = MODE_OK;
+    DebugOverlay debugOverlay;
 
 private:
     // The mode check at the start of a frame; false when this frame ends at once.
@@ -136,6 +144,8 @@ private:
     void tickFrame(Context* root);
     void recordFrameStatistics();
     void serveScreenshotKey(Context* root);
+    // The console and the debug overlay over the rendered frame.
+    void drawDebugDisplays();
     void startLog(const std::u16string& logPath, const char16_t* banner);
     void readStaticConfig();
     void readUserConfig();

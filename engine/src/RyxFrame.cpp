@@ -1,7 +1,9 @@
+#include "Console.h"
 #include "Context.h"
 #include "ErrorManager.h"
 #include "EventDispatcher.h"
 #include "FileUtils.h"
+#include "FontGDI.h"
 #include "GameInfo.h"
 #include "HResult.h"
 #include "Logger.h"
@@ -31,8 +33,6 @@ constexpr uint32_t PAUSED_SLEEP_MILLISECONDS = 500;
 constexpr uint32_t UNFOCUSED_FROZEN_SLEEP_MILLISECONDS = 100;
 constexpr uint32_t LOST_DEVICE_SLEEP_MILLISECONDS = 1000;
 constexpr double MINIMUM_FRAME_TIME = 0.00001;
-
-enum StatRing { WORK_TIME, TEXTURE_BYTES, IMAGE_BYTES, SOUND_BYTES, STREAM_BYTES };
 
 int clampedBytes(int64_t bytes) { return static_cast<int>(std::min<int64_t>(bytes, INT32_MAX)); }
 
@@ -136,31 +136,39 @@ void Ryx::tickFrame(Context* root) {
     ++frameCounter;
     pRyxInput->update();
     platform::audioUpdate();
-    frameStartTime = pTimeKeeper->getTime();
+    frameTimes.tickStart = pTimeKeeper->getTime();
+    frameTimes.frameStart = pTimeKeeper->getTime();
     if (lastFrameEnd == 0) {
-        lastFrameEnd = frameStartTime;
+        lastFrameEnd = frameTimes.frameStart;
     }
     if (root) {
         root->tickWrapper(0, 0);
         pEventDispatcher->processEvents(root);
     }
+    frameTimes.eventsEnd = pTimeKeeper->getTime();
+    if (pConsole) {
+        pConsole->tickWrapper(0, 0);
+    }
+    frameTimes.consoleEnd = pTimeKeeper->getTime();
 }
 
 void Ryx::recordFrameStatistics() {
     const double now = pTimeKeeper->getTime();
+    frameTimes.previousRenderEnd = frameTimes.renderEnd;
+    frameTimes.renderEnd = now;
     double frameTime = now - lastFrameEnd;
-    double workTime = now - frameStartTime;
+    double workTime = now - frameTimes.frameStart;
     lastFrameEnd = now;
     busyTime += workTime;
     frameTime = std::max(frameTime, MINIMUM_FRAME_TIME);
     workTime = std::max(workTime, MINIMUM_FRAME_TIME);
     fps = 1.0 / frameTime;
     const size_t slot = static_cast<size_t>(frameCounter % STAT_RING_SIZE);
-    statRings[WORK_TIME][slot] = static_cast<int>(workTime * 1000);
-    statRings[TEXTURE_BYTES][slot] = clampedBytes(Texture::deviceBytes);
-    statRings[IMAGE_BYTES][slot] = clampedBytes(memoryImageFileBytes);
-    statRings[SOUND_BYTES][slot] = soundBytes;
-    statRings[STREAM_BYTES][slot] = streamBytes;
+    statRings[RING_WORK_TIME][slot] = static_cast<int>(workTime * 1000);
+    statRings[RING_TEXTURE_BYTES][slot] = clampedBytes(Texture::deviceBytes);
+    statRings[RING_IMAGE_BYTES][slot] = clampedBytes(memoryImageFileBytes);
+    statRings[RING_SOUND_BYTES][slot] = soundBytes;
+    statRings[RING_STREAM_BYTES][slot] = streamBytes;
 }
 
 void Ryx::serveScreenshotKey(Context* root) {
@@ -172,6 +180,17 @@ void Ryx::serveScreenshotKey(Context* root) {
                      formatUtcDate(static_cast<int64_t>(std::time(nullptr))), pTimeKeeper->getTime(),
                      pRyxInput->isKeyDown(KEY_RIGHT_SHIFT) ? u"tga" : u"bmp");
     pRyxGraphics->saveScreenshot(root, name);
+}
+
+void Ryx::drawDebugDisplays() {
+    debugOverlay.saveCounters(*this);
+    if (!pConsole) {
+        return;
+    }
+    pConsole->renderWrapper();
+    if (debugLevel != 0 && pDebugFont) {
+        debugOverlay.draw(*pConsole, *pDebugFont);
+    }
 }
 
 void Ryx::frame(Context* root) {
@@ -192,11 +211,15 @@ void Ryx::frame(Context* root) {
     if (bTicking) {
         recordFrameStatistics();
         serveScreenshotKey(root);
+        drawDebugDisplays();
     }
     device.endScene();
+    frameTimes.sceneEnd = pTimeKeeper->getTime();
     pRyxGraphics->flip();
     if (bTicking) {
+        frameTimes.presentEnd = pTimeKeeper->getTime();
         timer.wait();
+        frameTimes.waitEnd = pTimeKeeper->getTime();
     }
     pRyxInput->typedCharacter = 0;
     if (bDeviceLost) {

@@ -2,14 +2,17 @@
 
 #include "ByteBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <cwchar>
 
 namespace {
 
 constexpr size_t MAX_FORMATTED_LENGTH = 65535;
+constexpr int DECIMAL_BASE = 10;
 constexpr std::u16string_view FORMAT_FAILED = u"<XXX>";
 
 bool isTrimmed(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -414,6 +417,26 @@ int parseInt(std::u16string_view text) {
 double parseDouble(std::u16string_view text) {
     double value = 0;
     return std::sscanf(narrowNumberText(text).c_str(), "%lf", &value) == 1 ? value : 0;
+}
+
+std::optional<int> scanInt(std::u16string_view text) {
+    const std::string narrow = narrowNumberText(text);
+    char* end = nullptr;
+    const long long value = std::strtoll(narrow.c_str(), &end, DECIMAL_BASE);
+    if (end == narrow.c_str()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+std::optional<double> scanDouble(std::u16string_view text) {
+    const std::string narrow = narrowNumberText(text);
+    char* end = nullptr;
+    const double value = std::strtod(narrow.c_str(), &end);
+    if (end == narrow.c_str()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 uint32_t lerpColor(uint32_t a, uint32_t b, float t) {

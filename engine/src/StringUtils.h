@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,6 +93,11 @@ std::vector<std::u16string> splitLines(std::u16string_view text);
 // "%d" / "%lf" scan conversions; 0 when no number can be read.
 int parseInt(std::u16string_view text);
 double parseDouble(std::u16string_view text);
+// The number that starts the text as scanf's "%d" and "%lf" read it: leading white space skipped, an
+// optional sign, at least one digit; what follows is ignored. Nothing when no number is there. An int
+// beyond its range reads as the nearest end of the range.
+std::optional<int> scanInt(std::u16string_view text);
+std::optional<double> scanDouble(std::u16string_view text);
 // Per-channel interpolation of two ARGB colours, truncated toward zero.
 uint32_t lerpColor(uint32_t a, uint32_t b, float t);
 // UTC time as "%Y-%m-%d %H.%M.%S".

@@ -1,3 +1,4 @@
+#include "Console.h"
 #include "Context.h"
 #include "EventDispatcher.h"
 #include "GraphicsTestSupport.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,21 @@ TEST_F(RyxFrameTest, FrameWithoutRootStillCountsAndPresents) {
     engine().frame(nullptr);
     EXPECT_EQ(engine().frameCounter, 2);
     EXPECT_GT(engine().fps, 0);
+}
+
+TEST_F(RyxFrameTest, ConsoleTicksWithoutARootAndTheFrameTimesFollowTheSteps) {
+    engine().pConsole = std::make_unique<Console>();
+    engine().pConsole->bVisible = true;
+    engine().pRyxInput->typedCharacter = u'a';
+    engine().frame(nullptr);
+    EXPECT_EQ(engine().pConsole->inputLine, u"a");
+    EXPECT_EQ(engine().pRyxInput->typedCharacter, 0) << "cleared at the end of the frame";
+    const FrameTimestamps& t = engine().frameTimes;
+    const std::vector<double> steps{t.tickStart,  t.frameStart, t.eventsEnd,  t.consoleEnd,
+                                    t.renderEnd,  t.sceneEnd,   t.presentEnd, t.waitEnd};
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_GT(t.waitEnd, t.tickStart);
+    engine().pConsole.reset();
 }
 
 }  // namespace

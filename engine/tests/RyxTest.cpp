@@ -55,9 +55,13 @@ TEST_F(EngineStartTest, FirstRunWritesEverySettingWithItsDefault) {
                         "instructed to do so!\r\n"),
               std::string::npos);
     EXPECT_NE(readWholeFile(home.dataFolder() + "FVL.cfg").find("[RyxAudio]\r\n"), std::string::npos);
+    EXPECT_NE(readWholeFile(home.dataFolder() + "FVL.cfg").find("[FontCache]\r\ncacheTTLframes="), std::string::npos);
     const std::string text = log();
     for (const char* line : {"\tRyx engine\r\n", "\tHQ2X: 1\r\n", "Ryx::Ryx(): Started.\r\n",
-                             "Ryx::~Ryx(): Initiating shutdown...\r\n", "Ryx::~Ryx(): 13...\r\n",
+                             "FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12).\r\n",
+                             "Console::Console(): Starting console...\r\n",
+                             "Ryx::~Ryx(): Initiating shutdown...\r\n", "Ryx::~Ryx(): 3...\r\n",
+                             "Ryx::~Ryx(): 4...\r\n", "Ryx::~Ryx(): 13...\r\n",
                              "Ryx::~Ryx(): Done. Clean exit.\r\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }

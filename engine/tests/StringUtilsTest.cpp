@@ -113,6 +113,23 @@ TEST(StringUtils, ParseNumbers) {
     EXPECT_DOUBLE_EQ(parseDouble(u"abc"), 0.0);
 }
 
+TEST(StringUtils, ScanReadsANumberOnlyWhereOneStarts) {
+    struct Case {
+        std::u16string_view text;
+        std::optional<int> value;
+    };
+    for (const Case& c : {Case{u" \t 3", 3}, Case{u"-12abc", -12}, Case{u"+7 8", 7}, Case{u"", std::nullopt},
+                          Case{u"   ", std::nullopt}, Case{u"-", std::nullopt}, Case{u"x1", std::nullopt},
+                          Case{u"99999999999", INT32_MAX}, Case{u"-99999999999", INT32_MIN}}) {
+        EXPECT_EQ(scanInt(c.text), c.value) << wideToUtf8(c.text);
+    }
+    EXPECT_EQ(scanDouble(u" 0.5s"), 0.5);
+    EXPECT_EQ(scanDouble(u"-2e1"), -20.0);
+    EXPECT_EQ(scanDouble(u".25"), 0.25);
+    EXPECT_EQ(scanDouble(u"."), std::nullopt);
+    EXPECT_EQ(scanDouble(u"\u00bd"), std::nullopt) << "no number beyond ASCII";
+}
+
 TEST(StringUtils, LerpColorTruncatesEachChannel) {
     EXPECT_EQ(lerpColor(0xFF000000u, 0xFFFFFFFFu, 0.5f), 0xFF7F7F7Fu);
     EXPECT_EQ(lerpColor(0x00000010u, 0x00000000u, 0.5f), 0x00000008u);

@@ -49,10 +49,11 @@ status=0
 wait "$first" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after the close request"
 
-for line in "Initiating shutdown..." "1..." "9..." "13..." "Done. Clean exit."; do
+for line in "Initiating shutdown..." "1..." "3..." "4..." "9..." "13..." "Done. Clean exit."; do
   grep -qF "$line" "$data/FVL.log" || fail "no '$line' in the log"
 done
-for key in "warning=" "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
+for key in "warning=" "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes" \
+  "[FontCache]" "cacheTTLframes="; do
   grep -qF "$key" "$data/FVL.cfg" || fail "no '$key' in FVL.cfg"
 done
 echo "program lifecycle: ok"

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -250,6 +251,18 @@ void setCrashLogSource(const std::string& logPath) {
     if (previous >= 0) {
         ::close(previous);
     }
+}
+
+void raiseCrash() {
+    ::raise(SIGSEGV);
+    // Still here: the signal was ignored or blocked.
+    ::signal(SIGSEGV, SIG_DFL);
+    sigset_t crashSignal;
+    sigemptyset(&crashSignal);
+    sigaddset(&crashSignal, SIGSEGV);
+    ::sigprocmask(SIG_UNBLOCK, &crashSignal, nullptr);
+    ::raise(SIGSEGV);
+    ::abort();
 }
 
 } // namespace platform

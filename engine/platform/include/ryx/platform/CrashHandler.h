@@ -15,4 +15,8 @@ bool installCrashHandler(const std::string& folder, const std::string& dumpFileN
 // cannot be opened) means no log to copy.
 void setCrashLogSource(const std::string& logPath);
 
+// Ends the process the way a crash does: SIGSEGV, which the installed handler takes; without one the
+// signal's default action ends the process.
+[[noreturn]] void raiseCrash();
+
 } // namespace platform
