@@ -81,31 +81,13 @@ float largestValue(const std::vector<std::vector<float>>& histories) {
     return largest;
 }
 
-// Untextured draws show their own colour only while the stage modulates; text drawn before may have left
-// it showing the texture alone.
-void useVertexColours() {
-    if (!ryx->pRyxGraphics || !ryx->pRyxGraphics->dxDevice) {
-        return;
-    }
-    platform::Direct3DDevice& device = *ryx->pRyxGraphics->dxDevice;
-    device.setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device.setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-}
-
 // One unit per frame from left, value times scale upward from bottom, in a temporary vertex buffer.
 void drawLineStrip(const std::vector<float>& values, float left, float bottom, float scale, D3DCOLOR colour) {
-    VertexBuffer strip(static_cast<int>(values.size()));
+    std::vector<Vertex> strip;
     for (size_t k = 0; k < values.size(); ++k) {
-        strip.vertexData[k] =
-            Vertex{left + static_cast<float>(k), bottom + values[k] * scale, 0.0f, colour, 0.0f, 0.0f};
+        strip.push_back(Vertex{left + static_cast<float>(k), bottom + values[k] * scale, 0.0f, colour, 0.0f, 0.0f});
     }
-    strip.upload();
-    if (ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice) {
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        ryx->pRyxGraphics->dxDevice->setTransform(D3DTS_WORLD, identity);
-    }
-    strip.draw(nullptr, PRIMITIVE_LINESTRIP, 0, -1);
+    VertexBuffer::drawUntexturedOnce(strip, PRIMITIVE_LINESTRIP);
 }
 
 } // namespace
@@ -241,7 +223,6 @@ void DebugOverlay::drawGraphs(const RectF& view, FontGDI& font) const {
     const float largest = largestValue(megabytes);
     const float memoryScale = MEMORY_GRAPH_HEIGHT / largest;
     const float left = view.right - static_cast<float>(Ryx::STAT_RING_SIZE);
-    useVertexColours();
     drawLineStrip(workTimes, left, view.bottom, 1.0f, WORK_TIME_COLOUR);
     const float periodHeight = view.bottom + static_cast<float>(ryx->timer.period * 1000.0);
     RectF{left, periodHeight, view.right, periodHeight}.drawLine(FRAME_PERIOD_COLOUR, 0);

@@ -1,10 +1,9 @@
 #include "RectF.h"
 
-#include "Ryx.h"
-#include "RyxGraphics.h"
 #include "VertexBuffer.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -14,20 +13,13 @@ struct Corner {
     D3DCOLOR color;
 };
 
-// Builds a temporary buffer of the corners, draws it once at world identity and lets it go.
+// Builds the corners at depth 0 without texture coordinates.
 void drawImmediate(std::initializer_list<Corner> corners, int primitiveType) {
-    VertexBuffer buffer(static_cast<int>(corners.size()));
-    int i = 0;
+    std::vector<Vertex> vertices;
     for (const Corner& corner : corners) {
-        buffer.vertexData[i++] = Vertex{corner.x, corner.y, 0.0f, corner.color, 0.0f, 0.0f};
+        vertices.push_back(Vertex{corner.x, corner.y, 0.0f, corner.color, 0.0f, 0.0f});
     }
-    buffer.upload();
-    if (ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice) {
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        ryx->pRyxGraphics->dxDevice->setTransform(D3DTS_WORLD, identity);
-    }
-    buffer.draw(nullptr, primitiveType, 0, -1);
+    VertexBuffer::drawUntexturedOnce(vertices, primitiveType);
 }
 
 } // namespace

@@ -154,6 +154,23 @@ void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int coun
     }
 }
 
+void VertexBuffer::drawUntexturedOnce(std::span<const Vertex> vertices, int primitiveType) {
+    VertexBuffer buffer(static_cast<int>(vertices.size()));
+    std::copy(vertices.begin(), vertices.end(), buffer.vertexData.get());
+    buffer.upload();
+    if (ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice) {
+        platform::Direct3DDevice& device = *ryx->pRyxGraphics->dxDevice;
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        device.setTransform(D3DTS_WORLD, identity);
+        if (!ryx->pRyxGraphics->bAlphaMaskPass) {
+            device.setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            device.setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        }
+    }
+    buffer.draw(nullptr, primitiveType, 0, -1);
+}
+
 void VertexBuffer::drawPrimitives(int primitiveType, int first, int count) {
     PrimitiveMapping mapping;
     if (!mapPrimitives(primitiveType, count, mapping)) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class Texture;
 
@@ -29,6 +30,10 @@ class VertexBuffer : public RyxBase {
     // Draws count vertices from first (all from first on when count is negative), tinted by vertex 0's
     // colour; the texture may be null.
     void draw(Texture* texture, int primitiveType, int first, int count);
+    // Draws the vertices once, untextured, from a temporary buffer at world identity: coordinates are
+    // world coordinates of the current view. Stage 0 modulates for the draw, so the shape shows its
+    // colour whatever the last object drawn left there.
+    static void drawUntexturedOnce(std::span<const Vertex> vertices, int primitiveType);
 
     std::unique_ptr<Vertex[]> vertexData;
     int32_t vertices = 0;

@@ -38,6 +38,14 @@ TEST_F(RectFTest, FilledRectangleIgnoresTheOrderOfItsEdges) {
     EXPECT_EQ(world._41, 0.0f);
 }
 
+// A white object drawn before leaves stage 0 showing the texture alone; the shape keeps its colour.
+TEST_F(RectFTest, ShapesShowTheirColourAfterAWhiteObject) {
+    test.device().setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    test.device().setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    RectF{0, 10, 10, 0}.drawFilledRect(0x80FF0000);
+    EXPECT_TRUE(colorNear(cell(5, 5), 0xFF800000, 2));
+}
+
 TEST_F(RectFTest, DegenerateRectangleFillsNothingAndItsOutlineIsALine) {
     const RectF line{10.5f, 30.5f, 10.5f, 0.5f};
     line.drawFilledRect(RED);
