@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double MINIMUM_WORK_TIME = 0.00001;
 constexpr int64_t KILOBYTE = 1024;
 constexpr int BYTES_PER_TEXTURE_PIXEL = 4;
 
@@ -117,12 +116,10 @@ std::vector<std::u16string> DebugOverlay::textLines() const {
 }
 
 std::u16string DebugOverlay::frameLine() const {
-    const FrameTimestamps& times = ryx->frameTimes;
-    const double possibleRate = 1.0 / std::max(times.renderEnd - times.frameStart, MINIMUM_WORK_TIME);
     const double averageMilliseconds =
         ryx->frameCounter > 0 ? ryx->busyTime * 1000.0 / ryx->frameCounter : 0.0;
     return formatString(u"frame: fps=%.1lf(forced=%.1lf), avg=%.1lfms, accuracy=%.1lfms, audio=%.2lf%%",
-                        possibleRate, ryx->fps, averageMilliseconds, ryx->timer.lateness * 1000.0,
+                        ryx->possibleFps, ryx->fps, averageMilliseconds, ryx->timer.lateness * 1000.0,
                         platform::audioGetCPU());
 }
 

@@ -107,6 +107,8 @@ public:
     bool bTickWhilePaused = false;
     double maxFrameTime = 1.0 / 30.0;
     double fps = 0;
+    // The rate the last ticking frame's work alone would allow: 1 / work time.
+    double possibleFps = 0;
     bool bShuttingDown = false;
     int singleLanguage = 0;
     std::u16string languageMask;

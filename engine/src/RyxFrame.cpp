@@ -163,6 +163,7 @@ void Ryx::recordFrameStatistics() {
     frameTime = std::max(frameTime, MINIMUM_FRAME_TIME);
     workTime = std::max(workTime, MINIMUM_FRAME_TIME);
     fps = 1.0 / frameTime;
+    possibleFps = 1.0 / workTime;
     const size_t slot = static_cast<size_t>(frameCounter % STAT_RING_SIZE);
     statRings[RING_WORK_TIME][slot] = static_cast<int>(workTime * 1000);
     statRings[RING_TEXTURE_BYTES][slot] = clampedBytes(Texture::deviceBytes);

@@ -409,16 +409,6 @@ std::vector<std::u16string> splitLines(std::u16string_view text) {
     return lines;
 }
 
-int parseInt(std::u16string_view text) {
-    int value = 0;
-    return std::sscanf(narrowNumberText(text).c_str(), "%d", &value) == 1 ? value : 0;
-}
-
-double parseDouble(std::u16string_view text) {
-    double value = 0;
-    return std::sscanf(narrowNumberText(text).c_str(), "%lf", &value) == 1 ? value : 0;
-}
-
 std::optional<int> scanInt(std::u16string_view text) {
     const std::string narrow = narrowNumberText(text);
     char* end = nullptr;
@@ -438,6 +428,10 @@ std::optional<double> scanDouble(std::u16string_view text) {
     }
     return value;
 }
+
+int parseInt(std::u16string_view text) { return scanInt(text).value_or(0); }
+
+double parseDouble(std::u16string_view text) { return scanDouble(text).value_or(0); }
 
 uint32_t lerpColor(uint32_t a, uint32_t b, float t) {
     uint32_t result = 0;

@@ -91,6 +91,7 @@ TEST_F(DebugOverlayTest, LinesShowTheFrameStatisticsAndInput) {
     overlay.saveCounters(ryx());
     ryx().statVertices = 999; // the console's own drawing, after the save
     ryx().fps = 50.0;
+    ryx().possibleFps = 1.0 / (9.9685 - 9.951);
     ryx().busyTime = 1.5;
     ryx().frameCounter = 100;
     ryx().timer.lateness = 0.0021;

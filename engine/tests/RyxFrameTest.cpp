@@ -117,6 +117,7 @@ TEST_F(RyxFrameTest, ConsoleTicksWithoutARootAndTheFrameTimesFollowTheSteps) {
                                     t.renderEnd,  t.sceneEnd,   t.presentEnd, t.waitEnd};
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
     EXPECT_GT(t.waitEnd, t.tickStart);
+    EXPECT_GE(engine().possibleFps, engine().fps) << "the work is part of the frame";
     engine().pConsole.reset();
 }
 
