@@ -3,13 +3,13 @@
 // ARCHIVE_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
 #include "BenchSupport.h"
-#include "ErrorManager.h"
-#include "FileManager.h"
-#include "HeadlessRyx.h"
-#include "MemoryFile.h"
-#include "Random.h"
-#include "StringUtils.h"
-#include "WadWriter.h"
+#include "core/ErrorManager.h"
+#include "io/FileManager.h"
+#include "core/HeadlessRyx.h"
+#include "io/MemoryFile.h"
+#include "util/Random.h"
+#include "util/StringUtils.h"
+#include "io/WadWriter.h"
 
 #include "MeanTimeReporter.h"
 

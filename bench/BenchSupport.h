@@ -1,6 +1,6 @@
 #pragma once
-#include "ErrorManager.h"
-#include "StringUtils.h"
+#include "core/ErrorManager.h"
+#include "util/StringUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,10 +4,10 @@
 // IMAGE_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
 #include "BenchSupport.h"
-#include "ErrorManager.h"
-#include "HeadlessRyx.h"
-#include "MemoryImageFile.h"
-#include "StringUtils.h"
+#include "core/ErrorManager.h"
+#include "core/HeadlessRyx.h"
+#include "image/MemoryImageFile.h"
+#include "util/StringUtils.h"
 
 #include "MeanTimeReporter.h"
 

@@ -6,15 +6,15 @@
 // workload (CI smoke run).
 
 #include "BenchSupport.h"
-#include "ErrorManager.h"
-#include "HeadlessRyx.h"
-#include "NetConnection.h"
-#include "NetHost.h"
-#include "Node.h"
-#include "Packet.h"
-#include "Random.h"
-#include "RyxNetwork.h"
-#include "StringUtils.h"
+#include "core/ErrorManager.h"
+#include "core/HeadlessRyx.h"
+#include "net/NetConnection.h"
+#include "net/NetHost.h"
+#include "net/Node.h"
+#include "net/Packet.h"
+#include "util/Random.h"
+#include "net/RyxNetwork.h"
+#include "util/StringUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>

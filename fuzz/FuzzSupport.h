@@ -1,5 +1,5 @@
 #pragma once
-#include "ErrorManager.h"
+#include "core/ErrorManager.h"
 
 // Fatal errors end one input, not the fuzzing run: the sink throws and the target catches.
 inline void installThrowingFatalErrorSink() {

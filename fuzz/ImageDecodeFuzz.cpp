@@ -1,5 +1,5 @@
 #include "FuzzSupport.h"
-#include "MemoryImageFile.h"
+#include "image/MemoryImageFile.h"
 
 #include <cstddef>
 #include <cstdint>

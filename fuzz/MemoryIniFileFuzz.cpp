@@ -1,5 +1,5 @@
-#include "ByteBuffer.h"
-#include "MemoryIniFile.h"
+#include "io/ByteBuffer.h"
+#include "io/MemoryIniFile.h"
 
 #include <cstddef>
 #include <cstdint>

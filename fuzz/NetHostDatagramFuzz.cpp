@@ -1,11 +1,11 @@
 #include "FuzzSupport.h"
-#include "HeadlessRyx.h"
-#include "NetAddress.h"
-#include "NetConnection.h"
-#include "NetHost.h"
-#include "Node.h"
-#include "Packet.h"
-#include "RyxNetwork.h"
+#include "core/HeadlessRyx.h"
+#include "net/NetAddress.h"
+#include "net/NetConnection.h"
+#include "net/NetHost.h"
+#include "net/Node.h"
+#include "net/Packet.h"
+#include "net/RyxNetwork.h"
 
 #include <cstddef>
 #include <cstdint>

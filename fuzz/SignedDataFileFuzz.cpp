@@ -1,4 +1,4 @@
-#include "SignedDataFile.h"
+#include "io/SignedDataFile.h"
 
 #include <cstddef>
 #include <cstdint>

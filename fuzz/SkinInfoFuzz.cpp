@@ -1,7 +1,7 @@
-#include "ByteBuffer.h"
+#include "io/ByteBuffer.h"
 #include "FuzzSupport.h"
-#include "MemoryIniFile.h"
-#include "SkinInfo.h"
+#include "io/MemoryIniFile.h"
+#include "render/SkinInfo.h"
 
 #include <cstddef>
 #include <cstdint>

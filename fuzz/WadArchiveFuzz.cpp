@@ -1,9 +1,9 @@
 // Mounts the input as an archive and reads every entry it lists.
 
-#include "FileManager.h"
+#include "io/FileManager.h"
 #include "FuzzSupport.h"
-#include "Stream.h"
-#include "StringUtils.h"
+#include "io/Stream.h"
+#include "util/StringUtils.h"
 
 #include <unistd.h>
 

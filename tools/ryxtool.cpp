@@ -1,16 +1,16 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
-#include "ErrorManager.h"
-#include "FileManager.h"
-#include "FileStream.h"
-#include "HeadlessRyx.h"
+#include "core/ErrorManager.h"
+#include "io/FileManager.h"
+#include "io/FileStream.h"
+#include "core/HeadlessRyx.h"
 #include "LevelDump.h"
-#include "MemoryFile.h"
-#include "Random.h"
-#include "SkinInfoFile.h"
-#include "StringUtils.h"
-#include "WadDirectoryReader.h"
-#include "WadWriter.h"
+#include "io/MemoryFile.h"
+#include "util/Random.h"
+#include "render/SkinInfoFile.h"
+#include "util/StringUtils.h"
+#include "io/WadDirectoryReader.h"
+#include "io/WadWriter.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,13 +1,13 @@
 // Writes the level files that the ryxtool dump test reads: a level of engine classes, the same level cut
 // short, and a level that names a class without a factory in this build.
 
-#include "HeadlessRyx.h"
-#include "NetRole.h"
-#include "Packet.h"
-#include "Random.h"
-#include "RootObject.h"
-#include "RuntimeClassManager.h"
-#include "RyxBasePointer.h"
+#include "core/HeadlessRyx.h"
+#include "net/NetRole.h"
+#include "net/Packet.h"
+#include "util/Random.h"
+#include "object/RootObject.h"
+#include "object/RuntimeClassManager.h"
+#include "object/RyxBasePointer.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,9 @@
-#include "ObjectGraphPacket.h"
-#include "FakeRole.h"
-#include "PropertyContainer.h"
-#include "PropertyInt.h"
-#include "PropertyPointer.h"
-#include "RuntimeClassManager.h"
+#include "net/ObjectGraphPacket.h"
+#include "support/FakeRole.h"
+#include "object/PropertyContainer.h"
+#include "object/PropertyInt.h"
+#include "object/PropertyPointer.h"
+#include "object/RuntimeClassManager.h"
 
 #include <gtest/gtest.h>
 

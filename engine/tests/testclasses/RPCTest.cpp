@@ -1,11 +1,11 @@
-#include "../FatalErrorCapture.h"
-#include "ErrorManager.h"
-#include "FakeRole.h"
-#include "Packet.h"
-#include "RpcAddChild.h"
-#include "RpcSetState.h"
-#include "RpcSetStateDelayed.h"
-#include "RuntimeClassManager.h"
+#include "support/FatalErrorCapture.h"
+#include "core/ErrorManager.h"
+#include "support/FakeRole.h"
+#include "net/Packet.h"
+#include "object/RpcAddChild.h"
+#include "object/RpcSetState.h"
+#include "object/RpcSetStateDelayed.h"
+#include "object/RuntimeClassManager.h"
 
 #include <gtest/gtest.h>
 

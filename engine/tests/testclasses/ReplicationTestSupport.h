@@ -1,10 +1,10 @@
 #pragma once
-#include "../TestSupport.h"
-#include "HeadlessRyx.h"
-#include "NetConnection.h"
-#include "Packet.h"
-#include "RootObject.h"
-#include "Server.h"
+#include "support/TestSupport.h"
+#include "core/HeadlessRyx.h"
+#include "net/NetConnection.h"
+#include "net/Packet.h"
+#include "object/RootObject.h"
+#include "net/Server.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "../FatalErrorCapture.h"
-#include "Node.h"
-#include "Random.h"
+#include "support/FatalErrorCapture.h"
+#include "net/Node.h"
+#include "util/Random.h"
 #include "ReplicationTestSupport.h"
-#include "RoleScope.h"
-#include "StringUtils.h"
+#include "net/RoleScope.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 

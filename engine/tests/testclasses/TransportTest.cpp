@@ -1,12 +1,12 @@
-#include "DemoPlayback.h"
-#include "DemoRecorder.h"
-#include "FileStream.h"
-#include "Node.h"
-#include "Random.h"
+#include "net/DemoPlayback.h"
+#include "net/DemoRecorder.h"
+#include "io/FileStream.h"
+#include "net/Node.h"
+#include "util/Random.h"
 #include "ReplicationTestSupport.h"
-#include "RoleScope.h"
-#include "RyxNetwork.h"
-#include "TimeKeeper.h"
+#include "net/RoleScope.h"
+#include "net/RyxNetwork.h"
+#include "core/TimeKeeper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "ProgramEntry.h"
 
-#include "ContextManager.h"
-#include "FileUtils.h"
-#include "GameInfo.h"
-#include "Language.h"
-#include "Logger.h"
-#include "MyGlobal.h"
-#include "Ryx.h"
-#include "StringUtils.h"
+#include "app/ContextManager.h"
+#include "io/FileUtils.h"
+#include "core/GameInfo.h"
+#include "language/Language.h"
+#include "core/Logger.h"
+#include "app/MyGlobal.h"
+#include "core/Ryx.h"
+#include "util/StringUtils.h"
 #include "WindowProcedure.h"
 
 #include <ryx/platform/Clock.h>

@@ -1,8 +1,8 @@
 #include "WMhooks.h"
 
-#include "Logger.h"
-#include "Ryx.h"
-#include "RyxInput.h"
+#include "core/Logger.h"
+#include "core/Ryx.h"
+#include "input/RyxInput.h"
 
 namespace {
 

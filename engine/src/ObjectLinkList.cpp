@@ -1,9 +1,0 @@
-#include "ObjectLinkList.h"
-
-#include "ObjectLink.h"
-
-ObjectLinkList::~ObjectLinkList() {
-    while (BasicLink* first = firstChild) {
-        static_cast<ObjectLink*>(first)->link(nullptr);
-    }
-}

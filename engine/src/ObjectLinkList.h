@@ -1,8 +1,0 @@
-#pragma once
-#include "BasicLink.h"
-
-// The weak links that target one object, as its children. Destroying it cuts every one.
-class ObjectLinkList : public BasicLink {
-public:
-    ~ObjectLinkList() override;
-};

@@ -1,7 +1,0 @@
-#include "ObjectList.h"
-
-ObjectList::~ObjectList() {
-    firstChild = nullptr;
-    lastChild = nullptr;
-    parent = nullptr;
-}

@@ -1,0 +1,170 @@
+#include "net/NetConnection.h"
+
+#include "core/ErrorManager.h"
+#include "core/Logger.h"
+#include "util/Random.h"
+#include "core/Ryx.h"
+#include "net/RyxNetwork.h"
+#include "core/TimeKeeper.h"
+
+namespace {
+
+double now() { return ryx->pTimeKeeper->getTime(); }
+
+// A failed socket set-up step: the call's text and the Winsock error's name.
+[[noreturn]] void failSetUp(const char* statement, int code) {
+    raiseAssertionFailure(RyxNetwork::getWSAErrorString(code), statement, u"NetConnection::NetConnection",
+                          __FILE__, __LINE__);
+}
+
+}  // namespace
+
+NetConnection::NetConnection(const NetAddress& address)
+    : address(address),
+      bEmulated(address.address == NetAddress::LOCALHOST && ryx->pRyxNetwork->bEmulateLocalhost) {
+    if (bEmulated) {
+        this->address.port = ryx->pRyxNetwork->takeEmulatedPort();
+        RYX_LOG(u"Creating emulated localhost connection: %s.", this->address.toString());
+    } else {
+        openSocket();
+    }
+    RYX_LOG(u"Done.");
+}
+
+void NetConnection::openSocket() {
+    if (int code = platform::openUdpSocket(socket); code != 0) {
+        failSetUp("SOCKET_ERROR", code);
+    }
+    if (int code = platform::setNonBlocking(socket, true); code != 0) {
+        failSetUp("ioctlsocket(wsaSocket, FIONBIO, &nonBlocking)", code);
+    }
+    if (int code = platform::setReceiveBufferSize(socket, RECEIVE_BUFFER_SIZE); code != 0) {
+        failSetUp("setsockopt(wsaSocket, SOL_SOCKET, SO_RCVBUF, (char*)&receiveBufferSize, sizeof(int))",
+                  code);
+    }
+    if (int code = platform::setBroadcast(socket, true); code != 0) {
+        failSetUp("setsockopt(wsaSocket, SOL_SOCKET, SO_BROADCAST, (char*)&allowBroadcasting, sizeof(int))",
+                  code);
+    }
+    RYX_LOG_AS(u"NetConnection::NetConnection", u"Binding to address: %s.", address.toString());
+    if (int code = platform::bindSocket(socket, address.getSockAddr()); code != 0) {
+        failSetUp("bind(wsaSocket, address.getSockAddr(), sizeofSockAddr)", code);
+    }
+    platform::SocketAddress bound;
+    if (platform::getSocketName(socket, bound) == 0) {
+        address.setSockAddr(bound);
+    }
+    RYX_LOG_AS(u"NetConnection::NetConnection", u"Bound to address: %s.", address.toString());
+}
+
+NetConnection::~NetConnection() {
+    if (bEmulated) {
+        ryx->pRyxNetwork->flushEmulatedPackets(address);
+    } else {
+        platform::closeSocket(socket);
+    }
+}
+
+void NetConnection::sendRaw(Packet& packet, const NetAddress& to) {
+    packet.time = now();
+    const int length = packet.getLength();
+    if (bEmulated) {
+        ryx->pRyxNetwork->queueEmulatedPacket(packet.data(), length, address, to);
+    } else if (int code = platform::sendTo(socket, packet.data(), length, to.getSockAddr()); code != 0) {
+        RYX_LOG(u"WARNING: sendto() failed with error %s.", RyxNetwork::getWSAErrorString(code));
+    }
+    countSent(length);
+}
+
+void NetConnection::countSent(int length) {
+    NetStats* stats = getCurrentStats();
+    ++stats->packetsOut;
+    stats->bytesOut += length + DATAGRAM_OVERHEAD;
+    stats->payloadOut += length;
+}
+
+bool NetConnection::receiveDatagram(NetAddress& from, int& length) {
+    if (bEmulated) {
+        return ryx->pRyxNetwork->receiveEmulatedPacket(from, receivePacket.pStart.get(),
+                                                       receivePacket.capacity, length, address);
+    }
+    platform::SocketAddress sender;
+    const int code =
+        platform::receiveFrom(socket, receivePacket.pStart.get(), receivePacket.capacity, length, sender);
+    if (code == 0) {
+        from.setSockAddr(sender);
+        return true;
+    }
+    if (code != platform::WSAEWOULDBLOCK && code != platform::WSAECONNRESET) {
+        RYX_LOG_AS(u"NetConnection::receiveRaw", u"WARNING: recvfrom() failed with error %s.",
+                   RyxNetwork::getWSAErrorString(code));
+    }
+    return false;
+}
+
+Packet* NetConnection::receiveRaw() {
+    receivePacket.reset();
+    receivePacket.bWriting = false;
+    NetAddress from;
+    int length = 0;
+    if (!receiveDatagram(from, length)) {
+        return nullptr;
+    }
+    receivePacket.length = length;
+    receivePacket.setChecked(true);
+    receivePacket.peerAddress = from;
+    receivePacket.time = now();
+    NetStats* stats = getCurrentStats();
+    ++stats->packetsIn;
+    stats->bytesIn += length + DATAGRAM_OVERHEAD;
+    stats->payloadIn += length;
+    return &receivePacket;
+}
+
+Packet* NetConnection::receive() {
+    while (Packet* datagram = receiveRaw()) {
+        const double r = randomFraction();
+        if (lossRate > r) {
+            // Each datagram is lost on its own: the ones behind it are still taken in now.
+            ++getCurrentStats()->packetsLost;
+            continue;
+        }
+        if (latency == 0 && jitter == 0) {
+            return datagram;
+        }
+        std::unique_ptr<Packet> held = datagram->extractPacket(datagram->getLength());
+        held->time = datagram->time + latency + jitter * randomFraction();
+        inQsimulated.addChild(held.release());
+    }
+    return takeDueSimulated();
+}
+
+Packet* NetConnection::takeDueSimulated() {
+    const double time = now();
+    for (BasicLink* node = inQsimulated.firstChild; node; node = node->next) {
+        auto* packet = static_cast<Packet*>(node);
+        if (packet->time <= time) {
+            inQsimulated.removeChild(packet);
+            return packet;
+        }
+    }
+    return nullptr;
+}
+
+NetStats* NetConnection::getCurrentStats() {
+    const double time = now();
+    auto* newest = static_cast<NetStats*>(statsHistory.lastChild);
+    if (!newest) {
+        return static_cast<NetStats*>(statsHistory.addChild(new NetStats(time)));
+    }
+    if (time <= newest->endTime) {
+        return newest;
+    }
+    totals.accumulate(*newest);
+    auto* added = static_cast<NetStats*>(statsHistory.addChild(new NetStats(newest->endTime)));
+    auto* oldest = static_cast<NetStats*>(statsHistory.firstChild);
+    if (oldest->startTime < added->endTime - historyLength) {
+        delete oldest;
+    }
+    return added;
+}

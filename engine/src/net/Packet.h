@@ -1,0 +1,129 @@
+#pragma once
+#include "core/FunctionName.h"
+#include "net/NetAddress.h"
+#include "object/RyxBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Node;
+class RuntimeClass;
+
+// The one serialisation buffer: datagrams, replication messages, level files and object copies.
+// Every value type has one operation that writes the caller's variable while the packet is writing
+// and reads into it while the packet is reading, so a serialiser has a single body for both.
+//
+// Every read and write is bounds-checked. Writing past the capacity is always a fatal error. A read
+// that breaks the format (past the end, an overlong number, an unknown class, an oversize string ...)
+// is a fatal error in a trusted packet (the program's own files and copies); in a checked packet
+// (bytes from a peer) it marks the packet corrupt instead: from then on reads yield zeros, empty
+// strings and null pointers, and the caller drops the packet.
+class Packet : public RyxBase {
+public:
+    static constexpr int NETWORK = 1;
+    static constexpr int LOCAL_COPY = 2;
+    static constexpr int PERSISTENT = 4;
+
+    static constexpr int DEFAULT_CAPACITY = 0x40000;
+    // Strings are shorter than this in UTF-8 bytes.
+    static constexpr int BUFFERSIZE = 1024;
+    // Numbers carried by doUInt into a signed member (UIDs, lengths, counts, indices) stay below 2^31.
+    static constexpr uint32_t MAX_COUNT = 0x7fffffff;
+
+    // size < 0: the default capacity; 0: no buffer.
+    Packet(int flags, int size);
+    ~Packet() override;
+
+    void rewindToRead();
+    // Back to the start for reuse, in the same mode.
+    void reset();
+    // Copies bytes received from outside into a fresh reading state, checked or trusted as given.
+    void loadReceived(const uint8_t* bytes, int count, bool bCheckedInput);
+
+    void setChecked(bool bCheckedInput) { bChecked = bCheckedInput; }
+    bool isChecked() const { return bChecked; }
+    bool isCorrupt() const { return bCorrupt; }
+    // The condition that made the packet corrupt.
+    const std::u16string& getCorruptionText() const { return corruptionText; }
+
+    int getLength() const;
+    // Bytes left to read, or room left to write.
+    int getRemaining() const;
+    bool isAtEnd() const;
+    bool isWriting() const { return bWriting; }
+    const uint8_t* data() const { return pStart.get(); }
+
+    // Raw bytes at the cursor.
+    void writeBytes(const void* bytes, int count);
+    bool readBytes(void* bytes, int count);
+
+    void doDWORD(uint32_t& value);
+    // Unsigned variable-length number, the whole 32-bit range.
+    void doUInt(uint32_t& value);
+    // Unsigned variable-length number from 0 to 2^31 - 1.
+    void doUInt(int32_t& value);
+    void doInt(int32_t& value);
+    // Narrows to single precision and stores the narrowed value back while writing.
+    void doFloat(double& value);
+    void doFloat(float& value);
+    void doFloat16(float& value);
+    void doBit(uint8_t& byte, int bitIndex);
+    void doBits(uint8_t& byte, int count);
+    void doBool(bool& value);
+    // maxLength < 0: no limit on the decoded length.
+    void doUString(std::u16string& value, int maxLength = -1);
+    void doClassID(RuntimeClass*& _class);
+    // An object by its UID, resolved through the current role; true when a non-null pointer was carried.
+    virtual bool doPointer2(RyxBase*& object);
+    void doResourcePointer2(RyxBase*& resource);
+    // The pointer value itself in a local copy, which never leaves the process; otherwise doPointer2.
+    void doRawPointer(RyxBase*& object);
+
+    // The next n bytes as a new packet of the same flags, mode and metadata; the cursor moves past them.
+    // Null when a checked packet holds fewer bytes.
+    std::unique_ptr<Packet> extractPacket(int n);
+    // This packet's bytes followed by n bytes of other from offset, cursor after them.
+    std::unique_ptr<Packet> joinedWith(Packet& other, int offset, int n);
+    // Appends this packet's bytes at target's cursor; an empty target first takes the metadata.
+    void appendTo(Packet& target) const;
+    void copyMetaTo(Packet& target) const;
+    // zlib's CRC-32 of count bytes from offset; count < 0: the whole length.
+    uint32_t crc32(int offset, int count);
+
+    // A condition of the packet's content: fatal for a trusted packet; for a checked packet being read
+    // it marks the packet corrupt. Returns the condition.
+    bool check(bool condition, const char* statement, const std::u16string& function, const char* file,
+               int line);
+
+    const int32_t flags;
+    bool bWriting = true;
+    Node* pNode = nullptr;
+    NetAddress peerAddress;
+    double time = 0;
+    int32_t sequence = -1;
+    bool bMorePieces = false;
+    uint8_t* pFlagByte = nullptr;
+    uint8_t flagMask = 0;
+    int32_t flagBit = 0;
+    int32_t capacity;
+    int32_t length;
+    std::unique_ptr<uint8_t[]> pStart;
+    uint8_t* pCursor;
+
+private:
+    bool readByte(uint8_t& byte);
+    void writeByte(uint8_t byte);
+    // Moves to the next bit of the shared flag byte, reserving a new byte when needed.
+    bool nextFlagBit();
+    void clearFlagByte();
+    int32_t cursorOffset() const;
+
+    bool bChecked = false;
+    bool bCorrupt = false;
+    std::u16string corruptionText;
+};
+
+// Checks a condition of a packet's content at the call site (see Packet::check).
+#define RYX_PACKET_CHECK(packet, condition)                                                                  \
+    (packet).check(static_cast<bool>(condition), #condition, RYX_FUNCTION_NAME, __FILE__, __LINE__)

@@ -1,0 +1,35 @@
+#pragma once
+#include "object/RuntimeClass.h"
+
+// A node of the intrusive object tree. A node owns its children: destroying it destroys its subtree.
+class BasicLink {
+    RYX_DECLARE_ROOT_CLASS()
+
+public:
+    BasicLink() = default;
+    BasicLink(const BasicLink&) = delete;
+    BasicLink& operator=(const BasicLink&) = delete;
+    // Leaves the parent's list, then deletes every child.
+    virtual ~BasicLink();
+    // Ends the node; engine objects replace this with their network-aware form.
+    virtual void destroy();
+
+    // Appends at the tail of the child list.
+    BasicLink* addChild(BasicLink* node);
+    void insertAfter(BasicLink* node, BasicLink* position);
+    void insertBefore(BasicLink* node, BasicLink* position);
+    void removeChild(BasicLink* node);
+    // Deletes the children last first, never through destroy.
+    void deleteAllChildren();
+    int countChildren() const;
+    // Sets bSkip of every direct child that is not pending deletion.
+    void setChildrenSkipped(bool skipped);
+
+    BasicLink* prev = nullptr;
+    BasicLink* next = nullptr;
+    BasicLink* firstChild = nullptr;
+    BasicLink* lastChild = nullptr;
+    BasicLink* parent = nullptr;
+    bool bPendingDelete = false;
+    bool bSkip = false;
+};

@@ -1,0 +1,27 @@
+#include "object/ObjectLink.h"
+
+#include "object/Event.h"
+#include "core/Ryx.h"
+#include "object/RyxBase.h"
+
+ObjectLink::~ObjectLink() { link(nullptr); }
+
+void ObjectLink::link(RyxBase* newTarget) {
+    RyxBase* oldTarget = target;
+    if (oldTarget) {
+        oldTarget->linkList.removeChild(this);
+    }
+    target = newTarget;
+    if (newTarget) {
+        newTarget->linkList.addChild(this);
+        return;
+    }
+    if (oldTarget && holder) {
+        Event event;
+        event.type = Event::LINK_CUT;
+        event.pTarget = holder;
+        event.pDispatcher = ryx ? ryx->pEventDispatcher.get() : nullptr;
+        event.pLink = this;
+        holder->deliverEvent(event);
+    }
+}

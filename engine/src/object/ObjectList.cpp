@@ -1,0 +1,7 @@
+#include "object/ObjectList.h"
+
+ObjectList::~ObjectList() {
+    firstChild = nullptr;
+    lastChild = nullptr;
+    parent = nullptr;
+}

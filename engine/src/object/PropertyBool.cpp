@@ -1,0 +1,21 @@
+#include "object/PropertyBool.h"
+
+#include "net/Packet.h"
+#include "util/StringUtils.h"
+
+RuntimeClass PropertyBool::classRecord(u"PropertyBool", &Property::classRecord, nullptr);
+
+PropertyBool::PropertyBool(std::u16string name, int flags, bool* pMember)
+    : Property(std::move(name), flags), pMember(pMember) {}
+
+void PropertyBool::netSerializeProperty(Packet& packet) {
+    uint8_t byte = *pMember ? 1 : 0;
+    packet.doBit(byte, 0);
+    *pMember = byte & 1;
+}
+
+std::u16string PropertyBool::toString() const { return *pMember ? u"\u000e" : u"\u000d"; }
+
+std::u16string PropertyBool::describe() const {
+    return formatString(u"%s:%s", name, *pMember ? u"true" : u"false");
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "object/PropertyContainer.h"
+
+#include <memory>
+
+class RuntimeClass;
+
+// An object of a class, made for the editor's palette, with the class's constructor property
+// (the remote call flagged CONSTRUCTOR) as its only child, so its arguments can be edited.
+class PropertyClass : public PropertyContainer {
+    RYX_DECLARE_CLASS()
+
+public:
+    PropertyClass(int flags, RuntimeClass* objectClass, std::u16string name);
+
+    std::unique_ptr<RyxBase> pObject;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "object/Property.h"
+
+// A 32-bit word carried as 4 raw bytes, shown as eight hexadecimal digits.
+class PropertyDWORD : public Property {
+    RYX_DECLARE_CLASS()
+
+public:
+    PropertyDWORD(std::u16string name, int flags, uint32_t* pMember);
+
+    void netSerializeProperty(Packet& packet) override;
+    std::u16string toString() const override;
+    void fromString(const std::u16string& text) override;
+
+    uint32_t* pMember;
+};

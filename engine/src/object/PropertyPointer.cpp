@@ -1,0 +1,86 @@
+#include "object/PropertyPointer.h"
+
+#include "object/ObjectList.h"
+#include "net/Packet.h"
+#include "io/ResourceManager.h"
+#include "core/Ryx.h"
+#include "util/StringUtils.h"
+
+RuntimeClass PropertyPointer::classRecord(u"PropertyPointer", &Property::classRecord, nullptr);
+
+namespace {
+
+const ResourceManager* resourceManager() { return ryx ? ryx->pResourceManager.get() : nullptr; }
+
+// The live engine object at the address, or null.
+RyxBase* findLiveObject(uint64_t address) {
+    if (!ryx) {
+        return nullptr;
+    }
+    for (BasicLink* node = ryx->allObjects.firstChild; node; node = node->next) {
+        RyxBase* object = static_cast<ObjectList*>(node)->owner;
+        if (reinterpret_cast<uintptr_t>(object) == address) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PropertyPointer::PropertyPointer(std::u16string name, int flags, RyxBase** pMember,
+                                 RuntimeClass* pClassFilter)
+    : Property(std::move(name), flags), pMember(pMember), pClassFilter(pClassFilter) {}
+
+void PropertyPointer::netSerializeProperty(Packet& packet) {
+    if (flags & RAW_POINTER) {
+        packet.doRawPointer(*pMember);
+    } else if (flags & RESOURCE) {
+        packet.doResourcePointer2(*pMember);
+    } else {
+        packet.doPointer2(*pMember);
+    }
+    RyxBase* object = *pMember;
+    if (!packet.bWriting && object && pClassFilter &&
+        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(pClassFilter))) {
+        *pMember = nullptr;
+    }
+    set(*pMember);
+}
+
+std::u16string PropertyPointer::toString() const {
+    if (const ResourceManager* manager = resourceManager()) {
+        std::u16string resourceName = manager->getName(*pMember);
+        if (!resourceName.empty()) {
+            return resourceName;
+        }
+    }
+    return *pMember ? formatAddress(*pMember) : u"NULL";
+}
+
+void PropertyPointer::fromString(const std::u16string& text) {
+    if (const ResourceManager* manager = resourceManager()) {
+        if (RyxBase* resource = manager->find(false, text)) {
+            set(resource);
+            return;
+        }
+    }
+    uint64_t address = 0;
+    if (!scanHex(text, address)) {
+        return;
+    }
+    if (address == 0) {
+        set(nullptr);
+    } else if (RyxBase* object = findLiveObject(address)) {
+        set(object);
+    }
+}
+
+std::u16string PropertyPointer::describe() const {
+    if (!*pMember) {
+        return formatString(u"%s:NULL", name);
+    }
+    return formatString(u"%s:%s%d", name, (*pMember)->getClass()->name, (*pMember)->objectUID);
+}
+
+void PropertyPointer::set(RyxBase* object) { *pMember = object; }

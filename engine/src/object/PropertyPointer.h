@@ -1,0 +1,26 @@
+#pragma once
+#include "object/Property.h"
+
+class RuntimeClass;
+
+// An object or resource pointer member. On the wire: the object's UID, a resource's registered name
+// (RESOURCE) or, in local copies, the raw pointer (RAW_POINTER). Its text is the resource name, the
+// object's address or "NULL".
+class PropertyPointer : public Property {
+    RYX_DECLARE_CLASS()
+
+public:
+    PropertyPointer(std::u16string name, int flags, RyxBase** pMember, RuntimeClass* pClassFilter);
+
+    // A pointer read from a packet must be of the filter's class.
+    void netSerializeProperty(Packet& packet) override;
+    std::u16string toString() const override;
+    // A resource name, 0 for null, or the address of a live engine object; anything else is ignored.
+    void fromString(const std::u16string& text) override;
+    std::u16string describe() const override;
+    // Stores the object in the member.
+    virtual void set(RyxBase* object);
+
+    RyxBase** pMember;
+    RuntimeClass* pClassFilter;
+};

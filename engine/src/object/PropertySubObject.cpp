@@ -1,0 +1,10 @@
+#include "object/PropertySubObject.h"
+
+RuntimeClass PropertySubObject::classRecord(u"PropertySubObject", &Property::classRecord, nullptr);
+
+PropertySubObject::PropertySubObject(std::u16string name, int flags, RyxBase* pObject)
+    : Property(std::move(name), flags), pObject(pObject) {}
+
+void PropertySubObject::netSerializeProperty(Packet& packet) { pObject->netSerialize(packet); }
+
+std::u16string PropertySubObject::toString() const { return u"sub(" + formatAddress(pObject) + u")"; }

@@ -1,0 +1,197 @@
+#include "render/VertexBuffer.h"
+
+#include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "render/RyxGraphics.h"
+#include "render/Texture.h"
+
+#include <ryx/platform/ResultCodes.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+BasicLink* createVertexBuffer() {
+    return new VertexBuffer;
+}
+
+constexpr int DEBUG_TRANSLUCENT_COPY = 0x40;
+constexpr int DEBUG_OUTLINE = 0x08;
+constexpr D3DCOLOR TRANSLUCENT_WHITE = 0x40FFFFFF;
+
+struct PrimitiveMapping {
+    D3DPRIMITIVETYPE type;
+    int32_t primitives;
+};
+
+// The device primitive and how many of them count vertices make; false for an unknown code.
+bool mapPrimitives(int code, int count, PrimitiveMapping& mapping) {
+    switch (code) {
+    case PRIMITIVE_POINTLIST:
+        mapping = {D3DPT_POINTLIST, count};
+        return true;
+    case PRIMITIVE_LINELIST:
+        mapping = {D3DPT_LINELIST, count / 2};
+        return true;
+    case PRIMITIVE_LINESTRIP:
+        mapping = {D3DPT_LINESTRIP, count - 1};
+        return true;
+    case PRIMITIVE_TRIANGLELIST:
+        mapping = {D3DPT_TRIANGLELIST, count / 3};
+        return true;
+    case PRIMITIVE_TRIANGLESTRIP:
+        mapping = {D3DPT_TRIANGLESTRIP, count - 2};
+        return true;
+    case PRIMITIVE_TRIANGLEFAN:
+        mapping = {D3DPT_TRIANGLEFAN, count - 2};
+        return true;
+    default:
+        return false;
+    }
+}
+
+platform::Direct3DDevice& device() {
+    return *ryx->pRyxGraphics->dxDevice;
+}
+
+// A headless engine has no device: buffers then keep their vertices in memory only and draw nothing.
+bool hasDevice() {
+    return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice;
+}
+
+} // namespace
+
+RuntimeClass VertexBuffer::classRecord(u"VertexBuffer", &RyxBase::classRecord, createVertexBuffer);
+
+VertexBuffer::VertexBuffer(int n) {
+    setSize(n);
+}
+
+VertexBuffer::~VertexBuffer() = default;
+
+void VertexBuffer::setSize(int n) {
+    if (n == vertices) {
+        return;
+    }
+    dxVBuffer.reset();
+    vertexData.reset();
+    vertices = n;
+    if (n > 0) {
+        vertexData = std::make_unique_for_overwrite<Vertex[]>(static_cast<size_t>(n));
+        createDXobject();
+    }
+}
+
+void VertexBuffer::createDXobject() {
+    dxVBuffer.reset();
+    if (!hasDevice()) {
+        return;
+    }
+    const int32_t result =
+        device().createVertexBuffer(static_cast<uint32_t>(vertices) * sizeof(Vertex), D3DUSAGE_WRITEONLY,
+                                    D3DFVF_RYXVERTEX, D3DPOOL_MANAGED, dxVBuffer);
+    if (FAILED(result)) {
+        RYX_CHECK_CALL("ryx->pRyxGraphics->dxDevice->CreateVertexBuffer( vertices * sizeof(Vertex), "
+                       "D3DUSAGE_WRITEONLY, D3DFVF_RYXVERTEX, D3DPOOL_MANAGED, &dxVBuffer, NULL)",
+                       ErrorManager::hresultToString(result));
+    }
+}
+
+void VertexBuffer::upload() {
+    if (vertices < 1 || !dxVBuffer) {
+        return;
+    }
+    void* target = nullptr;
+    if (FAILED(dxVBuffer->lock(0, 0, &target, D3DLOCK_DISCARD))) {
+        return;
+    }
+    std::memcpy(target, vertexData.get(), static_cast<size_t>(vertices) * sizeof(Vertex));
+    dxVBuffer->unlock();
+    ++ryx->statVertexBufferWrites;
+}
+
+void VertexBuffer::setColor(D3DCOLOR color, bool all) {
+    if (vertices < 1) {
+        return;
+    }
+    vertexData[0].diffuse = color;
+    if (all) {
+        for (int i = 0; i < vertices; ++i) {
+            vertexData[i].diffuse = color;
+        }
+        upload();
+    }
+}
+
+void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int count) {
+    if (vertices <= 0 || !dxVBuffer) {
+        return;
+    }
+    if (count < 0) {
+        count = vertices - first;
+    }
+    ryx->statVertices += count;
+    bool bBlendingSwitchedOff = false;
+    if (texture) {
+        texture->bind();
+        if (!texture->bHasAlpha) {
+            device().setRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            bBlendingSwitchedOff = true;
+        }
+    } else {
+        device().setTexture(0, nullptr);
+    }
+    if (!ryx->pRyxGraphics->bAlphaMaskPass) {
+        device().setRenderState(D3DRS_TEXTUREFACTOR, vertexData[0].diffuse);
+    }
+    drawPrimitives(primitiveType, first, count);
+    if (texture) {
+        if (bBlendingSwitchedOff) {
+            device().setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        }
+        drawDebugOverlays(primitiveType, first, count);
+    }
+}
+
+void VertexBuffer::drawUntexturedOnce(std::span<const Vertex> vertices, int primitiveType) {
+    VertexBuffer buffer(static_cast<int>(vertices.size()));
+    std::copy(vertices.begin(), vertices.end(), buffer.vertexData.get());
+    buffer.upload();
+    if (ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice) {
+        platform::Direct3DDevice& device = *ryx->pRyxGraphics->dxDevice;
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        device.setTransform(D3DTS_WORLD, identity);
+        if (!ryx->pRyxGraphics->bAlphaMaskPass) {
+            device.setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            device.setTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        }
+    }
+    buffer.draw(nullptr, primitiveType, 0, -1);
+}
+
+void VertexBuffer::drawPrimitives(int primitiveType, int first, int count) {
+    PrimitiveMapping mapping;
+    if (!mapPrimitives(primitiveType, count, mapping)) {
+        RYX_ERROR(u"Unknown primitive type %d", primitiveType);
+    }
+    device().setStreamSource(0, dxVBuffer.get(), 0, sizeof(Vertex));
+    // Too few vertices for one primitive draw nothing.
+    device().drawPrimitive(mapping.type, static_cast<uint32_t>(first),
+                           static_cast<uint32_t>(std::max(mapping.primitives, 0)));
+}
+
+void VertexBuffer::drawDebugOverlays(int primitiveType, int first, int count) {
+    const int debugLevel = ryx->debugLevel;
+    if (debugLevel & DEBUG_TRANSLUCENT_COPY) {
+        const D3DCOLOR savedColor = vertexData[0].diffuse;
+        setColor(TRANSLUCENT_WHITE, true);
+        draw(nullptr, primitiveType, first, count);
+        setColor(savedColor, true);
+        ryx->statVertexBufferWrites -= 2;
+    }
+    if (debugLevel & DEBUG_OUTLINE) {
+        draw(nullptr, PRIMITIVE_LINESTRIP, first, count);
+    }
+}

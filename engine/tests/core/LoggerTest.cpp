@@ -1,0 +1,81 @@
+#include "io/FileUtils.h"
+#include "core/Logger.h"
+#include "support/TestSupport.h"
+
+#include <ryx/platform/Clock.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setMillisecondSource([this] { return now; });
+    }
+    void TearDown() override {
+        platform::setMillisecondSource(nullptr);
+        commandLineArguments.clear();
+    }
+
+    std::vector<std::string> logLines(const std::string& path) {
+        const std::string content = readWholeFile(path);
+        std::vector<std::string> lines;
+        size_t start = 3;
+        for (size_t end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            lines.push_back(content.substr(start, end - start));
+        }
+        return lines;
+    }
+
+    uint32_t now = 5000;
+    ScopedDataHome home;
+};
+
+TEST_F(LoggerTest, WritesMarkHeaderAndElapsedTimes) {
+    commandLineArguments = {u"-safe", u"x"};
+    const std::string path = home.folder.file("test.log");
+    {
+        Logger logger(home.folder.wideFile("test.log"));
+        logger.write(u"same millisecond %d", 1);
+        now += 1500;
+        logger.write(u"later");
+        now = 0xFFFFFFFFu;
+        logger.write(u"before wrap");
+        now = 9;
+        logger.write(u"after wrap");
+    }
+    EXPECT_EQ(readWholeFile(path).substr(0, 3), "\xEF\xBB\xBF");
+    const std::vector<std::string> lines = logLines(path);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "\tApplication: FVL v1.11.p 32bit ");
+    EXPECT_EQ(lines[1].rfind("\tExecuting ", 0), 0u);
+    EXPECT_EQ(lines[3], "\tCommand-line parameter: [-safe]");
+    EXPECT_EQ(lines[4], "\tCommand-line parameter: [x]");
+    EXPECT_EQ(lines[5], "\tLog file: " + path);
+    EXPECT_EQ(lines[6].rfind("\tLog date: ", 0), 0u);
+    EXPECT_EQ(lines[7], "\tsame millisecond 1");
+    EXPECT_EQ(lines[8], "+1500\tlater");
+    EXPECT_EQ(lines[10], "+10\tafter wrap");
+}
+
+TEST_F(LoggerTest, CopyToCrashLogClosesTheLog) {
+    const std::string path = home.folder.file("test.log");
+    Logger logger(home.folder.wideFile("test.log"));
+    logger.write(u"last line");
+    logger.copyToCrashLog();
+    const std::string log = readWholeFile(path);
+    EXPECT_EQ(readWholeFile(home.dataFolder() + "crash.FVL.log"), log);
+    now += 100;
+    logger.write(u"not written");
+    EXPECT_EQ(readWholeFile(path), log);
+    EXPECT_EQ(readWholeFile(home.dataFolder() + "crash.FVL.log"), log);
+}
+
+TEST_F(LoggerTest, UnwritableFolderRunsWithoutLog) {
+    Logger logger(home.folder.wideFile("missing/folder/test.log"));
+    EXPECT_EQ(logger.pStream, nullptr);
+    logger.write(u"nothing happens");
+}
+
+}  // namespace

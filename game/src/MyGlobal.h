@@ -1,8 +1,0 @@
-#pragma once
-#include "Global.h"
-
-// The game's own application object.
-class MyGlobal : public Global {
-public:
-    void pushFirstContexts() override;
-};
