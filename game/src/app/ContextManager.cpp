@@ -1,7 +1,7 @@
 #include "app/ContextManager.h"
 
 #include "object/EventDispatcher.h"
-#include "object/PendingClassRecords.h"
+#include "app/GameClassRecords.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 

@@ -1,7 +1,7 @@
-// Every registered class has its record from the start, so class ids and sorted indices are complete
+// Every game class has its record from the start, so class ids and sorted indices are complete
 // before any of these classes exists. When a class arrives, its record moves from here into the class's
 // own file (where it gains its factory), keeping its name, id and parent.
-#include "object/PendingClassRecords.h"
+#include "app/GameClassRecords.h"
 
 #include "core/Context.h"
 #include "render/Renderable.h"
@@ -11,7 +11,6 @@
 
 // Parents of other records.
 RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);
-// The screen stack is the game's class; its record stays in the engine so every program has it.
 RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
 RuntimeClass physObjectClassRecord(0x027b827au, &zynObjectClassRecord, nullptr);
@@ -29,9 +28,6 @@ RuntimeClass overlayClassRecord(0x7ecaa5e7u, &contextMenuClassRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr);
 
 namespace {
-
-// Engine classes.
-RuntimeClass fontQuadClassRecord(u"FontQuad", &RyxBase::classRecord, nullptr);
 
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);
