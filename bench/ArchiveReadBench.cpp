@@ -4,12 +4,12 @@
 
 #include "BenchSupport.h"
 #include "core/ErrorManager.h"
-#include "io/FileManager.h"
 #include "core/HeadlessRyx.h"
+#include "io/FileManager.h"
 #include "io/MemoryFile.h"
+#include "io/WadWriter.h"
 #include "util/Random.h"
 #include "util/StringUtils.h"
-#include "io/WadWriter.h"
 
 #include "MeanTimeReporter.h"
 

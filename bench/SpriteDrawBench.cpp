@@ -4,10 +4,10 @@
 // glFinish. Frames per second of both and their ratio are printed.
 // FROSTVALE_BENCH_SMOKE set in the environment draws a few sprites for a few frames (for CI).
 // LP_NUM_THREADS (Mesa's software rasteriser threads) is 1 unless the environment sets it.
-#include "io/ByteBuffer.h"
-#include "render/Camera.h"
 #include "core/HeadlessRyx.h"
+#include "io/ByteBuffer.h"
 #include "io/MemoryIniFile.h"
+#include "render/Camera.h"
 #include "render/RyxGraphics.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"

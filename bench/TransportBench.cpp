@@ -12,8 +12,8 @@
 #include "net/NetHost.h"
 #include "net/Node.h"
 #include "net/Packet.h"
-#include "util/Random.h"
 #include "net/RyxNetwork.h"
+#include "util/Random.h"
 #include "util/StringUtils.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,9 @@
 #include "FuzzSupport.h"
 #include "core/HeadlessRyx.h"
-#include "object/ObjectLink.h"
+#include "io/ResourceManager.h"
 #include "net/Packet.h"
+#include "net/ReplicationRole.h"
+#include "object/ObjectLink.h"
 #include "object/PropertyArray.h"
 #include "object/PropertyBool.h"
 #include "object/PropertyContainer.h"
@@ -16,8 +18,6 @@
 #include "object/PropertyUColor.h"
 #include "object/PropertyUString.h"
 #include "object/RPC.h"
-#include "net/ReplicationRole.h"
-#include "io/ResourceManager.h"
 #include "object/RuntimeClassManager.h"
 
 #include <cstddef>

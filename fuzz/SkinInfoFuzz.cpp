@@ -1,5 +1,5 @@
-#include "io/ByteBuffer.h"
 #include "FuzzSupport.h"
+#include "io/ByteBuffer.h"
 #include "io/MemoryIniFile.h"
 #include "render/SkinInfo.h"
 

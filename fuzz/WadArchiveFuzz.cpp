@@ -1,7 +1,7 @@
 // Mounts the input as an archive and reads every entry it lists.
 
-#include "io/FileManager.h"
 #include "FuzzSupport.h"
+#include "io/FileManager.h"
 #include "io/Stream.h"
 #include "util/StringUtils.h"
 

@@ -1,5 +1,6 @@
-#include "core/HeadlessRyx.h"
 #include "LevelDump.h"
+#include "core/HeadlessRyx.h"
+#include "io/ResourceManager.h"
 #include "net/NetRole.h"
 #include "net/Packet.h"
 #include "object/PropertyArray.h"
@@ -8,7 +9,6 @@
 #include "object/PropertyPointer.h"
 #include "object/PropertySubObject.h"
 #include "object/PropertyUString.h"
-#include "io/ResourceManager.h"
 #include "object/RootObject.h"
 #include "object/RuntimeClassManager.h"
 

@@ -4,10 +4,10 @@
 #include "core/HeadlessRyx.h"
 #include "net/NetRole.h"
 #include "net/Packet.h"
-#include "util/Random.h"
 #include "object/RootObject.h"
 #include "object/RuntimeClassManager.h"
 #include "object/RyxBasePointer.h"
+#include "util/Random.h"
 
 #include <cstdio>
 #include <fstream>

@@ -15,10 +15,7 @@ struct FontFaceLocation {
 class FontFaceResolver {
   public:
     // False when fontconfig offers no font file at all.
-    static bool resolve(const std::u16string& familyName, FontFaceLocation& location);
-
-  private:
-    static std::string toUtf8(const std::u16string& text);
+    static bool resolve(const std::string& familyName, FontFaceLocation& location);
 };
 
 } // namespace platform

@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-std::map<std::u16string, std::string>& faceSubstitutes() {
-    static std::map<std::u16string, std::string> substitutes;
+std::map<std::string, std::string>& faceSubstitutes() {
+    static std::map<std::string, std::string> substitutes;
     return substitutes;
 }
 
@@ -23,7 +23,7 @@ bool isLowSurrogate(char16_t unit) {
 
 } // namespace
 
-std::unique_ptr<TextRasterizer> TextRasterizer::createFont(const std::u16string& faceName,
+std::unique_ptr<TextRasterizer> TextRasterizer::createFont(const std::string& faceName,
                                                            int32_t cellHeight) {
     const auto substitute = faceSubstitutes().find(faceName);
     if (substitute != faceSubstitutes().end()) {
@@ -41,7 +41,7 @@ std::unique_ptr<TextRasterizer> TextRasterizer::createFontFromFile(const std::st
     return FreeTypeRasterizer::open(path, 0, cellHeight);
 }
 
-void TextRasterizer::setFaceSubstitute(const std::u16string& faceName, const std::string& path) {
+void TextRasterizer::setFaceSubstitute(const std::string& faceName, const std::string& path) {
     faceSubstitutes()[faceName] = path;
 }
 

@@ -1,10 +1,10 @@
 #include "audio/RyxAudio.h"
 
+#include "audio/SoundStream.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
-#include "io/MemoryIniFile.h"
 #include "core/Ryx.h"
-#include "audio/SoundStream.h"
+#include "io/MemoryIniFile.h"
 #include "util/StringUtils.h"
 
 #include <ryx/platform/Audio.h>

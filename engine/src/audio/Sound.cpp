@@ -1,13 +1,13 @@
 #include "audio/Sound.h"
 
+#include "audio/RyxAudio.h"
+#include "audio/SoundChannel.h"
 #include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "core/TimeKeeper.h"
 #include "io/FileManager.h"
 #include "io/MemoryFile.h"
 #include "util/Random.h"
-#include "core/Ryx.h"
-#include "audio/RyxAudio.h"
-#include "audio/SoundChannel.h"
-#include "core/TimeKeeper.h"
 
 #include <cmath>
 #include <vector>

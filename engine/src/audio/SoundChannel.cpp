@@ -1,8 +1,8 @@
 #include "audio/SoundChannel.h"
 
+#include "audio/Sound.h"
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
-#include "audio/Sound.h"
 #include "core/TimeKeeper.h"
 
 #include <algorithm>

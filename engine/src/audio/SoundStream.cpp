@@ -1,11 +1,11 @@
 #include "audio/SoundStream.h"
 
-#include "core/ErrorManager.h"
-#include "io/FileManager.h"
-#include "util/MathUtils.h"
-#include "core/Ryx.h"
 #include "audio/RyxAudio.h"
 #include "audio/SoundChannel.h"
+#include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "io/FileManager.h"
+#include "util/MathUtils.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "core/Console.h"
 
 #include "core/ErrorManager.h"
-#include "text/FontGDI.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
-#include "render/RyxGraphics.h"
 #include "input/RyxInput.h"
+#include "render/RyxGraphics.h"
+#include "text/FontGDI.h"
 
 #include <ryx/platform/CrashHandler.h>
 

@@ -1,8 +1,8 @@
 #include "core/Context.h"
 
 #include "core/Ryx.h"
-#include "render/RyxGraphics.h"
 #include "input/RyxInput.h"
+#include "render/RyxGraphics.h"
 
 #include <ryx/platform/D3DXMath.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "render/Camera.h"
 #include "object/RyxBase.h"
+#include "render/Camera.h"
 #include "util/V3.h"
 
 #include <cstdint>

@@ -1,19 +1,19 @@
 #include "core/DebugOverlay.h"
 
-#include "core/Console.h"
-#include "text/FontGDI.h"
-#include "io/MemoryFile.h"
-#include "image/MemoryImageFile.h"
-#include "core/Ryx.h"
-#include "render/RyxGraphics.h"
-#include "input/RyxInput.h"
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
-#include "util/StringUtils.h"
-#include "text/TextFlags.h"
-#include "render/Texture.h"
+#include "core/Console.h"
+#include "core/Ryx.h"
+#include "image/MemoryImageFile.h"
+#include "input/RyxInput.h"
 #include "input/TouchContact.h"
+#include "io/MemoryFile.h"
+#include "render/RyxGraphics.h"
+#include "render/Texture.h"
 #include "render/VertexBuffer.h"
+#include "text/FontGDI.h"
+#include "text/TextFlags.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/Audio.h>
 #include <ryx/platform/D3DXMath.h>
@@ -92,10 +92,7 @@ void drawLineStrip(const std::vector<float>& values, float left, float bottom, f
 } // namespace
 
 void DebugOverlay::saveCounters(const Ryx& engine) {
-    savedCounters = FrameCounters{
-        engine.statRenderablesConsidered, engine.statRenderablesDrawn,  engine.statVertices,
-        engine.statTexturesUsed,          engine.statTexturePixelsUsed, engine.statCollisions,
-        engine.statVertexBufferWrites,    engine.statVisualUpdates,     engine.statInverseTransforms};
+    savedCounters = engine.stats;
 }
 
 std::vector<std::u16string> DebugOverlay::textLines() const {

@@ -1,10 +1,10 @@
 #include "core/ErrorManager.h"
 
+#include "core/GameInfo.h"
+#include "core/Logger.h"
+#include "core/Ryx.h"
 #include "io/FileUtils.h"
 #include "render/HResult.h"
-#include "core/Logger.h"
-#include "core/GameInfo.h"
-#include "core/Ryx.h"
 #include "render/RyxGraphics.h"
 
 #include <ryx/platform/System.h>

@@ -1,9 +1,9 @@
 #include "core/Logger.h"
 
-#include "io/FileStream.h"
-#include "io/FileUtils.h"
 #include "core/GameInfo.h"
 #include "core/Ryx.h"
+#include "io/FileStream.h"
+#include "io/FileUtils.h"
 
 #include <ryx/platform/Clock.h>
 #include <ryx/platform/System.h>

@@ -1,9 +1,10 @@
 #pragma once
 #include "core/DebugOverlay.h"
+#include "core/FrameCounters.h"
 #include "core/FrameTimestamps.h"
+#include "core/RyxTimer.h"
 #include "object/ObjectList.h"
 #include "object/RuntimeClass.h"
-#include "core/RyxTimer.h"
 #include "text/TextTable.h"
 
 #include <array>
@@ -120,15 +121,7 @@ public:
     bool bDeviceLost = false;
     int frameCounter = 0;
     int deviceClass = 1;
-    int statRenderablesConsidered = 0;
-    int statRenderablesDrawn = 0;
-    int statVertices = 0;
-    int statTexturesUsed = 0;
-    int statTexturePixelsUsed = 0;
-    int statCollisions = 0;
-    int statVertexBufferWrites = 0;
-    int statVisualUpdates = 0;
-    int statInverseTransforms = 0;
+    FrameCounters stats;
     std::array<std::array<int, STAT_RING_SIZE>, 5> statRings{};
     ObjectList allObjects;
     double lastFrameEnd = 0;

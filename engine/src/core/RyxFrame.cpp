@@ -1,21 +1,21 @@
+#include "audio/RyxAudio.h"
+#include "audio/Sound.h"
+#include "audio/SoundStream.h"
 #include "core/Console.h"
 #include "core/Context.h"
 #include "core/ErrorManager.h"
-#include "object/EventDispatcher.h"
-#include "io/FileUtils.h"
-#include "text/FontGDI.h"
 #include "core/GameInfo.h"
-#include "render/HResult.h"
 #include "core/Logger.h"
-#include "image/MemoryImageFile.h"
 #include "core/Ryx.h"
-#include "audio/RyxAudio.h"
-#include "render/RyxGraphics.h"
-#include "input/RyxInput.h"
-#include "audio/Sound.h"
-#include "audio/SoundStream.h"
-#include "render/Texture.h"
 #include "core/TimeKeeper.h"
+#include "image/MemoryImageFile.h"
+#include "input/RyxInput.h"
+#include "io/FileUtils.h"
+#include "object/EventDispatcher.h"
+#include "render/HResult.h"
+#include "render/RyxGraphics.h"
+#include "render/Texture.h"
+#include "text/FontGDI.h"
 
 #include <ryx/platform/Audio.h>
 #include <ryx/platform/Clock.h>
@@ -121,15 +121,7 @@ bool Ryx::checkMode() {
 bool Ryx::isTickingFrame() const { return ryxMode == MODE_OK || (ryxMode == MODE_PAUSED && bTickWhilePaused); }
 
 void Ryx::resetFrameStatistics() {
-    statRenderablesConsidered = 0;
-    statRenderablesDrawn = 0;
-    statVertices = 0;
-    statTexturesUsed = 0;
-    statTexturePixelsUsed = 0;
-    statCollisions = 0;
-    statVertexBufferWrites = 0;
-    statVisualUpdates = 0;
-    statInverseTransforms = 0;
+    stats = FrameCounters{};
 }
 
 void Ryx::tickFrame(Context* root) {

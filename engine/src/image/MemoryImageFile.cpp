@@ -1,12 +1,12 @@
 #include "image/MemoryImageFile.h"
 
 #include "core/ErrorManager.h"
-#include "io/FileStream.h"
-#include "image/JpegCompressor.h"
-#include "image/JpegDecompressor.h"
-#include "io/LittleEndian.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
+#include "image/JpegCompressor.h"
+#include "image/JpegDecompressor.h"
+#include "io/FileStream.h"
+#include "io/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>

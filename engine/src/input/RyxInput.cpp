@@ -1,15 +1,15 @@
 #include "input/RyxInput.h"
 
-#include "object/ChildIterator.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
-#include "io/MemoryIniFile.h"
 #include "core/Ryx.h"
-#include "render/RyxGraphics.h"
-#include "util/StringUtils.h"
-#include "text/TextTable.h"
 #include "core/TimeKeeper.h"
 #include "input/TouchContact.h"
+#include "io/MemoryIniFile.h"
+#include "object/ChildIterator.h"
+#include "render/RyxGraphics.h"
+#include "text/TextTable.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/ResultCodes.h>
 #include <ryx/platform/Window.h>

@@ -1,11 +1,11 @@
 #include "io/FileManager.h"
 
 #include "core/ErrorManager.h"
+#include "core/Logger.h"
+#include "core/Ryx.h"
 #include "io/FileStream.h"
 #include "io/FileUtils.h"
-#include "core/Logger.h"
 #include "io/MemoryStream.h"
-#include "core/Ryx.h"
 #include "io/WadDirectoryReader.h"
 #include "io/WadEntryStream.h"
 #include "io/WadFileHandle.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "io/FileStream.h"
+#include "io/WadEntry.h"
 #include "object/RuntimeClass.h"
 #include "object/RyxBase.h"
-#include "io/WadEntry.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "io/MemoryFile.h"
 
 #include "core/ErrorManager.h"
+#include "core/Ryx.h"
 #include "io/FileManager.h"
 #include "io/MemoryStream.h"
-#include "core/Ryx.h"
 #include "io/Stream.h"
 
 int32_t memoryFileBytes = 0;

@@ -1,12 +1,12 @@
 #include "io/MemoryIniFile.h"
 
-#include "io/ByteBuffer.h"
 #include "core/ErrorManager.h"
+#include "core/Logger.h"
+#include "core/Ryx.h"
+#include "io/ByteBuffer.h"
 #include "io/FileManager.h"
 #include "io/FileUtils.h"
-#include "core/Logger.h"
 #include "io/MemoryFile.h"
-#include "core/Ryx.h"
 #include "util/StringUtils.h"
 
 namespace {

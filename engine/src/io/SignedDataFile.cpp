@@ -1,11 +1,11 @@
 #include "io/SignedDataFile.h"
 
+#include "core/GameInfo.h"
+#include "core/Logger.h"
 #include "io/FileStream.h"
 #include "io/FileUtils.h"
-#include "util/FixedUtf8String.h"
-#include "core/GameInfo.h"
 #include "io/LittleEndian.h"
-#include "core/Logger.h"
+#include "util/FixedUtf8String.h"
 
 #include <zlib.h>
 

@@ -1,10 +1,10 @@
 #include "io/WadWriter.h"
 
 #include "core/ErrorManager.h"
-#include "io/FileStream.h"
 #include "core/Logger.h"
-#include "util/StringUtils.h"
+#include "io/FileStream.h"
 #include "io/WadDiskEntry.h"
+#include "util/StringUtils.h"
 
 #include <zopfli/zlib_container.h>
 

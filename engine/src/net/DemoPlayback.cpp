@@ -1,13 +1,13 @@
 #include "net/DemoPlayback.h"
 
-#include "net/DemoRecorder.h"
-#include "io/LittleEndian.h"
 #include "core/Logger.h"
-#include "net/Packet.h"
 #include "core/Ryx.h"
-#include "input/RyxInput.h"
-#include "io/Stream.h"
 #include "core/TimeKeeper.h"
+#include "input/RyxInput.h"
+#include "io/LittleEndian.h"
+#include "io/Stream.h"
+#include "net/DemoRecorder.h"
+#include "net/Packet.h"
 
 #include <ryx/platform/DirectInput.h>
 

@@ -2,10 +2,10 @@
 
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
-#include "util/Random.h"
 #include "core/Ryx.h"
-#include "net/RyxNetwork.h"
 #include "core/TimeKeeper.h"
+#include "net/RyxNetwork.h"
+#include "util/Random.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "object/BasicLink.h"
 #include "net/NetAddress.h"
 #include "net/NetStats.h"
 #include "net/Packet.h"
+#include "object/BasicLink.h"
 #include "object/RyxBase.h"
 
 #include <ryx/platform/Winsock.h>

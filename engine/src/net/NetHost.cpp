@@ -2,12 +2,12 @@
 
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
+#include "core/Ryx.h"
+#include "core/TimeKeeper.h"
 #include "net/NetConnection.h"
 #include "net/Node.h"
 #include "util/Random.h"
-#include "core/Ryx.h"
 #include "util/StringUtils.h"
-#include "core/TimeKeeper.h"
 
 #include <memory>
 

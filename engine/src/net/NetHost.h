@@ -1,7 +1,7 @@
 #pragma once
-#include "object/BasicLink.h"
 #include "net/NetAddress.h"
 #include "net/Packet.h"
+#include "object/BasicLink.h"
 #include "object/RyxBase.h"
 
 #include <cstdint>

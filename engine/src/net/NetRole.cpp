@@ -1,16 +1,16 @@
 #include "net/NetRole.h"
 
-#include "net/DemoPlayback.h"
-#include "net/DemoRecorder.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
+#include "core/Ryx.h"
+#include "net/DemoPlayback.h"
+#include "net/DemoRecorder.h"
 #include "net/NetConnection.h"
-#include "object/RPC.h"
-#include "util/Random.h"
 #include "net/RoleScope.h"
+#include "object/RPC.h"
 #include "object/RootObject.h"
 #include "object/RuntimeClassManager.h"
-#include "core/Ryx.h"
+#include "util/Random.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,9 +28,9 @@ constexpr uint32_t FIRST_UID_RANGE = 256;
 constexpr int32_t FIRST_UID_BASE = 2;
 
 std::array<int32_t, NetRole::FRAME_STATISTICS> frameStatistics() {
-    return {ryx->statRenderablesDrawn,   ryx->statRenderablesConsidered, ryx->statVertices,
-            ryx->statVertexBufferWrites, ryx->statVisualUpdates,         ryx->statInverseTransforms,
-            ryx->statCollisions};
+    return {ryx->stats.renderablesDrawn,   ryx->stats.renderablesConsidered, ryx->stats.vertices,
+            ryx->stats.vertexBufferWrites, ryx->stats.visualUpdates,         ryx->stats.inverseTransforms,
+            ryx->stats.collisions};
 }
 
 std::array<int32_t, NetRole::FRAME_STATISTICS> statisticsSince(

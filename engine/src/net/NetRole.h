@@ -1,8 +1,8 @@
 #pragma once
-#include "util/MersenneTwister.h"
 #include "net/NetHost.h"
 #include "net/Packet.h"
 #include "net/ReplicationRole.h"
+#include "util/MersenneTwister.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "net/Node.h"
 
 #include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "core/TimeKeeper.h"
 #include "net/NetConnection.h"
 #include "net/NetHost.h"
 #include "net/Packet.h"
-#include "core/Ryx.h"
-#include "core/TimeKeeper.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "net/Packet.h"
 
 #include "core/ErrorManager.h"
-#include "net/ReplicationRole.h"
-#include "io/ResourceManager.h"
-#include "object/RuntimeClassManager.h"
 #include "core/Ryx.h"
+#include "io/ResourceManager.h"
+#include "net/ReplicationRole.h"
+#include "object/RuntimeClassManager.h"
 #include "util/StringUtils.h"
 
 #include <zlib.h>

@@ -1,11 +1,11 @@
 #include "net/RyxNetwork.h"
 
-#include "net/EmulatedPacket.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
-#include "io/MemoryIniFile.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
+#include "io/MemoryIniFile.h"
+#include "net/EmulatedPacket.h"
 
 #include <ryx/platform/Winsock.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "object/BasicLink.h"
 #include "net/NetAddress.h"
+#include "object/BasicLink.h"
 #include "object/RuntimeClass.h"
 
 #include <cstdint>

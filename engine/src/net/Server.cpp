@@ -2,9 +2,9 @@
 
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
-#include "util/Random.h"
 #include "net/RoleScope.h"
 #include "object/RootObject.h"
+#include "util/Random.h"
 
 namespace {
 

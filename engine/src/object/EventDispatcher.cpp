@@ -1,10 +1,10 @@
 #include "object/EventDispatcher.h"
 
-#include "object/Event.h"
-#include "net/ReplicationRole.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "input/TouchContact.h"
+#include "net/ReplicationRole.h"
+#include "object/Event.h"
 
 namespace {
 constexpr int KEY_TAB = 15;

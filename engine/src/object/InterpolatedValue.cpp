@@ -1,8 +1,8 @@
 #include "object/InterpolatedValue.h"
 
 #include "core/ErrorManager.h"
-#include "util/MathUtils.h"
 #include "net/Packet.h"
+#include "util/MathUtils.h"
 
 #include <algorithm>
 #include <cmath>

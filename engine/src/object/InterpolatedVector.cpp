@@ -1,8 +1,8 @@
 #include "object/InterpolatedVector.h"
 
 #include "core/ErrorManager.h"
-#include "object/InterpolatedValue.h"
 #include "net/Packet.h"
+#include "object/InterpolatedValue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "object/ObjectLink.h"
 
-#include "object/Event.h"
 #include "core/Ryx.h"
+#include "object/Event.h"
 #include "object/RyxBase.h"
 
 ObjectLink::~ObjectLink() { link(nullptr); }

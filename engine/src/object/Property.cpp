@@ -1,7 +1,7 @@
 #include "object/Property.h"
 
-#include "object/ChildIterator.h"
 #include "net/Packet.h"
+#include "object/ChildIterator.h"
 #include "util/StringUtils.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "object/PropertyContainer.h"
 
-#include "object/ChildIterator.h"
 #include "net/Packet.h"
+#include "object/ChildIterator.h"
 #include "object/PropertyDWORD.h"
 #include "object/PropertyDouble.h"
 #include "object/PropertyInt.h"

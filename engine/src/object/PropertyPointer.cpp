@@ -1,9 +1,9 @@
 #include "object/PropertyPointer.h"
 
-#include "object/ObjectList.h"
-#include "net/Packet.h"
-#include "io/ResourceManager.h"
 #include "core/Ryx.h"
+#include "io/ResourceManager.h"
+#include "net/Packet.h"
+#include "object/ObjectList.h"
 #include "util/StringUtils.h"
 
 RuntimeClass PropertyPointer::classRecord(u"PropertyPointer", &Property::classRecord, nullptr);

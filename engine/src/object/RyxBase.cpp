@@ -1,14 +1,15 @@
 #include "object/RyxBase.h"
 
-#include "object/ChildIterator.h"
 #include "core/Context.h"
 #include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "net/Packet.h"
+#include "net/ReplicationRole.h"
+#include "object/ChildIterator.h"
 #include "object/Event.h"
 #include "object/ObjectLink.h"
-#include "net/Packet.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyInt.h"
-#include "net/ReplicationRole.h"
 #include "object/RpcAddChild.h"
 #include "object/RpcDeleteChildren.h"
 #include "object/RpcNetPostReplicate.h"
@@ -16,7 +17,6 @@
 #include "object/RpcRemoveChild.h"
 #include "object/RpcSetState.h"
 #include "object/RpcSetStateDelayed.h"
-#include "core/Ryx.h"
 
 #include <algorithm>
 

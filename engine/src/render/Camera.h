@@ -1,6 +1,6 @@
 #pragma once
-#include "render/RectF.h"
 #include "object/RyxBase.h"
+#include "render/RectF.h"
 #include "util/V3.h"
 
 // A perspective camera looking along +z at the plane z = 0; at its default distance that plane shows

@@ -1,6 +1,6 @@
 #pragma once
-#include "util/PixelRect.h"
 #include "render/Skin.h"
+#include "util/PixelRect.h"
 
 class Texture;
 

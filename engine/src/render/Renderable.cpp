@@ -1,15 +1,15 @@
 #include "render/Renderable.h"
 
-#include "render/Camera.h"
 #include "core/Context.h"
 #include "core/ErrorManager.h"
-#include "object/EventDispatcher.h"
+#include "core/Ryx.h"
 #include "net/Packet.h"
+#include "object/EventDispatcher.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyFloat.h"
 #include "object/PropertyPointer.h"
 #include "object/PropertyUColor.h"
-#include "core/Ryx.h"
+#include "render/Camera.h"
 #include "render/RyxGraphics.h"
 #include "render/Skin.h"
 #include "render/VertexBuffer.h"
@@ -107,7 +107,7 @@ void Renderable::netSerialize(Packet& packet) {
 }
 
 void Renderable::update() {
-    ++ryx->statVisualUpdates;
+    ++ryx->stats.visualUpdates;
     lastUpdateFrame = ryx->frameCounter;
     calcXform();
     calcBounds();
@@ -121,7 +121,7 @@ void Renderable::calcXform() {
     applyLocalXform(&xform);
     multiplyBy(&xform, matrixB);
     if (bHasInvXform) {
-        ++ryx->statInverseTransforms;
+        ++ryx->stats.inverseTransforms;
         if (!D3DXMatrixInverse(&invXform, nullptr, &xform)) {
             RYX_ERROR(u"Matrix inversion failed.");
         }
@@ -191,11 +191,11 @@ void Renderable::render() {
         return;
     }
     updateVisibility();
-    ++ryx->statRenderablesConsidered;
+    ++ryx->stats.renderablesConsidered;
     if (!bVisible) {
         return;
     }
-    ++ryx->statRenderablesDrawn;
+    ++ryx->stats.renderablesDrawn;
     setRenderStates();
     const int savedDebugLevel = ryx->debugLevel;
     ryx->debugLevel = debugLevelForThisObject();
@@ -298,7 +298,7 @@ bool Renderable::boundsIntersecting(Renderable* other) {
 }
 
 bool Renderable::collide(Renderable* other) {
-    ++ryx->statCollisions;
+    ++ryx->stats.collisions;
     RYX_ASSERT(!bSkipVisibility && !other->bSkipVisibility);
     return isInsideRadius(boundsCentre, other->boundsCentre,
                           boundsRadius * collisionSensitivity + other->boundsRadius * other->collisionSensitivity);

@@ -1,13 +1,13 @@
 #include "render/RyxGraphics.h"
 
 #include "core/Context.h"
-#include "render/DeviceCapsReport.h"
 #include "core/ErrorManager.h"
-#include "io/FileUtils.h"
 #include "core/Logger.h"
-#include "image/MemoryImageFile.h"
-#include "io/MemoryIniFile.h"
 #include "core/Ryx.h"
+#include "image/MemoryImageFile.h"
+#include "io/FileUtils.h"
+#include "io/MemoryIniFile.h"
+#include "render/DeviceCapsReport.h"
 #include "render/VideoMode.h"
 
 #include <ryx/platform/ResultCodes.h>

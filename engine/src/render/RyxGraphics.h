@@ -1,7 +1,7 @@
 #pragma once
-#include "render/DisplayLayout.h"
 #include "object/RuntimeClass.h"
 #include "object/RyxBase.h"
+#include "render/DisplayLayout.h"
 #include "util/V3.h"
 
 #include <ryx/platform/D3DCaps.h>

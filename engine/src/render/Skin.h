@@ -1,7 +1,7 @@
 #pragma once
 #include "object/RyxBase.h"
-#include "util/V3.h"
 #include "render/VertexBuffer.h"
+#include "util/V3.h"
 
 #include <ryx/platform/D3DXMath.h>
 

@@ -1,7 +1,7 @@
 #include "render/SkinInfo.h"
 
-#include "io/ByteBuffer.h"
 #include "core/ErrorManager.h"
+#include "io/ByteBuffer.h"
 #include "io/LittleEndian.h"
 #include "io/MemoryIniFile.h"
 #include "util/StringUtils.h"

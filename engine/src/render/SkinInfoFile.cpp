@@ -1,13 +1,13 @@
 #include "render/SkinInfoFile.h"
 
-#include "io/ByteBuffer.h"
 #include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "image/MemoryImageFile.h"
+#include "io/ByteBuffer.h"
 #include "io/FileManager.h"
 #include "io/FileStream.h"
 #include "io/MemoryFile.h"
-#include "image/MemoryImageFile.h"
 #include "io/MemoryIniFile.h"
-#include "core/Ryx.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
 #include "render/Texture.h"
 
 #include "core/ErrorManager.h"
-#include "io/FileManager.h"
-#include "image/MemoryImageFile.h"
-#include "util/PixelPoint.h"
-#include "render/Quad.h"
 #include "core/Ryx.h"
+#include "image/MemoryImageFile.h"
+#include "io/FileManager.h"
+#include "render/Quad.h"
 #include "render/RyxGraphics.h"
 #include "render/SkinInfoFile.h"
-#include "util/StringUtils.h"
 #include "render/TiledTextureMesh.h"
+#include "util/PixelPoint.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/ResultCodes.h>
 
@@ -391,8 +391,8 @@ void Texture::bind() {
     ensureLoaded();
     ryx->pRyxGraphics->dxDevice->setTexture(0, dxTexture.get());
     if (lastUsedFrame < ryx->frameCounter) {
-        ++ryx->statTexturesUsed;
-        ryx->statTexturePixelsUsed += realWidth * realHeight;
+        ++ryx->stats.texturesUsed;
+        ryx->stats.texturePixelsUsed += realWidth * realHeight;
         lastUsedFrame = ryx->frameCounter;
     }
 }

@@ -108,7 +108,7 @@ void VertexBuffer::upload() {
     }
     std::memcpy(target, vertexData.get(), static_cast<size_t>(vertices) * sizeof(Vertex));
     dxVBuffer->unlock();
-    ++ryx->statVertexBufferWrites;
+    ++ryx->stats.vertexBufferWrites;
 }
 
 void VertexBuffer::setColor(D3DCOLOR color, bool all) {
@@ -131,7 +131,7 @@ void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int coun
     if (count < 0) {
         count = vertices - first;
     }
-    ryx->statVertices += count;
+    ryx->stats.vertices += count;
     bool bBlendingSwitchedOff = false;
     if (texture) {
         texture->bind();
@@ -189,7 +189,7 @@ void VertexBuffer::drawDebugOverlays(int primitiveType, int first, int count) {
         setColor(TRANSLUCENT_WHITE, true);
         draw(nullptr, primitiveType, first, count);
         setColor(savedColor, true);
-        ryx->statVertexBufferWrites -= 2;
+        ryx->stats.vertexBufferWrites -= 2;
     }
     if (debugLevel & DEBUG_OUTLINE) {
         draw(nullptr, PRIMITIVE_LINESTRIP, first, count);

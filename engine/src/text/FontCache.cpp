@@ -1,13 +1,13 @@
 #include "text/FontCache.h"
 
 #include "core/ErrorManager.h"
-#include "text/FontCacheEntry.h"
 #include "core/Logger.h"
+#include "core/Ryx.h"
 #include "image/MemoryImageFile.h"
 #include "io/MemoryIniFile.h"
-#include "core/Ryx.h"
-#include "util/StringUtils.h"
 #include "render/Texture.h"
+#include "text/FontCacheEntry.h"
+#include "util/StringUtils.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "text/FontCacheEntry.h"
 
 #include "core/ErrorManager.h"
+#include "core/Ryx.h"
 #include "image/MemoryImageFile.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
-#include "core/Ryx.h"
 #include "render/Texture.h"
 
 namespace {

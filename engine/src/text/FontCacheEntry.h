@@ -1,6 +1,6 @@
 #pragma once
-#include "util/PixelRect.h"
 #include "object/RyxBase.h"
+#include "util/PixelRect.h"
 #include "util/UColor.h"
 
 #include <cstdint>

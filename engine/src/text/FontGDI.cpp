@@ -1,13 +1,13 @@
 #include "text/FontGDI.h"
 
 #include "core/ErrorManager.h"
-#include "text/FontCache.h"
-#include "text/FontCacheEntry.h"
 #include "core/Logger.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
-#include "util/StringUtils.h"
+#include "text/FontCache.h"
+#include "text/FontCacheEntry.h"
 #include "text/TextFlags.h"
+#include "util/StringUtils.h"
 
 #include <vector>
 
@@ -31,7 +31,7 @@ FontGDI::FontGDI(int32_t pixelHeight, V3 scale, const std::u16string& fontName)
     RYX_LOG(u"fontBaselineRaw=%d, fontUppercaseLineRaw=%d, fontLowercaseLineRaw=%d", fontBaselineRaw,
             fontUppercaseLineRaw, fontLowercaseLineRaw);
     RYX_ASSERT(fontName.length() < LF_FACESIZE - 1);
-    hFont = platform::TextRasterizer::createFont(fontName, FontCache::graphicsScale() * fontHeightRaw);
+    hFont = platform::TextRasterizer::createFont(wideToUtf8(fontName), FontCache::graphicsScale() * fontHeightRaw);
     RYX_ASSERT(hFont != NULL);
     pFontCache = std::make_unique<FontCache>(FontCache::graphicsScale() * fontHeightRaw + 1, true,
                                              formatString(u"%s%dpx", fontName, pixelHeight));

@@ -1,16 +1,16 @@
 #pragma once
-#include "support/AudioFixtures.h"
-#include "io/FileManager.h"
+#include "audio/RyxAudio.h"
 #include "core/HeadlessRyx.h"
+#include "io/FileManager.h"
 #include "io/MemoryIniFile.h"
 #include "object/ObjectList.h"
-#include "audio/RyxAudio.h"
 #include "object/RyxBase.h"
-#include "support/TestSupport.h"
-#include "support/ScriptedAudioBackend.h"
 #include "ryx/platform/Audio.h"
 #include "ryx/platform/AudioBackend.h"
 #include "ryx/platform/Clock.h"
+#include "support/AudioFixtures.h"
+#include "support/ScriptedAudioBackend.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "audio/RyxAudio.h"
 #include "audio/AudioEngineFixture.h"
-#include "support/FatalErrorCapture.h"
-#include "core/Ryx.h"
+#include "audio/RyxAudio.h"
 #include "audio/SoundStream.h"
+#include "core/Ryx.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "audio/SoundStream.h"
 
 #include "audio/AudioEngineFixture.h"
-#include "support/FatalErrorCapture.h"
 #include "core/Ryx.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 

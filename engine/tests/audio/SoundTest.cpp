@@ -1,10 +1,10 @@
 #include "audio/Sound.h"
 
 #include "audio/AudioEngineFixture.h"
+#include "audio/SoundChannel.h"
+#include "core/Ryx.h"
 #include "support/FatalErrorCapture.h"
 #include "util/Random.h"
-#include "core/Ryx.h"
-#include "audio/SoundChannel.h"
 
 #include <gtest/gtest.h>
 

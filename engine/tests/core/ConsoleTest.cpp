@@ -1,8 +1,8 @@
 #include "core/Console.h"
 #include "core/DebugDisplayTestSupport.h"
+#include "core/TimeKeeper.h"
 #include "support/FatalErrorCapture.h"
 #include "support/InputTestSupport.h"
-#include "core/TimeKeeper.h"
 
 #include <ryx/platform/CrashHandler.h>
 

@@ -1,9 +1,9 @@
 #include "core/Context.h"
-#include "support/FatalErrorCapture.h"
-#include "support/GraphicsTestSupport.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
+#include "support/FatalErrorCapture.h"
+#include "support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 

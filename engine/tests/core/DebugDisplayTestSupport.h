@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Console.h"
-#include "text/FontGDI.h"
 #include "support/GraphicsTestSupport.h"
+#include "text/FontGDI.h"
 
 #include <ryx/platform/TextRasterizer.h>
 
@@ -21,7 +21,7 @@ class DebugDisplayDeviceTest : public ::testing::Test {
     static constexpr size_t WIDTH = 400;
 
     void SetUp() override {
-        platform::TextRasterizer::setFaceSubstitute(u"Arial", FIXED_FONT);
+        platform::TextRasterizer::setFaceSubstitute("Arial", FIXED_FONT);
         test.engine->pDebugFont = std::make_unique<FontGDI>(12, V3(1.0f, 1.0f, 1.0f), u"Arial");
         test.engine->pConsole = std::make_unique<Console>();
     }

@@ -1,11 +1,11 @@
-#include "core/DebugOverlay.h"
-#include "core/DebugDisplayTestSupport.h"
-#include "support/InputTestSupport.h"
-#include "io/MemoryFile.h"
-#include "image/MemoryImageFile.h"
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
+#include "core/DebugDisplayTestSupport.h"
+#include "core/DebugOverlay.h"
+#include "image/MemoryImageFile.h"
+#include "io/MemoryFile.h"
 #include "render/Texture.h"
+#include "support/InputTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,15 +68,15 @@ class DebugOverlayTest : public InputTest {
 
     void setCounters() {
         Ryx& r = ryx();
-        r.statRenderablesConsidered = 20;
-        r.statRenderablesDrawn = 10;
-        r.statVertices = 300;
-        r.statTexturesUsed = 4;
-        r.statTexturePixelsUsed = 65536;
-        r.statCollisions = 7;
-        r.statVertexBufferWrites = 12;
-        r.statVisualUpdates = 5;
-        r.statInverseTransforms = 3;
+        r.stats.renderablesConsidered = 20;
+        r.stats.renderablesDrawn = 10;
+        r.stats.vertices = 300;
+        r.stats.texturesUsed = 4;
+        r.stats.texturePixelsUsed = 65536;
+        r.stats.collisions = 7;
+        r.stats.vertexBufferWrites = 12;
+        r.stats.visualUpdates = 5;
+        r.stats.inverseTransforms = 3;
     }
 
     DebugOverlay overlay;
@@ -89,7 +89,7 @@ TEST_F(DebugOverlayTest, LinesShowTheFrameStatisticsAndInput) {
     setFrameTimes();
     setCounters();
     overlay.saveCounters(ryx());
-    ryx().statVertices = 999; // the console's own drawing, after the save
+    ryx().stats.vertices = 999; // the console's own drawing, after the save
     ryx().fps = 50.0;
     ryx().possibleFps = 1.0 / (9.9685 - 9.951);
     ryx().busyTime = 1.5;

@@ -1,7 +1,7 @@
 #include "core/ErrorManager.h"
-#include "render/HResult.h"
 #include "core/HeadlessRyx.h"
 #include "core/Logger.h"
+#include "render/HResult.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "io/FileUtils.h"
 #include "core/Logger.h"
+#include "io/FileUtils.h"
 #include "support/TestSupport.h"
 
 #include <ryx/platform/Clock.h>

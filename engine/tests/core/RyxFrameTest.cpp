@@ -1,8 +1,8 @@
 #include "core/Console.h"
 #include "core/Context.h"
+#include "input/RyxInput.h"
 #include "object/EventDispatcher.h"
 #include "support/GraphicsTestSupport.h"
-#include "input/RyxInput.h"
 
 #include <ryx/platform/Direct3DDevice.h>
 #include <ryx/platform/ResultCodes.h>

@@ -1,8 +1,8 @@
-#include "support/FatalErrorCapture.h"
+#include "core/Ryx.h"
 #include "io/FileUtils.h"
 #include "io/MemoryIniFile.h"
-#include "core/Ryx.h"
 #include "object/RyxBase.h"
+#include "support/FatalErrorCapture.h"
 #include "support/TestSupport.h"
 #include "support/VideoTestSupport.h"
 

@@ -1,7 +1,7 @@
+#include "core/Ryx.h"
 #include "image/MemoryImageFile.h"
 #include "io/FileManager.h"
 #include "support/ImageTestSupport.h"
-#include "core/Ryx.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
+#include "input/TouchContact.h"
 #include "platform/sdl/ScancodeMap.h"
 #include "support/InputTestSupport.h"
 #include "text/TextTable.h"
-#include "input/TouchContact.h"
 
 #include <SDL2/SDL.h>
 

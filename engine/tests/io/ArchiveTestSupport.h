@@ -4,8 +4,8 @@
 
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
-#include "util/StringUtils.h"
 #include "io/WadDiskEntry.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "io/FileManager.h"
-#include "io/ArchiveTestSupport.h"
-#include "io/MemoryFile.h"
 #include "core/Ryx.h"
+#include "io/ArchiveTestSupport.h"
+#include "io/FileManager.h"
+#include "io/MemoryFile.h"
 #include "io/Stream.h"
 #include "io/WadWriter.h"
 

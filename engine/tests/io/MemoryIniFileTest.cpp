@@ -1,10 +1,10 @@
-#include "io/MemoryIniFile.h"
-#include "io/ByteBuffer.h"
 #include "core/ErrorManager.h"
-#include "io/FileManager.h"
 #include "core/HeadlessRyx.h"
-#include "util/StringUtils.h"
+#include "io/ByteBuffer.h"
+#include "io/FileManager.h"
+#include "io/MemoryIniFile.h"
 #include "support/TestSupport.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 

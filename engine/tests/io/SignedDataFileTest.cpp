@@ -1,6 +1,6 @@
-#include "io/SignedDataFile.h"
-#include "io/FileUtils.h"
 #include "core/HeadlessRyx.h"
+#include "io/FileUtils.h"
+#include "io/SignedDataFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

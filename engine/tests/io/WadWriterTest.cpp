@@ -1,9 +1,9 @@
-#include "io/WadWriter.h"
+#include "core/Ryx.h"
 #include "io/ArchiveTestSupport.h"
 #include "io/FileManager.h"
 #include "io/MemoryFile.h"
+#include "io/WadWriter.h"
 #include "util/Random.h"
-#include "core/Ryx.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include "core/TimeKeeper.h"
+#include "io/FileStream.h"
 #include "net/DemoPlayback.h"
 #include "net/DemoRecorder.h"
-#include "io/FileStream.h"
 #include "net/NetTestSupport.h"
-#include "core/TimeKeeper.h"
 
 #include <gtest/gtest.h>
 

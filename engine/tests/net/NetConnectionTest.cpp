@@ -1,11 +1,11 @@
 #include "core/ErrorManager.h"
-#include "io/FileManager.h"
 #include "core/HeadlessRyx.h"
+#include "io/FileManager.h"
 #include "io/MemoryIniFile.h"
 #include "net/NetConnection.h"
 #include "net/RyxNetwork.h"
-#include "util/StringUtils.h"
 #include "support/TestSupport.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/Clock.h>
 

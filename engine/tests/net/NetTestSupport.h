@@ -4,9 +4,9 @@
 #include "net/NetHost.h"
 #include "net/Node.h"
 #include "net/Packet.h"
-#include "util/Random.h"
 #include "net/RyxNetwork.h"
 #include "support/TestSupport.h"
+#include "util/Random.h"
 
 #include <ryx/platform/Clock.h>
 

@@ -1,6 +1,6 @@
 #include "core/ErrorManager.h"
-#include "net/NetTestSupport.h"
 #include "core/TimeKeeper.h"
+#include "net/NetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "support/FatalErrorCapture.h"
-#include "net/Packet.h"
 #include "core/ErrorManager.h"
-#include "support/FakeRole.h"
 #include "core/HeadlessRyx.h"
 #include "io/ResourceManager.h"
+#include "net/Packet.h"
 #include "object/RuntimeClassManager.h"
+#include "support/FakeRole.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

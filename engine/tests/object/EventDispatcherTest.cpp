@@ -1,7 +1,7 @@
+#include "net/ReplicationRole.h"
 #include "object/Event.h"
 #include "support/FakeRole.h"
 #include "support/InputTestSupport.h"
-#include "net/ReplicationRole.h"
 
 #include <ostream>
 #include <string>

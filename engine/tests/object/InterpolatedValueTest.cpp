@@ -1,10 +1,10 @@
 #include "object/InterpolatedValue.h"
 
 #include "core/ErrorManager.h"
-#include "support/FatalErrorCapture.h"
-#include "util/MathUtils.h"
 #include "net/Packet.h"
 #include "object/PropertyContainer.h"
+#include "support/FatalErrorCapture.h"
+#include "util/MathUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "object/InterpolatedVector.h"
 
-#include "support/FatalErrorCapture.h"
 #include "net/Packet.h"
 #include "object/PropertyContainer.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 

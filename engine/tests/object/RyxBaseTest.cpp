@@ -1,14 +1,14 @@
-#include "support/FatalErrorCapture.h"
 #include "core/ErrorManager.h"
-#include "object/Event.h"
-#include "support/FakeRole.h"
-#include "object/ObjectLink.h"
 #include "net/Packet.h"
+#include "object/Event.h"
+#include "object/ObjectLink.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyInt.h"
 #include "object/PropertyUString.h"
 #include "object/RyxBase.h"
 #include "object/RyxBasePointer.h"
+#include "support/FakeRole.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 

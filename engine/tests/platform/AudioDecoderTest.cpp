@@ -1,7 +1,7 @@
 #include "platform/sdl/AudioDecoder.h"
 #include "platform/sdl/DecodedSample.h"
-#include "support/AudioFixtures.h"
 #include "ryx/platform/Audio.h"
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 

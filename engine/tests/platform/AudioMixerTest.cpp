@@ -1,9 +1,9 @@
-#include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/AudioDecoder.h"
+#include "platform/sdl/AudioMixer.h"
 #include "platform/sdl/SampleSource.h"
 #include "platform/sdl/StreamSource.h"
-#include "support/AudioFixtures.h"
 #include "ryx/platform/Audio.h"
+#include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "support/AudioFixtures.h"
-#include "support/ScriptedAudioBackend.h"
 #include "ryx/platform/Audio.h"
 #include "ryx/platform/AudioBackend.h"
 #include "ryx/platform/Clock.h"
+#include "support/AudioFixtures.h"
+#include "support/ScriptedAudioBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -161,19 +161,19 @@ TEST(PlatformTextRasterizer, DrawingIsClippedToTheBuffer) {
 }
 
 TEST(PlatformTextRasterizer, FaceNamesResolveToAnInstalledFontOfTheRequestedCell) {
-    for (const std::u16string face : {u"Arial", u"Georgia", u"No Such Face Anywhere"}) {
+    for (const std::string face : {"Arial", "Georgia", "No Such Face Anywhere"}) {
         auto font = platform::TextRasterizer::createFont(face, 12);
         ASSERT_NE(font, nullptr);
         EXPECT_FALSE(font->fileName().empty());
         EXPECT_EQ(font->getTextExtent(u"Arial").cy, 12);
         EXPECT_GT(font->getTextExtent(u"Arial").cx, 0);
     }
-    EXPECT_EQ(platform::TextRasterizer::createFont(u"Arial", 0), nullptr);
+    EXPECT_EQ(platform::TextRasterizer::createFont("Arial", 0), nullptr);
 }
 
 TEST(PlatformTextRasterizer, ASubstituteFileStandsInForAFaceName) {
-    platform::TextRasterizer::setFaceSubstitute(u"Substituted Face", FIXED_FONT);
-    auto font = platform::TextRasterizer::createFont(u"Substituted Face", 12);
+    platform::TextRasterizer::setFaceSubstitute("Substituted Face", FIXED_FONT);
+    auto font = platform::TextRasterizer::createFont("Substituted Face", 12);
     platform::TextRasterizer::clearFaceSubstitutes();
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->fileName(), FIXED_FONT);

@@ -1,6 +1,6 @@
-#include "render/ArcBentSprite.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
+#include "render/ArcBentSprite.h"
 #include "render/Texture.h"
 
 #include <gtest/gtest.h>

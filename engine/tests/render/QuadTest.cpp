@@ -1,6 +1,6 @@
-#include "render/Quad.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
+#include "render/Quad.h"
 #include "render/Texture.h"
 
 #include <gtest/gtest.h>

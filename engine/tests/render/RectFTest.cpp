@@ -1,5 +1,5 @@
-#include "render/RectF.h"
 #include "render/Camera.h"
+#include "render/RectF.h"
 #include "support/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,14 @@ class RectFTest : public ::testing::Test {
 };
 
 TEST_F(RectFTest, FilledRectangleIgnoresTheOrderOfItsEdges) {
-    test.engine->statVertexBufferWrites = 0;
-    test.engine->statVertices = 0;
+    test.engine->stats.vertexBufferWrites = 0;
+    test.engine->stats.vertices = 0;
     RectF{40, 0, 0, 40}.drawFilledRect(RED);
     EXPECT_TRUE(colorNear(cell(0, 0), RED));
     EXPECT_TRUE(colorNear(cell(39, 39), RED));
     EXPECT_TRUE(colorNear(cell(40, 20), BLACK));
-    EXPECT_EQ(test.engine->statVertexBufferWrites, 1);
-    EXPECT_EQ(test.engine->statVertices, 4);
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 1);
+    EXPECT_EQ(test.engine->stats.vertices, 4);
     D3DXMATRIX world;
     test.device().getTransform(D3DTS_WORLD, world);
     EXPECT_EQ(world._11, 1.0f);
@@ -50,11 +50,11 @@ TEST_F(RectFTest, DegenerateRectangleFillsNothingAndItsOutlineIsALine) {
     const RectF line{10.5f, 30.5f, 10.5f, 0.5f};
     line.drawFilledRect(RED);
     EXPECT_TRUE(colorNear(cell(10, 20), BLACK));
-    test.engine->statVertices = 0;
+    test.engine->stats.vertices = 0;
     line.drawRectOutline(GREEN);
     EXPECT_TRUE(colorNear(cell(10, 20), GREEN));
     EXPECT_TRUE(colorNear(cell(11, 20), BLACK));
-    EXPECT_EQ(test.engine->statVertices, 5);
+    EXPECT_EQ(test.engine->stats.vertices, 5);
 }
 
 TEST_F(RectFTest, OutlineDrawsTheFourSides) {
@@ -66,13 +66,13 @@ TEST_F(RectFTest, OutlineDrawsTheFourSides) {
 }
 
 TEST_F(RectFTest, LineShowsItsStartColourFromEndToEnd) {
-    test.engine->statVertices = 0;
+    test.engine->stats.vertices = 0;
     RectF{0.5f, 10.5f, 30.5f, 10.5f}.drawLine(RED, GREEN);
     EXPECT_TRUE(colorNear(cell(2, 10), RED));
     EXPECT_TRUE(colorNear(cell(28, 10), RED));
     RectF{0.5f, 20.5f, 30.5f, 20.5f}.drawLine(GREEN, 0);
     EXPECT_TRUE(colorNear(cell(28, 20), GREEN));
-    EXPECT_EQ(test.engine->statVertices, 4);
+    EXPECT_EQ(test.engine->stats.vertices, 4);
 }
 
 } // namespace

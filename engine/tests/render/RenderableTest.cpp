@@ -1,14 +1,14 @@
-#include "render/Renderable.h"
 #include "core/Context.h"
-#include "object/EventDispatcher.h"
-#include "support/FatalErrorCapture.h"
-#include "support/GraphicsTestSupport.h"
 #include "image/MemoryImageFile.h"
+#include "object/EventDispatcher.h"
 #include "object/PropertyContainer.h"
 #include "render/Quad.h"
+#include "render/Renderable.h"
 #include "render/Skin.h"
-#include "util/StringUtils.h"
 #include "render/Texture.h"
+#include "support/FatalErrorCapture.h"
+#include "support/GraphicsTestSupport.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -142,13 +142,13 @@ TEST_F(RenderableTest, BoundsTestsAreStrictAndCollideUsesEachSensitivity) {
     EXPECT_FALSE(a.isPointInsideCollisionBounds({3.75f, 0, 0}));
     EXPECT_TRUE(a.isPointInsideCollisionBounds({3.7f, 0, 0}));
 
-    engine->statCollisions = 0;
+    engine->stats.collisions = 0;
     b.setPosition(8.7f, 0, 0);
     EXPECT_TRUE(a.collide(&b));
     b.setPosition(8.75f, 0, 0);
     EXPECT_FALSE(a.collide(&b));
     EXPECT_TRUE(a.boundsIntersecting(&b));
-    EXPECT_EQ(engine->statCollisions, 2);
+    EXPECT_EQ(engine->stats.collisions, 2);
 }
 
 TEST_F(RenderableTest, MisuseIsFatal) {
@@ -167,9 +167,9 @@ TEST_F(RenderableTest, SettingTheSameSkinDoesNotUpdate) {
     Skin skin;
     Renderable object;
     object.setSkin(&skin);
-    const int updates = engine->statVisualUpdates;
+    const int updates = engine->stats.visualUpdates;
     object.setSkin(&skin);
-    EXPECT_EQ(engine->statVisualUpdates, updates);
+    EXPECT_EQ(engine->stats.visualUpdates, updates);
     EXPECT_EQ(object.lastUpdateFrame, engine->frameCounter);
 }
 
@@ -189,9 +189,9 @@ TEST(RenderableDevice, SkinnedObjectDrawsItsTintedTextureWhereItStands) {
     object.setPosition(100, 50, 0);
     test.graphics().clear();
     context.pCamera->render();
-    test.engine->statRenderablesDrawn = 0;
+    test.engine->stats.renderablesDrawn = 0;
     object.render();
-    EXPECT_EQ(test.engine->statRenderablesDrawn, 1);
+    EXPECT_EQ(test.engine->stats.renderablesDrawn, 1);
     // World (x, y) lies on pixel (x + 400, 240 - y - 1) at 800 by 480.
     EXPECT_EQ(test.pixel(100 + 400, 240 - 50 - 1), 0xFF00FF00u);
     EXPECT_EQ(test.pixel(92 + 400, 240 - 57 - 1), 0xFF00FF00u);
@@ -200,7 +200,7 @@ TEST(RenderableDevice, SkinnedObjectDrawsItsTintedTextureWhereItStands) {
 
     object.setPosition(500, 0, 0);
     object.render();
-    EXPECT_EQ(test.engine->statRenderablesDrawn, 1);
+    EXPECT_EQ(test.engine->stats.renderablesDrawn, 1);
     test.engine->pCurrentContext = nullptr;
 }
 
@@ -263,13 +263,13 @@ TEST_F(RenderableDeviceTest, WithTheDebugLockOpenTheHoveredObjectShowsItsCircleA
     Renderable object;
     object.setSkin(texture.skins[0]);
     test.engine->pEventDispatcher->hoverLink.link(&object);
-    test.engine->statVertices = 0;
+    test.engine->stats.vertices = 0;
     object.render();
-    EXPECT_EQ(test.engine->statVertices, 4);
+    EXPECT_EQ(test.engine->stats.vertices, 4);
     test.engine->bDebugLocked = false;
-    test.engine->statVertices = 0;
+    test.engine->stats.vertices = 0;
     object.render();
-    EXPECT_EQ(test.engine->statVertices, 4 + 4 + 64);
+    EXPECT_EQ(test.engine->stats.vertices, 4 + 4 + 64);
     EXPECT_EQ(test.engine->debugLevel, 0);
     test.engine->pEventDispatcher->hoverLink.link(nullptr);
     test.engine->pEventDispatcher.reset();
@@ -299,9 +299,9 @@ TEST_F(RenderableDeviceTest, DebugBitsAddTheBoundsAndTheCollisionCircle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.debugLevel);
         test.engine->debugLevel = c.debugLevel;
-        test.engine->statVertices = 0;
+        test.engine->stats.vertices = 0;
         object.render();
-        EXPECT_EQ(test.engine->statVertices, c.vertices);
+        EXPECT_EQ(test.engine->stats.vertices, c.vertices);
         EXPECT_EQ(test.engine->debugLevel, c.debugLevel);
     }
     test.engine->debugLevel = 0;

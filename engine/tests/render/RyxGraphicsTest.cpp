@@ -1,14 +1,14 @@
 #include "core/Context.h"
 #include "core/ErrorManager.h"
-#include "support/GraphicsTestSupport.h"
 #include "image/MemoryImageFile.h"
-#include "render/RectF.h"
 #include "input/RyxInput.h"
 #include "object/RyxBase.h"
-#include "util/StringUtils.h"
+#include "render/RectF.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "render/VideoMode.h"
+#include "support/GraphicsTestSupport.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/ResultCodes.h>
 

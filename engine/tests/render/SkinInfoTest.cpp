@@ -1,10 +1,10 @@
-#include "render/SkinInfo.h"
+#include "core/Ryx.h"
 #include "io/ByteBuffer.h"
 #include "io/FileManager.h"
-#include "support/ImageTestSupport.h"
-#include "core/Ryx.h"
-#include "render/SkinInfoFile.h"
 #include "io/WadWriter.h"
+#include "render/SkinInfo.h"
+#include "render/SkinInfoFile.h"
+#include "support/ImageTestSupport.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "render/Texture.h"
-#include "support/FatalErrorCapture.h"
-#include "io/FileManager.h"
-#include "support/GraphicsTestSupport.h"
 #include "image/MemoryImageFile.h"
-#include "support/ImageTestSupport.h"
+#include "io/FileManager.h"
 #include "render/Quad.h"
-#include "util/StringUtils.h"
+#include "render/Texture.h"
 #include "render/TiledTextureMesh.h"
+#include "support/FatalErrorCapture.h"
+#include "support/GraphicsTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +70,14 @@ TEST(Texture, BindLoadsOnFirstUseCountsOncePerFrameAndLosingTheDeviceFreesIt) {
     Texture texture(64, 32, 0);
     EXPECT_EQ(texture.dxTexture, nullptr);
     test.engine->frameCounter = 1;
-    test.engine->statTexturesUsed = 0;
-    test.engine->statTexturePixelsUsed = 0;
+    test.engine->stats.texturesUsed = 0;
+    test.engine->stats.texturePixelsUsed = 0;
     for (int i = 0; i < 10; ++i) {
         texture.bind();
     }
     ASSERT_NE(texture.dxTexture, nullptr);
-    EXPECT_EQ(test.engine->statTexturesUsed, 1);
-    EXPECT_EQ(test.engine->statTexturePixelsUsed, 256 * 256);
+    EXPECT_EQ(test.engine->stats.texturesUsed, 1);
+    EXPECT_EQ(test.engine->stats.texturePixelsUsed, 256 * 256);
     EXPECT_EQ(Texture::deviceBytes - bytesBefore, 256 * 256 * 4);
 
     texture.onRYXmodeChange(MODE_OK, MODE_PAUSED);
@@ -89,7 +89,7 @@ TEST(Texture, BindLoadsOnFirstUseCountsOncePerFrameAndLosingTheDeviceFreesIt) {
     test.engine->frameCounter = 2;
     texture.bind();
     EXPECT_NE(texture.dxTexture, nullptr);
-    EXPECT_EQ(test.engine->statTexturesUsed, 2);
+    EXPECT_EQ(test.engine->stats.texturesUsed, 2);
     texture.onPurge();
     EXPECT_NE(texture.dxTexture, nullptr);
     test.engine->frameCounter = 4;

@@ -1,9 +1,9 @@
-#include "render/VertexBuffer.h"
 #include "render/Camera.h"
+#include "render/Texture.h"
+#include "render/VertexBuffer.h"
 #include "support/FatalErrorCapture.h"
 #include "support/GraphicsTestSupport.h"
 #include "util/StringUtils.h"
-#include "render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -166,12 +166,12 @@ TEST_F(VertexBufferTest, EachPrimitiveTypeDrawsItsShare) {
 
 TEST_F(VertexBufferTest, CountsFirstAndTheFrameStatistics) {
     VertexBuffer quad;
-    test.engine->statVertexBufferWrites = 0;
+    test.engine->stats.vertexBufferWrites = 0;
     fillQuad(quad, 0, 40, 40, 0, RED);
-    EXPECT_EQ(test.engine->statVertexBufferWrites, 1);
-    test.engine->statVertices = 0;
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 1);
+    test.engine->stats.vertices = 0;
     quad.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 1, -1);
-    EXPECT_EQ(test.engine->statVertices, 3);
+    EXPECT_EQ(test.engine->stats.vertices, 3);
     // From vertex 1 only the lower right triangle is drawn.
     EXPECT_TRUE(colorNear(pixelAtWorld(35, 5), RED));
     EXPECT_TRUE(colorNear(pixelAtWorld(5, 35), BLACK));
@@ -179,16 +179,16 @@ TEST_F(VertexBufferTest, CountsFirstAndTheFrameStatistics) {
     quad.setColor(BLUE, false);
     quad.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
     EXPECT_TRUE(colorNear(pixelAtWorld(5, 35), BLUE));
-    EXPECT_EQ(test.engine->statVertexBufferWrites, 1);
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 1);
     quad.setColor(GREEN, true);
-    EXPECT_EQ(test.engine->statVertexBufferWrites, 2);
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 2);
     EXPECT_EQ(quad.vertexData[3].diffuse, GREEN);
 
     VertexBuffer empty;
     empty.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
     empty.upload();
-    EXPECT_EQ(test.engine->statVertices, 7);
-    EXPECT_EQ(test.engine->statVertexBufferWrites, 2);
+    EXPECT_EQ(test.engine->stats.vertices, 7);
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 2);
 }
 
 TEST_F(VertexBufferTest, SameSizeKeepsTheVerticesAnotherSizeReplacesThem) {
@@ -222,11 +222,11 @@ TEST_F(VertexBufferTest, DebugOverlaysDrawATranslucentCopyAndAnOutlineWithoutCou
     // Corners on pixel centres, so that the outline lies on whole pixels.
     fillQuad(quad, 0.5f, 39.5f, 39.5f, 0.5f, WHITE);
     test.engine->debugLevel = 0x40 | 0x08;
-    test.engine->statVertexBufferWrites = 0;
-    test.engine->statVertices = 0;
+    test.engine->stats.vertexBufferWrites = 0;
+    test.engine->stats.vertices = 0;
     quad.draw(texture.get(), PRIMITIVE_TRIANGLESTRIP, 0, -1);
-    EXPECT_EQ(test.engine->statVertexBufferWrites, 0);
-    EXPECT_EQ(test.engine->statVertices, 12);
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 0);
+    EXPECT_EQ(test.engine->stats.vertices, 12);
     EXPECT_EQ(quad.vertexData[0].diffuse, WHITE);
     EXPECT_TRUE(colorNear(pixelAtWorld(5, 20), 0xFF404040, 2)) << "a quarter white over black";
     EXPECT_TRUE(colorNear(pixelAtWorld(20, 39), WHITE)) << "outline in the first colour";
@@ -240,8 +240,8 @@ TEST(VertexBufferHeadless, KeepsVerticesWithoutADeviceAndDrawsNothing) {
     buffer.vertexData[0] = {0, 0, 0, RED, 0, 0};
     buffer.upload();
     buffer.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
-    EXPECT_EQ(engine->statVertices, 0);
-    EXPECT_EQ(engine->statVertexBufferWrites, 0);
+    EXPECT_EQ(engine->stats.vertices, 0);
+    EXPECT_EQ(engine->stats.vertexBufferWrites, 0);
 }
 
 } // namespace

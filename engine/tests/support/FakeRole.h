@@ -1,7 +1,7 @@
 #pragma once
 #include "core/ErrorManager.h"
-#include "object/RPC.h"
 #include "net/ReplicationRole.h"
+#include "object/RPC.h"
 #include "object/RyxBase.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
-#include "io/ByteBuffer.h"
-#include "support/ColorNear.h"
-#include "io/FileUtils.h"
 #include "core/HeadlessRyx.h"
+#include "io/ByteBuffer.h"
+#include "io/FileUtils.h"
 #include "io/MemoryIniFile.h"
 #include "render/RyxGraphics.h"
+#include "support/ColorNear.h"
 #include "support/TestSupport.h"
 #include "support/VideoTestSupport.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "io/ByteBuffer.h"
-#include "object/EventDispatcher.h"
 #include "core/HeadlessRyx.h"
-#include "io/MemoryIniFile.h"
 #include "input/RyxInput.h"
-#include "util/StringUtils.h"
+#include "io/ByteBuffer.h"
+#include "io/MemoryIniFile.h"
+#include "object/EventDispatcher.h"
 #include "support/TestSupport.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/Clock.h>
 #include <ryx/platform/DirectInput.h>

@@ -1,14 +1,14 @@
-#include "support/FatalErrorCapture.h"
-#include "net/NetRole.h"
-#include "object/Property.h"
 #include "ReplicationTestSupport.h"
+#include "net/NetRole.h"
 #include "net/RoleScope.h"
+#include "net/SpawnGuard.h"
+#include "object/Property.h"
 #include "object/RpcClass.h"
 #include "object/RpcNetDelete.h"
 #include "object/RpcSeedRandom.h"
 #include "object/RpcSetState.h"
 #include "object/RuntimeClassManager.h"
-#include "net/SpawnGuard.h"
+#include "support/FatalErrorCapture.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>

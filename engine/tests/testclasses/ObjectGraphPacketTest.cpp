@@ -1,9 +1,9 @@
 #include "net/ObjectGraphPacket.h"
-#include "support/FakeRole.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyInt.h"
 #include "object/PropertyPointer.h"
 #include "object/RuntimeClassManager.h"
+#include "support/FakeRole.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "support/FatalErrorCapture.h"
 #include "core/ErrorManager.h"
-#include "object/Event.h"
-#include "support/FakeRole.h"
 #include "core/HeadlessRyx.h"
-#include "object/ObjectLink.h"
+#include "io/ResourceManager.h"
 #include "net/Packet.h"
+#include "object/Event.h"
+#include "object/ObjectLink.h"
 #include "object/PropertyArray.h"
 #include "object/PropertyBool.h"
 #include "object/PropertyClass.h"
@@ -20,7 +19,8 @@
 #include "object/PropertySubObject.h"
 #include "object/PropertyUColor.h"
 #include "object/PropertyUString.h"
-#include "io/ResourceManager.h"
+#include "support/FakeRole.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 

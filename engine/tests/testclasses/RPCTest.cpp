@@ -1,11 +1,11 @@
-#include "support/FatalErrorCapture.h"
 #include "core/ErrorManager.h"
-#include "support/FakeRole.h"
 #include "net/Packet.h"
 #include "object/RpcAddChild.h"
 #include "object/RpcSetState.h"
 #include "object/RpcSetStateDelayed.h"
 #include "object/RuntimeClassManager.h"
+#include "support/FakeRole.h"
+#include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "ReplicationTestSupport.h"
 
 #include "core/Logger.h"
+#include "io/ResourceManager.h"
 #include "object/PropertyBool.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyDouble.h"
@@ -8,9 +9,8 @@
 #include "object/PropertyInt.h"
 #include "object/PropertyPointer.h"
 #include "object/PropertyUString.h"
-#include "util/Random.h"
-#include "io/ResourceManager.h"
 #include "object/RuntimeClassManager.h"
+#include "util/Random.h"
 #include "util/StringUtils.h"
 
 #include <ryx/platform/Clock.h>

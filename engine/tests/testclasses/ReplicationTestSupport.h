@@ -1,10 +1,10 @@
 #pragma once
-#include "support/TestSupport.h"
 #include "core/HeadlessRyx.h"
 #include "net/NetConnection.h"
 #include "net/Packet.h"
-#include "object/RootObject.h"
 #include "net/Server.h"
+#include "object/RootObject.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "support/FatalErrorCapture.h"
-#include "net/Node.h"
-#include "util/Random.h"
 #include "ReplicationTestSupport.h"
+#include "net/Node.h"
 #include "net/RoleScope.h"
+#include "support/FatalErrorCapture.h"
+#include "util/Random.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>

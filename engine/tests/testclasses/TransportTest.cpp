@@ -1,12 +1,12 @@
+#include "ReplicationTestSupport.h"
+#include "core/TimeKeeper.h"
+#include "io/FileStream.h"
 #include "net/DemoPlayback.h"
 #include "net/DemoRecorder.h"
-#include "io/FileStream.h"
 #include "net/Node.h"
-#include "util/Random.h"
-#include "ReplicationTestSupport.h"
 #include "net/RoleScope.h"
 #include "net/RyxNetwork.h"
-#include "core/TimeKeeper.h"
+#include "util/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "text/FontCache.h"
-#include "io/ByteBuffer.h"
-#include "support/FatalErrorCapture.h"
-#include "text/FontCacheEntry.h"
 #include "core/HeadlessRyx.h"
 #include "image/MemoryImageFile.h"
+#include "io/ByteBuffer.h"
 #include "io/MemoryIniFile.h"
 #include "render/Quad.h"
-#include "util/StringUtils.h"
-#include "support/TestSupport.h"
 #include "render/Texture.h"
+#include "support/FatalErrorCapture.h"
+#include "support/TestSupport.h"
+#include "text/FontCache.h"
+#include "text/FontCacheEntry.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 

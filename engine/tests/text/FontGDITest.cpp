@@ -1,16 +1,16 @@
-#include "text/FontGDI.h"
-#include "render/Camera.h"
 #include "core/Context.h"
+#include "image/MemoryImageFile.h"
+#include "render/Camera.h"
+#include "render/Quad.h"
+#include "render/Texture.h"
 #include "support/FatalErrorCapture.h"
+#include "support/GraphicsTestSupport.h"
+#include "support/TestSupport.h"
 #include "text/FontCache.h"
 #include "text/FontCacheEntry.h"
-#include "support/GraphicsTestSupport.h"
-#include "image/MemoryImageFile.h"
-#include "render/Quad.h"
-#include "util/StringUtils.h"
-#include "support/TestSupport.h"
+#include "text/FontGDI.h"
 #include "text/TextFlags.h"
-#include "render/Texture.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/TextRasterizer.h>
 
@@ -32,7 +32,7 @@ std::unique_ptr<platform::TextRasterizer> fixedFont(int32_t cellHeight) {
 
 class FixedFaceScope {
   public:
-    FixedFaceScope() { platform::TextRasterizer::setFaceSubstitute(TEST_FACE, FIXED_FONT); }
+    FixedFaceScope() { platform::TextRasterizer::setFaceSubstitute(wideToUtf8(TEST_FACE), FIXED_FONT); }
     ~FixedFaceScope() { platform::TextRasterizer::clearFaceSubstitutes(); }
     FixedFaceScope(const FixedFaceScope&) = delete;
     FixedFaceScope& operator=(const FixedFaceScope&) = delete;
@@ -178,7 +178,7 @@ TEST_F(FontGDITest, RenderingKeepsALeftOverhangInsideAndStoresTheCoverage) {
 
 TEST_F(FontGDITest, AFaceNameOfThirtyOneCharactersIsFatal) {
     const std::u16string thirty(30, u'x');
-    platform::TextRasterizer::setFaceSubstitute(thirty, FIXED_FONT);
+    platform::TextRasterizer::setFaceSubstitute(wideToUtf8(thirty), FIXED_FONT);
     EXPECT_EQ(fatalTextOf([&] { FontGDI font(12, V3(1, 1, 1), thirty); }), u"<no fatal error>");
     const std::string text =
         wideToUtf8(fatalTextOf([] { FontGDI font(12, V3(1, 1, 1), std::u16string(31, u'x')); }));

@@ -1,5 +1,5 @@
-#include "util/Random.h"
 #include "util/MersenneTwister.h"
+#include "util/Random.h"
 
 #include <gtest/gtest.h>
 

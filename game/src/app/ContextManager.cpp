@@ -1,9 +1,9 @@
 #include "app/ContextManager.h"
 
-#include "object/EventDispatcher.h"
 #include "app/GameClassRecords.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
+#include "object/EventDispatcher.h"
 
 RuntimeClass* ContextManager::getClass() const { return &contextManagerClassRecord; }
 

@@ -4,10 +4,10 @@
 #include "app/GameClassRecords.h"
 
 #include "core/Context.h"
-#include "render/Renderable.h"
 #include "object/RPC.h"
 #include "object/RootObject.h"
 #include "object/RyxBase.h"
+#include "render/Renderable.h"
 
 // Parents of other records.
 RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);

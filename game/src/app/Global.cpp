@@ -2,11 +2,11 @@
 
 #include "app/ContextManager.h"
 #include "core/ErrorManager.h"
-#include "io/FileManager.h"
 #include "core/GameInfo.h"
 #include "core/Ryx.h"
-#include "object/RyxBase.h"
+#include "io/FileManager.h"
 #include "object/RuntimeClassManager.h"
+#include "object/RyxBase.h"
 
 Global* global = nullptr;
 

@@ -1,14 +1,14 @@
 #include "ProgramEntry.h"
 
-#include "app/ContextManager.h"
-#include "io/FileUtils.h"
-#include "core/GameInfo.h"
-#include "language/Language.h"
-#include "core/Logger.h"
-#include "app/MyGlobal.h"
-#include "core/Ryx.h"
-#include "util/StringUtils.h"
 #include "WindowProcedure.h"
+#include "app/ContextManager.h"
+#include "app/MyGlobal.h"
+#include "core/GameInfo.h"
+#include "core/Logger.h"
+#include "core/Ryx.h"
+#include "io/FileUtils.h"
+#include "language/Language.h"
+#include "util/StringUtils.h"
 
 #include <ryx/platform/Clock.h>
 #include <ryx/platform/CrashHandler.h>

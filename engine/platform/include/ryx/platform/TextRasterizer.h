@@ -26,15 +26,15 @@ struct CharABCWidths {
 // shows the font's missing glyph.
 class TextRasterizer {
   public:
-    // The system font that best matches the face name; null when none can be loaded or the height is
-    // not positive.
-    static std::unique_ptr<TextRasterizer> createFont(const std::u16string& faceName, int32_t cellHeight);
+    // The system font that best matches the face name (UTF-8); null when none can be loaded or the height
+    // is not positive.
+    static std::unique_ptr<TextRasterizer> createFont(const std::string& faceName, int32_t cellHeight);
     // The first face of a font file; null when it cannot be loaded or the height is not positive.
     static std::unique_ptr<TextRasterizer> createFontFromFile(const std::string& path, int32_t cellHeight);
 
     // From now on createFont opens that file for that face name (exact case) instead of asking the system,
     // as the font substitutes of GDI do; tests use it to get the same glyphs on every machine.
-    static void setFaceSubstitute(const std::u16string& faceName, const std::string& path);
+    static void setFaceSubstitute(const std::string& faceName, const std::string& path);
     static void clearFaceSubstitutes();
 
     // The code points of UTF-16 text; an unpaired surrogate stands for itself.
