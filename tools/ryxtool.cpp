@@ -1,16 +1,16 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
+#include "LevelDump.h"
 #include "core/ErrorManager.h"
+#include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
 #include "io/FileStream.h"
-#include "core/HeadlessRyx.h"
-#include "LevelDump.h"
 #include "io/MemoryFile.h"
-#include "util/Random.h"
-#include "render/SkinInfoFile.h"
-#include "util/StringUtils.h"
 #include "io/WadDirectoryReader.h"
 #include "io/WadWriter.h"
+#include "render/SkinInfoFile.h"
+#include "util/Random.h"
+#include "util/StringUtils.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,10 +30,11 @@ constexpr int EXIT_USAGE = 2;
 constexpr uint32_t FIXED_RANDOM_SEED = 1;
 
 constexpr char USAGE[] = R"(Usage:
-  ryxtool pack FOLDER ARCHIVE [--prefix TEXT]
+  ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--exclude PATH]...
       Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off. Entries are
       named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
-      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev").
+      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev"). Files at or under
+      each PATH (relative to FOLDER) are left out.
   ryxtool list ARCHIVE
       One line per directory entry: name, size and stored size, separated by tabs.
   ryxtool extract ARCHIVE NAME
@@ -125,10 +126,24 @@ std::u16string entryName(const std::string& utf8Name) {
     return name;
 }
 
-int pack(const std::string& folder, const std::string& archive, const std::string& prefix) {
+struct PackOptions {
+    std::string prefix;
+    std::vector<std::string> excluded;
+};
+
+bool isExcluded(const std::string& relativePath, const std::vector<std::string>& excluded) {
+    return std::any_of(excluded.begin(), excluded.end(), [&relativePath](const std::string& path) {
+        return relativePath == path || relativePath.starts_with(path + "/");
+    });
+}
+
+int pack(const std::string& folder, const std::string& archive, const PackOptions& options) {
     WadWriter writer(widePath(archive), true);
     for (const std::string& relativePath : listFiles(folder, archive)) {
-        writer.addFile(entryName(prefix + relativePath),
+        if (isExcluded(relativePath, options.excluded)) {
+            continue;
+        }
+        writer.addFile(entryName(options.prefix + relativePath),
                        readDiskFile(std::filesystem::path(folder) / relativePath));
     }
     if (!writer.write(widePath(archive))) {
@@ -208,13 +223,25 @@ int skins(const std::string& folder) {
     return EXIT_SUCCESS;
 }
 
+int packWithOptions(const std::vector<std::string>& args) {
+    PackOptions options;
+    for (size_t i = 3; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--prefix") {
+            options.prefix = args[i + 1];
+        } else if (args[i] == "--exclude") {
+            options.excluded.push_back(
+                std::filesystem::path(args[i + 1]).lexically_normal().generic_string());
+        } else {
+            return usageError();
+        }
+    }
+    return pack(args[1], args[2], options);
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "pack" && args.size() == 3) {
-        return pack(args[1], args[2], "");
-    }
-    if (command == "pack" && args.size() == 5 && args[3] == "--prefix") {
-        return pack(args[1], args[2], args[4]);
+    if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
+        return packWithOptions(args);
     }
     if (command == "list" && args.size() == 2) {
         return list(args[1]);
