@@ -1,16 +1,16 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
-#include "LevelDump.h"
 #include "core/ErrorManager.h"
-#include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
 #include "io/FileStream.h"
+#include "core/HeadlessRyx.h"
+#include "LevelDump.h"
 #include "io/MemoryFile.h"
+#include "util/Random.h"
+#include "render/SkinInfoFile.h"
+#include "util/StringUtils.h"
 #include "io/WadDirectoryReader.h"
 #include "io/WadWriter.h"
-#include "render/SkinInfoFile.h"
-#include "util/Random.h"
-#include "util/StringUtils.h"
 
 #include <algorithm>
 #include <climits>

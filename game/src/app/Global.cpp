@@ -21,15 +21,11 @@ void selectLanguage() {
         language->setLanguage(ryx->singleLanguage >= 0 ? ryx->singleLanguage : 0);
     }
 }
-} // namespace
+}  // namespace
 
-std::u16string getArchiveFileName() {
-    return getGameShortName() + u".dat";
-}
+std::u16string getArchiveFileName() { return getGameShortName() + u".dat"; }
 
-std::u16string getArchivePath() {
-    return getGameProgramFolder() + getArchiveFileName();
-}
+std::u16string getArchivePath() { return getGameProgramFolder() + getArchiveFileName(); }
 
 Global::Global() = default;
 
@@ -51,9 +47,7 @@ void Global::initPreLoader() {
     pushFirstContexts();
 }
 
-void Global::applyConfiguration() {
-    ryx->timer.period = 1.0 / FRAME_RATE;
-}
+void Global::applyConfiguration() { ryx->timer.period = 1.0 / FRAME_RATE; }
 
 void Global::saveUserData() {
     RYX_LOG(u"Saving.");

@@ -23,4 +23,4 @@ void setCounterSource(std::function<int64_t()> source, int64_t frequency);
 void setMillisecondSource(std::function<uint32_t()> source);
 void setCTimeSource(std::function<int64_t()> source);
 
-} // namespace platform
+}  // namespace platform
