@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ class GameTest : public ::testing::Test {
     static constexpr int64_t FIXED_TIME = 1'700'000'000;
 
     void SetUp() override {
+        std::filesystem::create_directories(dataHome.dataFolder());
         platform::setCTimeSource([this] { return now; });
         HeadlessStartup startup;
         startup.logPath = logFolder.wideFile("game.log");
