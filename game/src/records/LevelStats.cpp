@@ -27,6 +27,13 @@ int32_t saturatingSum(int64_t sum) {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
+// The sum rounded to single precision. The volatile keeps the rounding: GCC 12's vectoriser drops
+// a double-to-float cast when it pairs two of them whose results go back into doubles.
+double singlePrecisionSum(double a, double b) {
+    const volatile float sum = static_cast<float>(a + b);
+    return sum;
+}
+
 float clampUnit(float value) {
     return std::clamp(value, 0.0f, 1.0f);
 }
@@ -149,8 +156,8 @@ void LevelStats::mergeBest(const LevelStats& run) {
 void LevelStats::accumulate(const LevelStats& other) {
     bBonusLevel = false;
     points = saturatingSum(int64_t{points} + other.points);
-    parTime = static_cast<float>(parTime + other.parTime);
-    time = static_cast<float>(time + other.time);
+    parTime = singlePrecisionSum(parTime, other.parTime);
+    time = singlePrecisionSum(time, other.time);
     for (int32_t LevelStats::*count :
          {&LevelStats::presentsNeeded, &LevelStats::presentsDelivered, &LevelStats::extraPresents,
           &LevelStats::extraPresentsDelivered, &LevelStats::items, &LevelStats::itemsCollected,
