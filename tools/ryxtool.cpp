@@ -5,6 +5,7 @@
 #include "io/FileStream.h"
 #include "core/HeadlessRyx.h"
 #include "LevelDump.h"
+#include "RyxToolCommands.h"
 #include "io/MemoryFile.h"
 #include "util/Random.h"
 #include "render/SkinInfoFile.h"
@@ -48,6 +49,17 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
+  ryxtool text [ID | IDENTIFIER | --input-names]
+      Prints the built-in English texts as "id TAB identifier TAB text", with "\\" for a backslash
+      and "\uXXXX" for code points below U+0020: all of them, or the one named (exit code 1 when
+      there is none); --input-names prints the 456 input-code names as "code TAB name".
+  ryxtool userdata FILE [--as NAME]
+      Checks a settings and high-score file (FVL.hst) or a profile file (FVL.pro), chosen by the
+      file's name or NAME, and prints its fields as "field = value"; values that loading replaces
+      are marked. A damaged file gives exit code 1 and the reason.
+  ryxtool score FIELD=VALUE...
+      Scores a statistics record whose named fields hold the values (the others 0) and prints the
+      six score parts, the total and the full-marks flags as "field = value".
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -258,7 +270,16 @@ int run(const std::vector<std::string>& args) {
     if (command == "skins" && args.size() == 2) {
         return skins(args[1]);
     }
-    return usageError();
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    int result = EXIT_USAGE;
+    if (command == "text") {
+        result = runTextCommand(rest);
+    } else if (command == "userdata") {
+        result = runUserDataCommand(rest);
+    } else if (command == "score") {
+        result = runScoreCommand(rest);
+    }
+    return result == EXIT_USAGE ? usageError() : result;
 }
 
 } // namespace
