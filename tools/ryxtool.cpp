@@ -1,6 +1,7 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
 #include "LevelDump.h"
+#include "RyxToolCommands.h"
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
@@ -30,10 +31,11 @@ constexpr int EXIT_USAGE = 2;
 constexpr uint32_t FIXED_RANDOM_SEED = 1;
 
 constexpr char USAGE[] = R"(Usage:
-  ryxtool pack FOLDER ARCHIVE [--prefix TEXT]
+  ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--exclude PATH]...
       Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off. Entries are
       named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
-      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev").
+      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev"). Files at or under
+      each PATH (relative to FOLDER) are left out.
   ryxtool list ARCHIVE
       One line per directory entry: name, size and stored size, separated by tabs.
   ryxtool extract ARCHIVE NAME
@@ -47,6 +49,17 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
+  ryxtool text [ID | IDENTIFIER | --input-names]
+      Prints the built-in English texts as "id TAB identifier TAB text", with "\\" for a backslash
+      and "\uXXXX" for code points below U+0020: all of them, or the one named (exit code 1 when
+      there is none); --input-names prints the 456 input-code names as "code TAB name".
+  ryxtool userdata FILE [--as NAME]
+      Checks a settings and high-score file (FVL.hst) or a profile file (FVL.pro), chosen by the
+      file's name or NAME, and prints its fields as "field = value"; values that loading replaces
+      are marked. A damaged file gives exit code 1 and the reason.
+  ryxtool score FIELD=VALUE...
+      Scores a statistics record whose named fields hold the values (the others 0) and prints the
+      six score parts, the total and the full-marks flags as "field = value".
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -125,10 +138,24 @@ std::u16string entryName(const std::string& utf8Name) {
     return name;
 }
 
-int pack(const std::string& folder, const std::string& archive, const std::string& prefix) {
+struct PackOptions {
+    std::string prefix;
+    std::vector<std::string> excluded;
+};
+
+bool isExcluded(const std::string& relativePath, const std::vector<std::string>& excluded) {
+    return std::any_of(excluded.begin(), excluded.end(), [&relativePath](const std::string& path) {
+        return relativePath == path || relativePath.starts_with(path + "/");
+    });
+}
+
+int pack(const std::string& folder, const std::string& archive, const PackOptions& options) {
     WadWriter writer(widePath(archive), true);
     for (const std::string& relativePath : listFiles(folder, archive)) {
-        writer.addFile(entryName(prefix + relativePath),
+        if (isExcluded(relativePath, options.excluded)) {
+            continue;
+        }
+        writer.addFile(entryName(options.prefix + relativePath),
                        readDiskFile(std::filesystem::path(folder) / relativePath));
     }
     if (!writer.write(widePath(archive))) {
@@ -208,13 +235,25 @@ int skins(const std::string& folder) {
     return EXIT_SUCCESS;
 }
 
+int packWithOptions(const std::vector<std::string>& args) {
+    PackOptions options;
+    for (size_t i = 3; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--prefix") {
+            options.prefix = args[i + 1];
+        } else if (args[i] == "--exclude") {
+            options.excluded.push_back(
+                std::filesystem::path(args[i + 1]).lexically_normal().generic_string());
+        } else {
+            return usageError();
+        }
+    }
+    return pack(args[1], args[2], options);
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "pack" && args.size() == 3) {
-        return pack(args[1], args[2], "");
-    }
-    if (command == "pack" && args.size() == 5 && args[3] == "--prefix") {
-        return pack(args[1], args[2], args[4]);
+    if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
+        return packWithOptions(args);
     }
     if (command == "list" && args.size() == 2) {
         return list(args[1]);
@@ -231,7 +270,16 @@ int run(const std::vector<std::string>& args) {
     if (command == "skins" && args.size() == 2) {
         return skins(args[1]);
     }
-    return usageError();
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    int result = EXIT_USAGE;
+    if (command == "text") {
+        result = runTextCommand(rest);
+    } else if (command == "userdata") {
+        result = runUserDataCommand(rest);
+    } else if (command == "score") {
+        result = runScoreCommand(rest);
+    }
+    return result == EXIT_USAGE ? usageError() : result;
 }
 
 } // namespace
