@@ -1,16 +1,18 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
+#include "ContentError.h"
+#include "LevelDump.h"
+#include "TextureBuilder.h"
 #include "core/ErrorManager.h"
+#include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
 #include "io/FileStream.h"
-#include "core/HeadlessRyx.h"
-#include "LevelDump.h"
 #include "io/MemoryFile.h"
-#include "util/Random.h"
-#include "render/SkinInfoFile.h"
-#include "util/StringUtils.h"
 #include "io/WadDirectoryReader.h"
 #include "io/WadWriter.h"
+#include "render/SkinInfoFile.h"
+#include "util/Random.h"
+#include "util/StringUtils.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,10 +32,11 @@ constexpr int EXIT_USAGE = 2;
 constexpr uint32_t FIXED_RANDOM_SEED = 1;
 
 constexpr char USAGE[] = R"(Usage:
-  ryxtool pack FOLDER ARCHIVE [--prefix TEXT]
+  ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--only LIST]
       Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off. Entries are
       named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
-      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev").
+      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev"). With --only, just the
+      files that the text file LIST names, one path relative to FOLDER a line.
   ryxtool list ARCHIVE
       One line per directory entry: name, size and stored size, separated by tabs.
   ryxtool extract ARCHIVE NAME
@@ -47,6 +50,9 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
+  ryxtool texture PNG FRAMES|- IMAGE
+      Writes the rasterised sheet PNG as IMAGE (a 32-bit TGA, or a JPEG for a name ending in ".jpg"),
+      with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -125,9 +131,28 @@ std::u16string entryName(const std::string& utf8Name) {
     return name;
 }
 
-int pack(const std::string& folder, const std::string& archive, const std::string& prefix) {
+std::vector<std::string> readList(const std::string& listFile) {
+    std::ifstream file(listFile);
+    if (!file) {
+        fail("cannot read '" + listFile + "'.");
+    }
+    std::vector<std::string> files;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty()) {
+            files.push_back(line);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+int pack(const std::string& folder, const std::string& archive, const std::string& prefix,
+         const std::string& listFile) {
     WadWriter writer(widePath(archive), true);
-    for (const std::string& relativePath : listFiles(folder, archive)) {
+    const std::vector<std::string> files = listFile.empty() ? listFiles(folder, archive) : readList(listFile);
+    for (const std::string& relativePath : files) {
         writer.addFile(entryName(prefix + relativePath),
                        readDiskFile(std::filesystem::path(folder) / relativePath));
     }
@@ -189,18 +214,27 @@ bool isImageName(const std::string& name) {
 }
 
 // Reads the loose files only, and whatever mode the engine was given, the images' own folders.
-int skins(const std::string& folder) {
+void readLooseFilesOnly() {
     FileManager& files = *ryx->pFileManager;
     files.bUseWad = false;
     files.bDiskOnly = true;
+}
+
+void writePreloadOf(const std::string& image) {
+    readLooseFilesOnly();
+    const std::u16string imageName = widePath(image);
+    SkinInfoFile::writePreload(imageName, SkinInfoFile::build(imageName));
+}
+
+int skins(const std::string& folder) {
+    readLooseFilesOnly();
     int written = 0;
     for (const std::string& relativePath : listFiles(folder, {})) {
         if (!isImageName(relativePath)) {
             continue;
         }
         currentFile = (std::filesystem::path(folder) / relativePath).generic_string();
-        const std::u16string imageName = widePath(currentFile);
-        SkinInfoFile::writePreload(imageName, SkinInfoFile::build(imageName));
+        writePreloadOf(currentFile);
         ++written;
     }
     currentFile.clear();
@@ -208,13 +242,32 @@ int skins(const std::string& folder) {
     return EXIT_SUCCESS;
 }
 
+// The frames file "-" stands for one frame covering the image.
+int texture(const std::string& png, const std::string& frames, const std::string& image) {
+    currentFile = image;
+    TextureBuilder::build(png, frames == "-" ? "" : frames, image);
+    writePreloadOf(image);
+    return EXIT_SUCCESS;
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "pack" && args.size() == 3) {
-        return pack(args[1], args[2], "");
+    if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
+        std::string prefix;
+        std::string listFile;
+        for (size_t i = 3; i < args.size(); i += 2) {
+            if (args[i] == "--prefix") {
+                prefix = args[i + 1];
+            } else if (args[i] == "--only") {
+                listFile = args[i + 1];
+            } else {
+                return usageError();
+            }
+        }
+        return pack(args[1], args[2], prefix, listFile);
     }
-    if (command == "pack" && args.size() == 5 && args[3] == "--prefix") {
-        return pack(args[1], args[2], args[4]);
+    if (command == "texture" && args.size() == 4) {
+        return texture(args[1], args[2], args[3]);
     }
     if (command == "list" && args.size() == 2) {
         return list(args[1]);
@@ -247,5 +300,9 @@ int main(int argc, char** argv) {
     startup.randomSeed = FIXED_RANDOM_SEED;
     HeadlessRyx engine(startup);
     seedRandomGenerator(FIXED_RANDOM_SEED);
-    return run(args);
+    try {
+        return run(args);
+    } catch (const ContentError& error) {
+        fail(error.what());
+    }
 }
