@@ -2,6 +2,7 @@
 
 #include "ContentError.h"
 #include "LevelDump.h"
+#include "SoundBuilder.h"
 #include "TextureBuilder.h"
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
@@ -33,7 +34,8 @@ constexpr uint32_t FIXED_RANDOM_SEED = 1;
 
 constexpr char USAGE[] = R"(Usage:
   ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--only LIST]
-      Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off. Entries are
+      Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off (Ogg and JPEG
+      files, compressed already, are stored as they are). Entries are
       named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
       by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev"). With --only, just the
       files that the text file LIST names, one path relative to FOLDER a line.
@@ -53,6 +55,11 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool texture PNG FRAMES|- IMAGE
       Writes the rasterised sheet PNG as IMAGE (a 32-bit TGA, or a JPEG for a name ending in ".jpg"),
       with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
+  ryxtool sound RECIPE OGG
+      Synthesises the sound effect of the recipe file RECIPE and writes it as Ogg Vorbis, normalised.
+  ryxtool music WAV OGG [--loop]
+      Writes the rendered tune WAV as Ogg Vorbis, normalised; with --loop its end is faded into its
+      start so that it loops without a click, else the trailing silence is cut.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -148,13 +155,23 @@ std::vector<std::string> readList(const std::string& listFile) {
     return files;
 }
 
+// Deflating these gains a few header bytes at a high cost in packing time.
+bool isCompressedFormat(const std::string& name) {
+    return name.ends_with(".ogg") || name.ends_with(".jpg");
+}
+
 int pack(const std::string& folder, const std::string& archive, const std::string& prefix,
          const std::string& listFile) {
     WadWriter writer(widePath(archive), true);
     const std::vector<std::string> files = listFile.empty() ? listFiles(folder, archive) : readList(listFile);
     for (const std::string& relativePath : files) {
-        writer.addFile(entryName(prefix + relativePath),
-                       readDiskFile(std::filesystem::path(folder) / relativePath));
+        std::vector<uint8_t> bytes = readDiskFile(std::filesystem::path(folder) / relativePath);
+        if (isCompressedFormat(relativePath)) {
+            const int32_t size = static_cast<int32_t>(bytes.size());
+            writer.addStoredFile(entryName(prefix + relativePath), std::move(bytes), size);
+        } else {
+            writer.addFile(entryName(prefix + relativePath), std::move(bytes));
+        }
     }
     if (!writer.write(widePath(archive))) {
         fail("cannot write '" + archive + "'.");
@@ -265,6 +282,14 @@ int run(const std::vector<std::string>& args) {
             }
         }
         return pack(args[1], args[2], prefix, listFile);
+    }
+    if (command == "sound" && args.size() == 3) {
+        SoundBuilder::buildSound(args[1], args[2]);
+        return EXIT_SUCCESS;
+    }
+    if (command == "music" && (args.size() == 3 || (args.size() == 4 && args[3] == "--loop"))) {
+        SoundBuilder::buildMusic(args[1], args[2], args.size() == 4);
+        return EXIT_SUCCESS;
     }
     if (command == "texture" && args.size() == 4) {
         return texture(args[1], args[2], args[3]);
