@@ -1,6 +1,7 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
 #include "ContentError.h"
+#include "FontBuilder.h"
 #include "LevelDump.h"
 #include "SoundBuilder.h"
 #include "TextureBuilder.h"
@@ -60,6 +61,9 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool music WAV OGG [--loop]
       Writes the rendered tune WAV as Ogg Vorbis, normalised; with --loop its end is faded into its
       start so that it loops without a click, else the trailing silence is cut.
+  ryxtool font RECIPE IMAGE...
+      Makes the glyph pages of the font recipe RECIPE: each IMAGE (one per page, in order) as a TGA with
+      its IMAGE.ini of glyph cells and IMAGE.ini.preload; prints the font's metrics.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -267,6 +271,21 @@ int texture(const std::string& png, const std::string& frames, const std::string
     return EXIT_SUCCESS;
 }
 
+int font(const std::string& recipePath, const std::vector<std::string>& images) {
+    currentFile = recipePath;
+    const FontBuilder font(FontRecipe::readFile(recipePath));
+    font.writePages(images);
+    for (const std::string& image : images) {
+        writePreloadOf(image);
+    }
+    const FontMetrics& m = font.metrics;
+    std::printf("%s: %d cells on %d pages, line height %d, baseline %d, capitals from row %d, lower case "
+                "from row %d\n",
+                recipePath.c_str(), m.cells, m.pages, m.lineHeight, m.baseline, m.capitalsRow,
+                m.lowercaseRow);
+    return EXIT_SUCCESS;
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
     if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
@@ -290,6 +309,9 @@ int run(const std::vector<std::string>& args) {
     if (command == "music" && (args.size() == 3 || (args.size() == 4 && args[3] == "--loop"))) {
         SoundBuilder::buildMusic(args[1], args[2], args.size() == 4);
         return EXIT_SUCCESS;
+    }
+    if (command == "font" && args.size() >= 3) {
+        return font(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
     }
     if (command == "texture" && args.size() == 4) {
         return texture(args[1], args[2], args[3]);
