@@ -1,8 +1,12 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
+#include "ArchiveReader.h"
+#include "ContactSheet.h"
 #include "ContentError.h"
 #include "FontBuilder.h"
 #include "LevelDump.h"
+#include "OggVorbisCodec.h"
+#include "PngCodec.h"
 #include "SoundBuilder.h"
 #include "TextureBuilder.h"
 #include "core/ErrorManager.h"
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +69,10 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool font RECIPE IMAGE...
       Makes the glyph pages of the font recipe RECIPE: each IMAGE (one per page, in order) as a TGA with
       its IMAGE.ini of glyph cells and IMAGE.ini.preload; prints the font's metrics.
+  ryxtool sheet ARCHIVE PNG
+      Draws every texture of ARCHIVE with its frames outlined and numbered into one picture, PNG.
+  ryxtool sounds ARCHIVE
+      One line per sound or music file of ARCHIVE: name, length in seconds, peak and RMS level in dBFS.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -286,6 +295,23 @@ int font(const std::string& recipePath, const std::vector<std::string>& images) 
     return EXIT_SUCCESS;
 }
 
+double decibels(float level) {
+    return level > 0.0f ? 20.0 * std::log10(double(level)) : -INFINITY;
+}
+
+int sounds(const std::string& archivePath) {
+    const ArchiveReader archive(archivePath);
+    for (const std::string& name : archive.names()) {
+        if (ArchiveReader::isSoundName(name)) {
+            const std::vector<uint8_t> bytes = archive.read(name);
+            const PcmAudio audio = OggVorbisCodec::decode(bytes.data(), bytes.size(), name);
+            std::printf("%-36s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name.c_str(), audio.seconds(),
+                        decibels(audio.peak()), decibels(audio.rms()));
+        }
+    }
+    return EXIT_SUCCESS;
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
     if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
@@ -312,6 +338,13 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "font" && args.size() >= 3) {
         return font(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (command == "sheet" && args.size() == 3) {
+        PngCodec::write(args[2], ContactSheet::draw(ArchiveReader(args[1])));
+        return EXIT_SUCCESS;
+    }
+    if (command == "sounds" && args.size() == 2) {
+        return sounds(args[1]);
     }
     if (command == "texture" && args.size() == 4) {
         return texture(args[1], args[2], args[3]);
