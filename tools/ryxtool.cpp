@@ -2,6 +2,7 @@
 
 #include "ArchiveReader.h"
 #include "ContactSheet.h"
+#include "ContentCheck.h"
 #include "ContentError.h"
 #include "FontBuilder.h"
 #include "LevelDump.h"
@@ -63,9 +64,10 @@ constexpr char USAGE[] = R"(Usage:
       with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
   ryxtool sound RECIPE OGG
       Synthesises the sound effect of the recipe file RECIPE and writes it as Ogg Vorbis, normalised.
-  ryxtool music WAV OGG [--loop]
-      Writes the rendered tune WAV as Ogg Vorbis, normalised; with --loop its end is faded into its
-      start so that it loops without a click, else the trailing silence is cut.
+  ryxtool music WAV OGG [--loop SECONDS]
+      Writes the rendered tune WAV as Ogg Vorbis, normalised. With --loop the WAV holds the tune twice,
+      each pass SECONDS long, and the second pass becomes a loop without a click; else the trailing
+      silence is cut.
   ryxtool font RECIPE IMAGE...
       Makes the glyph pages of the font recipe RECIPE: each IMAGE (one per page, in order) as a TGA with
       its IMAGE.ini of glyph cells and IMAGE.ini.preload; prints the font's metrics.
@@ -73,6 +75,10 @@ constexpr char USAGE[] = R"(Usage:
       Draws every texture of ARCHIVE with its frames outlined and numbered into one picture, PNG.
   ryxtool sounds ARCHIVE
       One line per sound or music file of ARCHIVE: name, length in seconds, peak and RMS level in dBFS.
+  ryxtool check-content MANIFEST FOLDER [--allow-missing-images]
+      Holds the archives in the program folder FOLDER to the content manifest MANIFEST: listed files
+      exist, frames and sizes keep the texture rules, sounds decode, font pages load and measure, and
+      nothing unlisted was packed. Exit code 1 lists the problems.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -332,8 +338,16 @@ int run(const std::vector<std::string>& args) {
         SoundBuilder::buildSound(args[1], args[2]);
         return EXIT_SUCCESS;
     }
-    if (command == "music" && (args.size() == 3 || (args.size() == 4 && args[3] == "--loop"))) {
-        SoundBuilder::buildMusic(args[1], args[2], args.size() == 4);
+    if (command == "music" && args.size() == 3) {
+        SoundBuilder::buildMusic(args[1], args[2], 0.0);
+        return EXIT_SUCCESS;
+    }
+    if (command == "music" && args.size() == 5 && args[3] == "--loop") {
+        const double seconds = std::atof(args[4].c_str());
+        if (seconds <= 0.0) {
+            return usageError();
+        }
+        SoundBuilder::buildMusic(args[1], args[2], seconds);
         return EXIT_SUCCESS;
     }
     if (command == "font" && args.size() >= 3) {
@@ -345,6 +359,12 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "sounds" && args.size() == 2) {
         return sounds(args[1]);
+    }
+    if (command == "check-content" &&
+        (args.size() == 3 || (args.size() == 4 && args[3] == "--allow-missing-images"))) {
+        const ContentManifest manifest = ContentManifest::readFile(args[1]);
+        ContentCheck check(manifest, args[2]);
+        return check.run(args.size() == 4) ? EXIT_SUCCESS : EXIT_FAULT;
     }
     if (command == "texture" && args.size() == 4) {
         return texture(args[1], args[2], args[3]);

@@ -1,9 +1,12 @@
 #include "SoundBuilder.h"
 
+#include "ContentError.h"
 #include "OggVorbisCodec.h"
 #include "SoundRecipe.h"
 #include "SoundSynthesizer.h"
 #include "WavReader.h"
+
+#include <cmath>
 
 namespace {
 
@@ -32,12 +35,27 @@ void SoundBuilder::buildSound(const std::string& recipePath, const std::string& 
     OggVorbisCodec::encode(audio, VORBIS_QUALITY, oggPath);
 }
 
-void SoundBuilder::buildMusic(const std::string& wavPath, const std::string& oggPath, bool bLoop) {
+PcmAudio SoundBuilder::secondPass(const PcmAudio& twoPasses, double loopSeconds) {
+    const size_t loopFrames = size_t(std::llround(loopSeconds * twoPasses.sampleRate));
+    if (loopFrames == 0 || twoPasses.frames() < 2 * loopFrames) {
+        throw ContentError("the tune is shorter than two passes of " + std::to_string(loopSeconds) +
+                           " seconds");
+    }
+    PcmAudio loop = twoPasses;
+    const size_t channels = size_t(loop.channels);
+    loop.samples.assign(twoPasses.samples.begin() + ptrdiff_t(loopFrames * channels),
+                        twoPasses.samples.begin() + ptrdiff_t(2 * loopFrames * channels));
+    return loop;
+}
+
+void SoundBuilder::buildMusic(const std::string& wavPath, const std::string& oggPath, double loopSeconds) {
     PcmAudio audio = WavReader::read(wavPath);
-    if (!bLoop) {
+    if (loopSeconds > 0.0) {
+        audio = secondPass(audio, loopSeconds);
+    } else {
         audio.trimTrailingSilence(SILENCE_THRESHOLD, framesOf(MUSIC_TAIL_SECONDS, audio));
         audio.fadeEnds(0, framesOf(MUSIC_TAIL_SECONDS, audio));
     }
-    finish(audio, bLoop);
+    audio.normalize(TARGET_RMS, PEAK_LIMIT);
     OggVorbisCodec::encode(audio, VORBIS_QUALITY, oggPath);
 }

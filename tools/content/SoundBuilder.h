@@ -17,9 +17,13 @@ class SoundBuilder {
 
     // Throws ContentError.
     static void buildSound(const std::string& recipePath, const std::string& oggPath);
-    // A tune rendered by the synthesiser: with bLoop its end is faded into its start, else the trailing
-    // silence goes and the end fades out.
-    static void buildMusic(const std::string& wavPath, const std::string& oggPath, bool bLoop);
+    // A tune rendered by the synthesiser. A loop (loopSeconds > 0) was rendered twice in a row: the second
+    // pass, which carries the first one's echoes at its start as the loop will, becomes the loop. A one-shot
+    // loses its trailing silence and fades out.
+    static void buildMusic(const std::string& wavPath, const std::string& oggPath, double loopSeconds);
+    // The second of two passes of `loopSeconds` each. Its end runs on into its start as into a third pass, so
+    // the seam needs no fade; throws ContentError when the audio is shorter than two passes.
+    static PcmAudio secondPass(const PcmAudio& twoPasses, double loopSeconds);
 
     static void finish(PcmAudio& audio, bool bLoop);
 };

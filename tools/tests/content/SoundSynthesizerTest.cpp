@@ -112,3 +112,15 @@ TEST(OggVorbisCodecTest, EncodedToneDecodesToTheSameLengthAndLevel) {
     const unsigned char junk[] = "OggS but not really";
     EXPECT_THROW(OggVorbisCodec::decode(junk, sizeof junk, "junk.ogg"), ContentError);
 }
+
+TEST(SoundBuilderTest, TheSecondOfTwoPassesLoopsWithItsEchoes) {
+    // Two passes of a one-second tune whose notes ring on past the pass's end.
+    PcmAudio twoPasses = renderText("length 2.5\nsine freq 330 amp 0.5 attack 0 decay 0.3 repeat 2 1\n");
+    const PcmAudio loop = SoundBuilder::secondPass(twoPasses, 1.0);
+    ASSERT_EQ(loop.frames(), 44100u);
+    // The loop's start holds the first pass's echo as well as the second pass's attack.
+    EXPECT_NEAR(std::fabs(loop.samples.back() - loop.samples.front()), 0.0f, 0.05f);
+    EXPECT_GT(loop.peak(), 0.5f);
+    EXPECT_THROW(SoundBuilder::secondPass(twoPasses, 1.3), ContentError);
+    EXPECT_NO_THROW(SoundBuilder::secondPass(twoPasses, 1.25));
+}
