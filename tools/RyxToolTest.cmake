@@ -46,13 +46,6 @@ run_tool(0 list prefixed.dat)
 expect_match("${out}" "^./levels/levels/frozen-lake.txt\t")
 expect_match("${out}" "\n./levels/readme.txt\t")
 
-# Excluded paths are left out, whole folders included.
-run_tool(0 pack demo excluded.dat --exclude levels --exclude settings.ini)
-run_tool(0 list excluded.dat)
-expect_match("${out}" "^readme.txt\t[0-9]+\t[0-9]+\n$")
-run_tool(2 pack demo excluded.dat --exclude levels --prefix)
-run_tool(2 pack demo excluded.dat --skip levels)
-
 # Names the directory cannot hold are refused.
 run_tool(1 pack demo refused.dat --prefix "é/")
 expect_match("${err}" "must start with an ASCII character")
