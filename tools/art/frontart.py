@@ -10,6 +10,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frontpictures  # noqa: E402
@@ -555,23 +556,25 @@ def worldmap_marker():
 def radial_fader():
     def body(defs, w, h):
         c = w / 2
-        flake = []
+        arms = branches = ""
         for k in range(6):
             a = math.radians(60 * k - 90)
-            b = a + math.radians(30)
-            ux, uy, vx, vy = math.cos(a), math.sin(a), math.cos(b), math.sin(b)
-            flake += [(c + ux * 215, c + uy * 215),
-                      (c + math.cos(a + 0.16) * 150, c + math.sin(a + 0.16) * 150),
-                      (c + math.cos(a + 0.42) * 175, c + math.sin(a + 0.42) * 175),
-                      (c + vx * 128, c + vy * 128),
-                      (c + math.cos(b + 0.1) * 175, c + math.sin(b + 0.1) * 175),
-                      (c + math.cos(b + 0.36) * 150, c + math.sin(b + 0.36) * 150)]
-        hole = poly_d(flake)
-        soft = defs.blur(5)
-        square = f"M-40,-40 L{w + 40},-40 L{w + 40},{h + 40} L-40,{h + 40} Z"
+            ux, uy = math.cos(a), math.sin(a)
+            arms += f"M{num(c)},{num(c)} L{num(c + ux * 208)},{num(c + uy * 208)} "
+            for along, size in ((100, 62), (158, 40)):
+                bx, by = c + ux * along, c + uy * along
+                for side in (-1, 1):
+                    b = a + side * math.radians(55)
+                    branches += f"M{num(bx)},{num(by)} L{num(bx + math.cos(b) * size)},{num(by + math.sin(b) * size)} "
+        stroke = {"fill": "none", "stroke": "#000000", "stroke_linecap": "round"}
+        hole = (circle(c, c, 72, fill="#000000") + path(arms, stroke_width=36, **stroke)
+                + path(branches, stroke_width=26, **stroke))
+        mask_id = defs.uid("mask")
+        defs.items.append(f'<mask id="{mask_id}" maskUnits="userSpaceOnUse" x="0" y="0" width="{w}" height="{h}">'
+                          f'{rect(0, 0, w, h, fill="#ffffff")}{group(hole, filter=defs.blur(5))}</mask>')
         ring = (f"M0,0 L{w},0 L{w},{h} L0,{h} Z M{c},{c - 240} A240,240 0 1 0 {c},{c + 240} "
                 f"A240,240 0 1 0 {c},{c - 240} Z")
-        return (path(square + " " + hole, fill="#000000", fill_rule="evenodd", filter=soft)
+        return (rect(0, 0, w, h, fill="#000000", mask=f"url(#{mask_id})")
                 + path(ring, fill="#000000", fill_rule="evenodd"))
     return Sheet(MAIN, "gfx/radialfader_snowflake.tga").frame(500, 500, "iris of the screen fader: snowflake hole, black from radius 240", body)
 
@@ -662,6 +665,45 @@ def minimap(level):
 
 # Catalogue ---------------------------------------------------------------------------------------
 
+# Resource name and texture flags each file is loaded with ("image" = a memory image, no texture).
+RESOURCES = {
+    "gfx/gui/game/progressbar.tga": ("gui-game-progressBar", 2),
+    "gfx/gui/game/mousepointer.tga": ("mousePointer", 0),
+    "gfx/system/norwick.tga": ("norwick", 0),
+    "gfx/system/languageflags.tga": ("languageFlags", 0),
+    "gfx/system/editor_icons.tga": ("editor_icons", 0),
+    "gfx/system/editor_symbols.tga": ("editor_symbols", 0),
+    "gfx/system/editor_arrow.tga": ("editor_arrow", 0),
+    "gfx/system/editor_circle.tga": ("editor_circle", 0),
+    "gfx/system/editor_areas.tga": ("editor_areas", 0),
+    "gfx/gui/standard/invisible.tga": ("gui-invisible", 2),
+    "gfx/gui/minimal/generic.tga": ("gui-minimal-generic", 2),
+    "gfx/gui/game/editbox.tga": ("gui-game-editbox", 2),
+    "gfx/gui/game/button.tga": ("gui-game-button", 2),
+    "gfx/gui/game/square.tga": ("gui-game-square", 2),
+    "gfx/gui/game/square-opaque.tga": ("gui-game-square-opaque", 2),
+    "gfx/gui/game/speechbubble.tga": ("gui-game-speechBubble", 0),
+    "gfx/gui/game/hud.tga": ("gui-game-hud", 0),
+    "gfx/gui/game/hud-touchscreen.tga": ("hud-touchscreen", 0),
+    "gfx/gui/game/valleyIcons.tga": ("valleyIcons", 0),
+    "gfx/gui/game/horizontalRuler.tga": ("horizontalRuler", 0),
+    "gfx/statsStar.tga": ("statsStar", 0),
+    "gfx/statsTrophy.tga": ("statsTrophy", 0),
+    "gfx/worldmap/marker.tga": ("worldmapMarker", 0),
+    "gfx/radialfader_snowflake.tga": ("radialFader", 0),
+    "gfx/minimap/minimapBackground.tga": ("minimapBackground", 0),
+    "gfx/minimap/minimapIcons.tga": ("minimapIcons", 0),
+    "gfx/logo.tga": ("logo", 1),
+    "gfx/intro.jpg": ("intro", 1),
+    "gfx/intro-blurred.jpg": ("intro-blurred", 1),
+    "gfx/mobile/tutorial-iPad.tga": ("tutorial-iPad", 0),
+    "gfx/mobile/tutorial-iPhone.tga": ("tutorial-iPhone", 0),
+}
+RESOURCES.update({f"gfx/minimap/map{n:02d}.tga": (f"minimap{n:02d}", "image") for n in range(10)})
+RESOURCES.update({f"gfx/worldmap/world{n}.jpg": (f"world{n}", 1) for n in range(10)})
+RESOURCES.update({f"gfx/nag{n}.jpg": (f"nag{n}", 0) for n in range(1, 5)})
+
+
 def all_sheets():
     sheets = [progress_bar(), mouse_pointer(), norwick(), language_flags(),
               editor_icons(), editor_symbols(), editor_arrow(), editor_circle(), editor_areas(),
@@ -675,17 +717,56 @@ def all_sheets():
     return sheets
 
 
+SECTION = "## Front end"
+
+
+def manifest_section(sheets):
+    lines = [SECTION, "",
+             "Loader, menus, HUD, world map, editor markers and the level map. Sources are written by",
+             "`tools/art/frontart.py`; frames are listed as index, size and use. Flags are the texture",
+             "flags the loader gives the file.", ""]
+    for sheet in sheets:
+        name, flags = RESOURCES[sheet.path]
+        _, width, height = sheet.render()
+        count = len(sheet.frames)
+        lines.append(f"### {name}")
+        lines.append(f"`{sheet.path}` in {sheet.archive}, {width}x{height}, flags {flags}, "
+                     f"{count} frame{'s' if count > 1 else ''}")
+        lines.append("")
+        for i, fr in enumerate(sheet.frames):
+            shift = f", drawn shifted by {fr.adjust[0]},{fr.adjust[1]}" if fr.adjust else ""
+            lines.append(f"- {i}: {fr.w}x{fr.h}{shift}, {fr.use}")
+        lines.append("")
+    return "\n".join(lines)
+
+
+def write_manifest(path, sheets):
+    """Replaces the front-end section of the manifest, keeping every other section."""
+    text = open(path, encoding="utf-8").read() if os.path.exists(path) else "# Art manifest\n\n"
+    section = manifest_section(sheets)
+    start = text.find(SECTION + "\n")
+    if start < 0:
+        text = text.rstrip("\n") + "\n\n" + section
+    else:
+        end = text.find("\n## ", start + len(SECTION))
+        text = text[:start] + section + ("" if end < 0 else text[end:])
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text.rstrip("\n") + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art"))
     parser.add_argument("--out", default=root)
     parser.add_argument("names", nargs="*", help="only sheets whose path contains one of these")
     args = parser.parse_args()
-    for sheet in all_sheets():
+    sheets = all_sheets()
+    for sheet in sheets:
         if args.names and not any(n in sheet.path for n in args.names):
             continue
         w, h = sheet.write(args.out)
         print(f"{sheet.archive}/{sheet.path}: {w}x{h}, {len(sheet.frames)} frame(s)")
+    write_manifest(os.path.join(args.out, "MANIFEST.md"), sheets)
 
 
 if __name__ == "__main__":
