@@ -59,7 +59,7 @@ def title_scene(defs, w, h):
     out.append(scene.hill(front, h + 5, defs.linear([(0, SNOW[0]), (1, SNOW[1])]), stroke=True))
     out.append(scene.pine(30, 478, 90) + scene.pine(772, 480, 100))
     out.append(scene.present(118, 470, 30, RED) + scene.present(148, 472, 24, GREEN, FUR))
-    out.append(group(scene.sleigh(0, 0, 110), transform="translate(600,120) rotate(-8)"))
+    out.append(group(scene.sleigh(0, 0, 104), transform="translate(100,200) rotate(-12)"))
     return "".join(out)
 
 
@@ -149,7 +149,7 @@ def valley(level):
             cx, cy = rng.random() * w, 180 + rng.random() * (h - 180)
             if clear(cx, cy) and not (95 < cx < 245 and 410 < cy < 470):
                 trees.append((cy, cx))
-        for cy, cx in sorted(trees)[:130]:
+        for cy, cx in sorted(trees)[:95]:
             out.append(scene.pine(cx, cy, 20 + cy / 30, sw=1.2))
 
         out.append(path(route_d(0.05, 1.0), fill="none", stroke=STONE[0], stroke_width=4, stroke_dasharray="2 9",
