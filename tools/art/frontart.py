@@ -535,22 +535,23 @@ def stats_badges():
 # World map marker and the iris ------------------------------------------------------------------
 
 def worldmap_marker():
+    # Small enough that the title above (bottom 10 up) and the rating below (10 down) stay clear.
     def marker(defs, w, h):
         c = w / 2
-        return (circle(c, c, 17, fill=WARM[1], **outline(2.5))
-                + circle(c, c, 12, fill=SKY[1], stroke=WARM[2], stroke_width=2)
-                + polygon(star_points(c, c + 1, 9, 3.8), fill=WARM[0], **outline(1.5))
-                + path(f"M{c - 11},{c - 8} A13,13 0 0 1 {c - 2},{c - 14}", fill="none", stroke="#ffffff",
-                       stroke_width=2.5, stroke_opacity=0.7, stroke_linecap="round"))
+        return (circle(c, c, 10.5, fill=WARM[1], **outline(2))
+                + circle(c, c, 7, fill=SKY[1], stroke=WARM[2], stroke_width=1.5)
+                + polygon(star_points(c, c + 0.6, 5.8, 2.5), fill=WARM[0], **outline(1))
+                + path(f"M{c - 7},{c - 4.5} A8,8 0 0 1 {c - 1.5},{c - 8.5}", fill="none", stroke="#ffffff",
+                       stroke_width=1.8, stroke_opacity=0.7, stroke_linecap="round"))
 
     def ring(defs, w, h):
-        glow = defs.radial([(0, WARM[1], 0), (0.62, WARM[1], 0), (0.8, WARM[1], 0.55), (1, WARM[1], 0)])
+        glow = defs.radial([(0, WARM[1], 0), (0.55, WARM[1], 0), (0.78, WARM[1], 0.6), (1, WARM[1], 0)])
         return (circle(w / 2, h / 2, w / 2, fill=glow)
-                + circle(w / 2, h / 2, 25, fill="none", stroke=WARM[0], stroke_width=2.5, stroke_dasharray="5 4"))
+                + circle(w / 2, h / 2, 16, fill="none", stroke=WARM[0], stroke_width=2, stroke_dasharray="4 3"))
 
     return (Sheet(MAIN, "gfx/worldmap/marker.tga")
-            .frame(40, 40, "world-map marker of an unlocked level", marker)
-            .frame(64, 64, "selection ring behind the selected level's marker (pulses)", ring))
+            .frame(24, 24, "world-map marker of an unlocked level", marker)
+            .frame(44, 44, "selection ring behind the selected level's marker (pulses)", ring))
 
 
 def radial_fader():
@@ -608,34 +609,34 @@ def minimap_background():
 
 def minimap_icons():
     def santa_head(defs, w, h):
-        return (circle(10, 11.5, 5.5, fill="#f2c6a0", **outline(1.2))
-                + path("M4.5,12 C5,17 9,19 10,19 C11,19 15,17 15.5,12 C13,14 7,14 4.5,12 Z", fill=FUR, **outline(1))
-                + path("M4,9 C4,3 12,1 17,5 L15,9 Z", fill=RED, **outline(1.2))
-                + rect(3.5, 8, 12.5, 3, 1.5, fill=FUR, **outline(1))
-                + circle(17, 5, 2, fill=FUR, **outline(1)))
+        return group(circle(10, 11.5, 5.5, fill="#f2c6a0", **outline(1.2))
+                     + path("M4.5,12 C5,17 9,19 10,19 C11,19 15,17 15.5,12 C13,14 7,14 4.5,12 Z", fill=FUR, **outline(1))
+                     + path("M4,9 C4,3 12,1 17,5 L15,9 Z", fill=RED, **outline(1.2))
+                     + rect(3.5, 8, 12.5, 3, 1.5, fill=FUR, **outline(1))
+                     + circle(17, 5, 2, fill=FUR, **outline(1)), transform="translate(1,0.5)")
 
     def sleigh_icon(defs, w, h):
-        return (path("M2,13 L3,6 L14,6 C16,6 17,4 18,3 C19,6 18,10 16,12 C15,13 13,13.5 12,13.5 Z", fill=RED, **outline(1.2))
-                + path("M2,16.5 L15,16.5 C17,16.5 18.5,15 18.5,13.5", fill="none", stroke=INK, stroke_width=2.4, stroke_linecap="round")
-                + path("M2,16.5 L15,16.5 C17,16.5 18.5,15 18.5,13.5", fill="none", stroke=GOLD, stroke_width=1, stroke_linecap="round")
-                + path("M6,13.5 L6,16 M12,13.5 L12,16", stroke=INK, stroke_width=1.2))
+        return group(path("M2,13 L3,6 L14,6 C16,6 17,4 18,3 C19,6 18,10 16,12 C15,13 13,13.5 12,13.5 Z", fill=RED, **outline(1.2))
+                     + path("M2,16.5 L15,16.5 C17,16.5 18.5,15 18.5,13.5", fill="none", stroke=INK, stroke_width=2.4, stroke_linecap="round")
+                     + path("M2,16.5 L15,16.5 C17,16.5 18.5,15 18.5,13.5", fill="none", stroke=GOLD, stroke_width=1, stroke_linecap="round")
+                     + path("M6,13.5 L6,16 M12,13.5 L12,16", stroke=INK, stroke_width=1.2), transform="translate(1,1)")
 
+    # Houses and presents get a light centre for the half-black house number written on it.
     def house_icon(defs, w, h):
-        return (rect(4, 9, 12, 9, fill=WOOD[1], **outline(1.2))
-                + polygon([(2, 10), (10, 2), (18, 10)], fill=SNOW[1], **outline(1.2))
-                + rect(6.5, 10.5, 7, 6, 1, fill=WARM[0]))
+        return (rect(3, 9, 16, 11, fill=WOOD[1], **outline(1.2))
+                + polygon([(1, 10), (11, 2), (21, 10)], fill=SNOW[1], **outline(1.2))
+                + rect(5, 10.5, 12, 8, 1.5, fill=WARM[0]))
 
     def present_icon(defs, w, h):
-        return (rect(3.5, 5, 13, 12, 1.5, fill=RED, **outline(1.2))
-                + rect(9, 5, 2, 12, fill=GOLD)
-                + path("M10,5 C6,1 4,4 10,5 C16,4 14,1 10,5", fill="none", stroke=GOLD, stroke_width=1.4)
-                + rect(6, 8, 8, 7, 1, fill=FUR, **outline(0.8)))
+        return (rect(2.5, 5, 17, 15, 1.5, fill=RED, **outline(1.2))
+                + path("M11,5 C7,1 5,4 11,5 C17,4 15,1 11,5", fill="none", stroke=GOLD, stroke_width=1.4)
+                + rect(5, 8, 12, 9, 1, fill=FUR, **outline(0.8)))
 
     return (Sheet(LEVELS, "gfx/minimap/minimapIcons.tga")
-            .frame(20, 20, "level map: Santa", santa_head)
-            .frame(20, 20, "level map: sleigh", sleigh_icon)
-            .frame(20, 20, "level map: house (its number is written on the light centre)", house_icon)
-            .frame(20, 20, "level map: present lying about (its number on the light centre)", present_icon))
+            .frame(22, 22, "level map: Santa", santa_head)
+            .frame(22, 22, "level map: sleigh", sleigh_icon)
+            .frame(22, 22, "level map: house (its number is written on the light centre)", house_icon)
+            .frame(22, 22, "level map: present lying about (its number on the light centre)", present_icon))
 
 
 def minimap(level):

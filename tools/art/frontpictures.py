@@ -83,8 +83,11 @@ ROUTE = ((350, -200), (350, -40), (-170, 104), (-370, 104))
 
 
 def map_point(x, y):
-    """View point of the world map to picture pixel (drawn at scale 1 x 0.8, centred)."""
-    return x + 400, 300 - y / 0.8
+    """World-map view point to the picture's drawing space (800 x 480, y down).
+
+    The picture is shown squeezed to 0.8 of its height, so it is drawn in view space and
+    stretched by 1.25 into its 800 x 600 canvas: on screen nothing looks squashed."""
+    return x + 400, 240 - y
 
 
 def marker_points():
@@ -108,49 +111,50 @@ def north_pole(x, y):
 
 
 def valley(level):
-    def body(defs, w, h):
+    def scene_body(defs, w, h):
         rng = random.Random(40)
         markers = marker_points()
-        out = [scene.sky(defs, w, 200), scene.stars(21, w, 200, 90, max_y=120)]
+        out = [scene.sky(defs, w, 160), scene.stars(21, w, 160, 90, max_y=96)]
         if level > 0:
             glow = min(1.0, level / 9)
             for k, colour in enumerate(("#5fe0b0", "#7fc4e6", "#a080e0")):
-                band = smooth_d([(x, 40 + 18 * k + 14 * math.sin(x / 70 + k)) for x in range(-20, w + 40, 60)])
-                out.append(path(band, fill="none", stroke=colour, stroke_width=16 - 4 * k,
-                                stroke_opacity=0.15 + 0.3 * glow, stroke_linecap="round", filter=defs.blur(6)))
-        mountains = scene.ridge(9, w, 150, 70, steps=11)
-        out.append(scene.hill(mountains, 260, "#34497a", stroke=True))
+                band = smooth_d([(x, 32 + 14 * k + 11 * math.sin(x / 70 + k)) for x in range(-20, w + 40, 60)])
+                out.append(path(band, fill="none", stroke=colour, stroke_width=13 - 3 * k,
+                                stroke_opacity=0.15 + 0.3 * glow, stroke_linecap="round", filter=defs.blur(5)))
+        mountains = scene.ridge(9, w, 120, 56, steps=11)
+        out.append(scene.hill(mountains, 208, "#34497a", stroke=True))
         for x, y in mountains[1:-1]:
             out.append(polygon([(x - 22, y + 14), (x, y), (x + 20, y + 12), (x + 6, y + 9), (x - 8, y + 13)], fill=SNOW[2]))
-        plain = [(-20, 170), (120, 160), (260, 176), (420, 166), (560, 172), (700, 158), (820, 168)]
+        plain = [(-20, 136), (120, 128), (260, 141), (420, 133), (560, 138), (700, 126), (820, 134)]
         out.append(scene.hill(plain, h + 10, defs.linear([(0, SNOW[1]), (1, SNOW[2])]), stroke=True))
-        for k, ys in enumerate((300, 420, 520)):
-            ridge = [(x, ys + 22 * math.sin(x / 110 + k * 2)) for x in range(-40, w + 80, 80)]
+        for k, ys in enumerate((240, 336, 416)):
+            ridge = [(x, ys + 18 * math.sin(x / 110 + k * 2)) for x in range(-40, w + 80, 80)]
             out.append(scene.hill(ridge, h + 10, SNOW[1 + (k % 2)] if k < 2 else SNOW[1], stroke=False))
             out.append(path(smooth_d(ridge), fill="none", stroke=SNOW[0], stroke_width=3, stroke_opacity=0.7))
-        river = smooth_d([(560, 160), (520, 240), (600, 330), (520, 420), (420, 470), (330, 600)])
-        out.append(path(river, fill="none", stroke=INK, stroke_width=22, stroke_linecap="round"))
-        out.append(path(river, fill="none", stroke=ICE[1], stroke_width=17, stroke_linecap="round"))
-        out.append(path(river, fill="none", stroke=ICE[0], stroke_width=6, stroke_linecap="round", stroke_dasharray="20 30"))
-        lake = ellipse(170, 440, 70, 24, fill=ICE[0], **outline(2))
-        out.append(lake + ellipse(150, 434, 34, 8, fill="#ffffff", fill_opacity=0.5))
+        river = smooth_d([(560, 128), (520, 192), (600, 264), (520, 336), (420, 376), (330, 480)])
+        out.append(path(river, fill="none", stroke=INK, stroke_width=20, stroke_linecap="round"))
+        out.append(path(river, fill="none", stroke=ICE[1], stroke_width=15, stroke_linecap="round"))
+        out.append(path(river, fill="none", stroke=ICE[0], stroke_width=5, stroke_linecap="round", stroke_dasharray="18 26"))
+        out.append(ellipse(170, 352, 66, 20, fill=ICE[0], **outline(2)) + ellipse(150, 347, 32, 6, fill="#ffffff", fill_opacity=0.5))
 
         route_pts = [map_point(*cubic(*ROUTE, k / 60)) for k in range(61)]
 
         def clear(x, y):
-            if any((x - mx) ** 2 + (y - my) ** 2 < 70 ** 2 for mx, my in markers):
+            if any((x - mx) ** 2 + (y - my) ** 2 < 64 ** 2 for mx, my in markers):
                 return False
-            if any((x - rx) ** 2 + (y - ry) ** 2 < 30 ** 2 for rx, ry in route_pts):
+            if any((x - rx) ** 2 + (y - ry) ** 2 < 26 ** 2 for rx, ry in route_pts):
                 return False
-            return 190 < y < h - 20 and not (150 < x < 640 and y > 520)
+            lake = 95 < x < 245 and 330 < y < 378
+            buttons = 150 < x < 640 and y > 416
+            return 152 < y < h - 12 and not lake and not buttons
 
         trees = []
         for _ in range(260):
-            cx, cy = rng.random() * w, 180 + rng.random() * (h - 180)
-            if clear(cx, cy) and not (95 < cx < 245 and 410 < cy < 470):
+            cx, cy = rng.random() * w, 144 + rng.random() * (h - 144)
+            if clear(cx, cy):
                 trees.append((cy, cx))
         for cy, cx in sorted(trees)[:95]:
-            out.append(scene.pine(cx, cy, 20 + cy / 30, sw=1.2))
+            out.append(scene.pine(cx, cy, 18 + cy / 24, sw=1.2))
 
         out.append(path(route_d(0.05, 1.0), fill="none", stroke=STONE[0], stroke_width=4, stroke_dasharray="2 9",
                         stroke_linecap="round"))
@@ -162,14 +166,17 @@ def valley(level):
                             stroke_linecap="round"))
 
         px, py = markers[0]
-        out.append(scene.house(px + 48, py + 8, 44, True, seed=3, sw=1.5))
-        out.append(north_pole(px - 40, py + 10))
+        out.append(scene.house(px + 46, py + 8, 40, True, seed=3, sw=1.5))
+        out.append(north_pole(px - 38, py + 10))
         for i, (mx, my) in enumerate(markers[1:], start=1):
             lit = i <= level
-            out.append(scene.house(mx - 40, my + 8, 30, lit, seed=i * 3, sw=1.5))
-            out.append(scene.house(mx + 38, my + 6, 34, lit, seed=i * 3 + 1, sw=1.5))
-            out.append(scene.pine(mx + 64, my + 10, 30, sw=1.2))
+            out.append(scene.house(mx - 36, my + 8, 28, lit, seed=i * 3, sw=1.5))
+            out.append(scene.house(mx + 36, my + 6, 32, lit, seed=i * 3 + 1, sw=1.5))
+            out.append(scene.pine(mx + 60, my + 10, 28, sw=1.2))
         return "".join(out)
+
+    def body(defs, w, h):
+        return group(scene_body(defs, w, h * 0.8), transform="scale(1,1.25)")
 
     return Sheet(MAIN, f"gfx/worldmap/world{level}.jpg").frame(
         800, 600, f"valley picture when level {level} is the highest finished" if level else
@@ -248,7 +255,11 @@ def nag_tree(defs, w, h):
 
 
 def nag(n, draw, use):
-    return Sheet(MAIN, f"gfx/nag{n}.jpg").frame(512, 384, use, draw)
+    """Designed at 512 x 384; the page shows it squeezed to 0.8 of its height, so the canvas is
+    384 x 360 and the design is scaled to 384 x 288 and stretched by 1.25."""
+    def body(defs, w, h):
+        return group(draw(defs, 512, 384), transform="scale(0.75,0.9375)")
+    return Sheet(MAIN, f"gfx/nag{n}.jpg").frame(384, 360, use, body)
 
 
 # Touch tutorial ----------------------------------------------------------------------------------
