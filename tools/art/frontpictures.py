@@ -22,7 +22,10 @@ def logo():
         x = (w - text_width(text, size, ink, spacing)) / 2
         top = 58
         shadow = word(text, x, top + 4, size, [(INK, ink), (ICE[2], sw + 2)], spacing)
-        face = word(text, x, top, size, [(INK, ink), (SNOW[1], sw), (SNOW[0], sw - 5)], spacing)
+        face = word(text, x, top, size, [(INK, ink), (SNOW[0], sw)], spacing)
+        lower = defs.clip(rect(0, top + size * 0.8, w, h))
+        face += group(word(text, x, top, size, [(INK, ink), (SNOW[1], sw)], spacing)
+                      .replace(f'stroke="{INK}"', 'stroke="none"'), clip_path=lower)
         hat = group(path("M-4,6 C-2,-16 20,-28 40,-18 C48,-14 52,-6 52,2 C42,-8 24,-6 -4,6 Z", fill=scene.RED, **outline(3))
                     + rect(-8, 0, 50, 12, 6, fill=FUR, **outline(3))
                     + circle(54, 2, 8, fill=FUR, **outline(3)),
