@@ -200,7 +200,7 @@ class Sheet:
         self.max_width = max_width
         self.clip_frames = clip_frames
         self.frames = []
-        self.defs = Defs(os.path.basename(path_in_archive).split(".")[0].replace("_", "-"))
+        self.id_prefix = os.path.basename(path_in_archive).split(".")[0].replace("_", "-")
 
     def frame(self, w, h, use, body, adjust=None):
         """Adds a frame; body(defs, w, h) returns its SVG in frame coordinates."""
@@ -219,16 +219,18 @@ class Sheet:
         return width, y + row_h
 
     def render(self):
+        """Returns (svg text, width, height); each call draws the frames afresh."""
         width, height = self._pack()
+        defs = Defs(self.id_prefix)
         parts = []
         for i, fr in enumerate(self.frames):
-            body = fr.body(self.defs, fr.w, fr.h)
+            body = fr.body(defs, fr.w, fr.h)
             if self.clip_frames and len(self.frames) > 1:
-                clip = self.defs.clip(rect(0, 0, fr.w, fr.h))
+                clip = defs.clip(rect(0, 0, fr.w, fr.h))
                 body = group(body, clip_path=clip)
             parts.append(f'<g id="frame-{i}" transform="translate({fr.x},{fr.y})">{body}</g>')
         return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-                f'viewBox="0 0 {width} {height}">\n{self.defs.svg()}\n' + "\n".join(parts) + "\n</svg>\n",
+                f'viewBox="0 0 {width} {height}">\n{defs.svg()}\n' + "\n".join(parts) + "\n</svg>\n",
                 width, height)
 
     def frames_text(self, width, height):
