@@ -8,7 +8,7 @@ import scene
 from lettering import glyph_positions, text_width, word
 from svgkit import (FUR, GOLD, GREEN, ICE, INK, PINE, RED, SKY, SNOW, STONE, WARM, WOOD, Sheet,
                     circle, cubic, ellipse, group, num, outline, path, poly_d, polygon, rect,
-                    smooth_d, snowflake, star_points)
+                    smooth_d, smooth_samples, snowflake, star_points)
 
 MAIN = "FVL.dat"
 
@@ -113,6 +113,21 @@ def north_pole(x, y):
     return pole
 
 
+def bridge(river_pts):
+    """A wooden footbridge where the route crosses the river, laid along the route."""
+    route = [map_point(*cubic(*ROUTE, k / 200)) for k in range(201)]
+    water = smooth_samples(river_pts, 24)
+    _, i = min(((rx - wx) ** 2 + (ry - wy) ** 2, i) for i, (rx, ry) in enumerate(route) for wx, wy in water)
+    (x0, y0), (x1, y1) = route[max(0, i - 3)], route[min(200, i + 3)]
+    x, y = route[i]
+    angle = math.degrees(math.atan2(y1 - y0, x1 - x0))
+    planks = "".join(rect(k - 1.5, -7, 3, 14, 0.5, fill=WOOD[0] if k % 6 else WOOD[1]) for k in range(-15, 16, 4))
+    body = (rect(-18, -8, 36, 16, 2, fill=WOOD[1], **outline(2)) + planks
+            + path("M-18,-8 L18,-8 M-18,8 L18,8", stroke=WOOD[2], stroke_width=2.5)
+            + rect(-18, -8, 36, 16, 2, fill="none", **outline(2)))
+    return group(body, transform=f"translate({num(x)},{num(y)}) rotate({num(angle)})")
+
+
 def valley(level):
     def scene_body(defs, w, h):
         rng = random.Random(40)
@@ -134,7 +149,8 @@ def valley(level):
             ridge = [(x, ys + 18 * math.sin(x / 110 + k * 2)) for x in range(-40, w + 80, 80)]
             out.append(scene.hill(ridge, h + 10, SNOW[1 + (k % 2)] if k < 2 else SNOW[1], stroke=False))
             out.append(path(smooth_d(ridge), fill="none", stroke=SNOW[0], stroke_width=3, stroke_opacity=0.7))
-        river = smooth_d([(560, 128), (520, 192), (600, 264), (520, 336), (420, 376), (330, 480)])
+        river_pts = [(560, 128), (520, 192), (600, 264), (520, 336), (420, 376), (330, 480)]
+        river = smooth_d(river_pts)
         out.append(path(river, fill="none", stroke=INK, stroke_width=20, stroke_linecap="round"))
         out.append(path(river, fill="none", stroke=ICE[1], stroke_width=15, stroke_linecap="round"))
         out.append(path(river, fill="none", stroke=ICE[0], stroke_width=5, stroke_linecap="round", stroke_dasharray="18 26"))
@@ -159,6 +175,7 @@ def valley(level):
         for cy, cx in sorted(trees)[:95]:
             out.append(scene.pine(cx, cy, 18 + cy / 24, sw=1.2))
 
+        out.append(bridge(river_pts))
         out.append(path(route_d(0.05, 1.0), fill="none", stroke=STONE[0], stroke_width=4, stroke_dasharray="2 9",
                         stroke_linecap="round"))
         if level >= 1:

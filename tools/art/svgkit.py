@@ -98,6 +98,20 @@ def smooth_d(points, closed=False, tension=1.0):
     return d + (" Z" if closed else "")
 
 
+def smooth_samples(points, per_segment=16, tension=1.0):
+    """Points along the open curve that smooth_d draws through the same points."""
+    n = len(points)
+    out = [points[0]]
+    for i in range(n - 1):
+        p0 = points[i - 1] if i > 0 else points[i]
+        p1, p2 = points[i], points[i + 1]
+        p3 = points[i + 2] if i + 2 < n else p2
+        c1 = (p1[0] + (p2[0] - p0[0]) * tension / 6, p1[1] + (p2[1] - p0[1]) * tension / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) * tension / 6, p2[1] - (p3[1] - p1[1]) * tension / 6)
+        out += [cubic(p1, c1, c2, p2, k / per_segment) for k in range(1, per_segment + 1)]
+    return out
+
+
 def star_points(cx, cy, outer, inner, n=5, rotation=-90):
     pts = []
     for i in range(2 * n):
