@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import frontpictures  # noqa: E402
 from lettering import text_width, word  # noqa: E402
-from svgkit import (BLUE, DARK_RED, FOCUS, FUR, GOLD, GREEN, ICE, INK, PANEL, PINE, PURPLE,  # noqa: E402
+from svgkit import (DARK_RED, FOCUS, FUR, GOLD, GREEN, ICE, INK, PANEL, PINE, PURPLE,  # noqa: E402
                     RED, SKY, SNOW, STONE, WARM, WOOD, YELLOW, Sheet, circle, ellipse, group,
                     line, num, outline, path, poly_d, polygon, rect, snowflake, star_points)
 

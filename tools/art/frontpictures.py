@@ -6,7 +6,7 @@ import random
 
 import scene
 from lettering import glyph_positions, text_width, word
-from svgkit import (FUR, GOLD, GREEN, ICE, INK, PINE, RED, SKY, SNOW, STONE, WARM, WOOD, Sheet,
+from svgkit import (FUR, GOLD, GREEN, ICE, INK, RED, SKY, SNOW, STONE, WARM, WOOD, Sheet,
                     circle, cubic, ellipse, group, num, outline, path, poly_d, polygon, rect,
                     smooth_d, smooth_samples, snowflake, star_points)
 

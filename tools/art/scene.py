@@ -2,12 +2,11 @@
 his sleigh and presents. Everything is drawn at the given position and scale, light from the
 upper left, outlined in ink."""
 
-import math
 import random
 
 from svgkit import (BELT, BUCKLE, DARK_RED, FUR, GOLD, GREEN, BLUE, INK, PINE, PURPLE, RED, SKIN,
                     SKY, SNOW, STONE, WARM, WOOD, YELLOW, circle, ellipse, group, num, outline,
-                    path, poly_d, polygon, rect, smooth_d, star_points)
+                    path, polygon, rect, smooth_d)
 
 
 def sky(defs, w, h, top=SKY[0], bottom=SKY[2]):
