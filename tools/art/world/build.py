@@ -1,0 +1,32 @@
+#!/usr/bin/env python3
+"""Writes the game-world art sources (SVG and .frames) into content/art."""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import buildings  # noqa: E402
+import presents  # noqa: E402
+import santa  # noqa: E402
+
+MODULES = [santa, presents, buildings]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "..", "content", "art"))
+    parser.add_argument("--only", default="")
+    args = parser.parse_args()
+    for module in MODULES:
+        for make in module.SHEETS:
+            sheet = make()
+            if args.only and args.only not in sheet.name:
+                continue
+            print(os.path.relpath(sheet.write(args.out), args.out))
+
+
+if __name__ == "__main__":
+    main()
