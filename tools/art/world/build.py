@@ -8,10 +8,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import buildings  # noqa: E402
+import creatures  # noqa: E402
 import presents  # noqa: E402
 import santa  # noqa: E402
 
-MODULES = [santa, presents, buildings]
+MODULES = [santa, presents, buildings, creatures]
 
 
 def main():
