@@ -10,9 +10,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import buildings  # noqa: E402
 import creatures  # noqa: E402
 import presents  # noqa: E402
+import props  # noqa: E402
 import santa  # noqa: E402
 
-MODULES = [santa, presents, buildings, creatures]
+MODULES = [santa, presents, buildings, creatures, props]
 
 
 def main():
