@@ -12,8 +12,9 @@ import creatures  # noqa: E402
 import presents  # noqa: E402
 import props  # noqa: E402
 import santa  # noqa: E402
+import terrain  # noqa: E402
 
-MODULES = [santa, presents, buildings, creatures, props]
+MODULES = [santa, presents, buildings, creatures, props, terrain]
 
 
 def main():
