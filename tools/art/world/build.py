@@ -12,10 +12,11 @@ import creatures  # noqa: E402
 import presents  # noqa: E402
 import props  # noqa: E402
 import santa  # noqa: E402
+import skies  # noqa: E402
 import scenery  # noqa: E402
 import terrain  # noqa: E402
 
-MODULES = [santa, presents, buildings, creatures, props, terrain, scenery]
+MODULES = [santa, presents, buildings, creatures, props, terrain, scenery, skies]
 
 
 def main():
