@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import buildings  # noqa: E402
 import creatures  # noqa: E402
+import manifest  # noqa: E402
 import presents  # noqa: E402
 import props  # noqa: E402
 import santa  # noqa: E402
@@ -25,12 +26,18 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "..", "content", "art"))
     parser.add_argument("--only", default="")
     args = parser.parse_args()
-    for module in MODULES:
-        for make in module.SHEETS:
-            sheet = make()
-            if args.only and args.only not in sheet.name:
-                continue
-            print(os.path.relpath(sheet.write(args.out), args.out))
+    sheets = [make() for module in MODULES for make in module.SHEETS]
+    problems = manifest.check(sheets)
+    for problem in problems:
+        print("error:", problem, file=sys.stderr)
+    if problems:
+        sys.exit(1)
+    for sheet in sheets:
+        if args.only and args.only not in sheet.name:
+            continue
+        print(os.path.relpath(sheet.write(args.out), args.out))
+    if not args.only:
+        manifest.write(os.path.join(args.out, "MANIFEST.md"), sheets)
 
 
 if __name__ == "__main__":

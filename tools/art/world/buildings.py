@@ -128,9 +128,10 @@ def mailboxes_sheet():
     return s
 
 
-# Sleigh: frames 0 and 1 share a canvas spanning x -112..112, y -108..60 of the sleigh's frame.
-SX0, SY1 = -112, 60
-SW, SH = 224, 168
+# Sleigh: frames 0 and 1 share a canvas centred on the sleigh's origin (x -112..112, y -108..108) without an
+# origin shift, since the back part, the propeller and the sack are placed from the hull frame's centre.
+SX0, SY1 = -112, 108
+SW, SH = 224, 216
 
 
 def sp(x, y):
@@ -139,6 +140,11 @@ def sp(x, y):
 
 def sleigh_back():
     out = []
+    # A luggage rack at the back carries the sack (its foot rests at y 95).
+    for x in (-106, -76):
+        out.append(shaded(rect_d(*sp(x - 4, 96), 8, 100, 2), WOOD[1], WOOD[2], WOOD[0], shift=2))
+    out.append(line([sp(-106, 30), sp(-76, 80)], WOOD[2], 4) + line([sp(-76, 30), sp(-106, 80)], WOOD[2], 4))
+    out.append(shaded(rect_d(*sp(-112, 100), 52, 8, 2), WOOD[0], WOOD[1], shade(WOOD[0], 1.2), shift=2))
     back = smooth_d([sp(-100, -40), sp(-102, 30), sp(-96, 52), sp(-80, 56), sp(-70, 40), sp(-64, -30)], tension=0.4)
     out.append(shaded(back, DARK_RED, shade(DARK_RED, 0.7), shift=3))
     seat = rect_d(*sp(-66, -16), 150, 18, 6)
@@ -186,9 +192,8 @@ def mount_art():
 
 def sleigh_sheet():
     s = Sheet("FVL.dat/gfx/sleigh.tga")
-    origin = (-SX0, SY1)
-    s.add(Frame(SW, SH, sleigh_back(), "back part: inner wall and seat, drawn behind Santa; also the sleigh home", origin))
-    s.add(Frame(SW, SH, sleigh_front(), "sleigh hull: front wall and runners, drawn over Santa", origin))
+    s.add(Frame(SW, SH, sleigh_back(), "back part: inner wall, seat and the rack the sack stands on, drawn behind Santa; also the sleigh home"))
+    s.add(Frame(SW, SH, sleigh_front(), "sleigh hull: front wall and runners, drawn over Santa; centre = origin"))
     w, h, art = mount_art()
     s.add(Frame(w, h, art, "propeller mount: engine turned into place for take-off (exhaust down)"))
     return s

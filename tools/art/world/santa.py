@@ -26,8 +26,8 @@ def local(at, pts_):
 
 def body_art():
     at = (0, 0)
-    coat = local(at, [(-10, 80), (12, 79), (25, 67), (32, 46), (35, 22), (32, 2), (27, -13), (0, -17), (-27, -13),
-                      (-33, 4), (-33, 30), (-31, 55), (-24, 72)])
+    coat = local(at, [(-8, 80), (10, 79), (21, 70), (29, 52), (36, 28), (36, 6), (29, -12), (0, -17), (-27, -13),
+                      (-32, 4), (-31, 30), (-27, 56), (-21, 72)])
     d = smooth_d(coat)
     inner = shaded(d, RED, DARK_RED, shade(RED, 1.25), shift=5)
     hem = clipped(d, flat(rect_d(-40, 6, 80, 14, 0), FUR, width=2) + path(rect_d(-40, 16, 80, 4), SNOW[2]))
@@ -129,13 +129,13 @@ class Box:
         return Frame(self.x1 - self.x0, self.y1 - self.y0, body, use, p)
 
 
-BODY_BOX = Box(-36, -20, 38, 84)
+BODY_BOX = Box(-36, -20, 40, 84)
 HEAD_BOX = Box(-36, 52, 30, 132)
 ARM_BOX_LEFT = Box(-30, 6, -4, 72)
 ARM_BOX_RIGHT = Box(0, 2, 30, 68)
 LEG_BOX_FIRST = Box(-30, -42, 2, 2)
 LEG_BOX_SECOND = Box(-10, -37, 22, 7)
-WHOLE_BOX = Box(-40, -42, 40, 132)
+WHOLE_BOX = Box(-44, -44, 44, 132)
 
 
 def left_arm():
@@ -178,7 +178,8 @@ def eyes_sheet():
     uses = ["gaze up and back", "gaze up and ahead", "gaze straight ahead", "gaze down and ahead (also the gasp)",
             "copy of frame 3 (the sweep's end, practically never shown)"]
     for i, use in enumerate(uses):
-        s.add(HEAD_BOX.frame(eyes_art(GAZES[min(i, 3)]), use + "; head's canvas", HEAD_AT))
+        # No origin shift: the game places the eyes at the head frame's centre, in the head's frame.
+        s.add(HEAD_BOX.frame(eyes_art(GAZES[min(i, 3)]), use + "; head's canvas, centred on the head frame's centre"))
     return s
 
 
