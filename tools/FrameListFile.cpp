@@ -88,7 +88,7 @@ bool parseFrameList(const std::string& text, int sheetWidth, int sheetHeight, st
 }
 
 bool readSvgSize(const std::string& svg, int& width, int& height) {
-    static const std::regex root(R"(<svg\b[^>]*?\bwidth="(\d{1,6})"[^>]*?\bheight="(\d{1,6})")");
+    static const std::regex root(R"re(<svg\b[^>]*?\bwidth="(\d{1,6})"[^>]*?\bheight="(\d{1,6})")re");
     std::smatch match;
     if (!std::regex_search(svg, match, root)) {
         return false;

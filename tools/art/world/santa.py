@@ -68,52 +68,58 @@ def arm_art(at, near, swing):
 
 def head_art(face):
     at = HEAD_AT
-    hair = local(at, [(-14, 28), (-4, 30), (-2, 8), (-14, 6), (-18, 16)])
-    face_d = ellipse_d(*local(at, [(7, 18)])[0], 14, 14)
-    beard = local(at, [(-8, 18), (-3, 8), (4, 4), (14, 6), (23, 12), (24, 2), (20, -10), (12, -20), (2, -24),
-                       (-6, -16), (-12, -2)])
-    tache = local(at, [(4, 10), (10, 13), (17, 12), (24, 9), (18, 6), (11, 8)])
-    hat = local(at, [(-14, 30), (-10, 44), (0, 52), (10, 50), (20, 34), (22, 29)])
-    flop = local(at, [(-2, 50), (-12, 50), (-24, 42), (-27, 34), (-20, 38), (-10, 42)])
-    brim = local(at, [(-16, 26), (24, 26), (24, 34), (-16, 34)])
-    pom = local(at, [(-27, 33)])[0]
-    nose = local(at, [(20, 15)])[0]
-    cheek = local(at, [(15, 11)])[0]
+    hair = local(at, [(-15, 34), (-4, 36), (-2, 10), (-14, 6), (-19, 20)])
+    face_d = ellipse_d(*local(at, [(7, 21)])[0], 15, 16)
+    beard = local(at, [(-9, 22), (-4, 10), (4, 6), (14, 8), (24, 15), (25, 4), (21, -10), (12, -21), (2, -25),
+                       (-7, -17), (-13, 0)])
+    tache = local(at, [(4, 13), (10, 16), (18, 15), (26, 11), (19, 8), (11, 10)])
+    hat = local(at, [(-15, 38), (-11, 52), (0, 62), (12, 60), (22, 44), (25, 38)])
+    flop = local(at, [(-2, 60), (-14, 60), (-26, 52), (-30, 42), (-22, 46), (-10, 50)])
+    brim = local(at, [(-17, 34), (27, 34), (27, 43), (-17, 43)])
+    pom = local(at, [(-30, 41)])[0]
+    nose = local(at, [(22, 18)])[0]
+    cheek = local(at, [(16, 14)])[0]
     out = [shaded(smooth_d(hair), SNOW[0], SNOW[2], shift=2),
            shaded(face_d, SKIN, "#d9a07e", "#fbdcc0", shift=3)]
     out.append(path(ellipse_d(cheek[0], cheek[1], 4, 3), "#f0968a"))
     out.append(shaded(smooth_d(hat), RED, DARK_RED, shade(RED, 1.25), shift=3))
     out.append(shaded(smooth_d(flop), RED, DARK_RED, shift=2))
-    out.append(shaded(rect_d(brim[0][0], brim[3][1], 40, 8, 4), FUR, SNOW[2], shift=2))
+    out.append(shaded(rect_d(brim[0][0], brim[3][1], 44, 9, 4.5), FUR, SNOW[2], shift=2))
     out.append(shaded(ellipse_d(pom[0], pom[1], 6, 6), FUR, SNOW[2], shift=2))
     out.append(shaded(smooth_d(beard), FUR, SNOW[1], SNOW[0], shift=4))
     out.append(line([local(at, [(4, -6)])[0], local(at, [(8, -14)])[0]], SNOW[2], 2))
     out.append(line([local(at, [(14, -4)])[0], local(at, [(13, -12)])[0]], SNOW[2], 2))
     if face == "gasp":
-        m = local(at, [(13, 1)])[0]
+        m = local(at, [(14, 2)])[0]
         out.append(flat(ellipse_d(m[0], m[1], 4, 5), "#5a1a24"))
+    elif face == "dead":
+        m = local(at, [(14, 5)])[0]
+        out.append(path(f"M{m[0] - 4},{m[1]} q2,-2 4,0 q2,2 4,0", "none", OUTLINE, 1.5))
     out.append(shaded(smooth_d(tache), FUR, SNOW[2], shift=2))
-    out.append(shaded(ellipse_d(nose[0], nose[1], 4, 4), "#e58a78", "#c96a5c", shift=2))
-    brow_y = 30 if face == "gasp" else 27
-    for x0, x1 in ((4, 12), (15, 21)):
+    out.append(shaded(ellipse_d(nose[0], nose[1], 4.5, 4.5), "#e58a78", "#c96a5c", shift=2))
+    brow_y = 33 if face == "gasp" else 30.5
+    for x0, x1 in ((5, 13), (16, 22)):
         out.append(line(local(at, [(x0, brow_y - 1), (x1, brow_y)]), SNOW[0], 3))
+        out.append(line(local(at, [(x0, brow_y - 1), (x1, brow_y)]), SNOW[2], 1))
     if face == "dead":
-        for ex, ey in ((8, 20), (17, 20)):
+        for ex, ey in EYES:
             c = local(at, [(ex, ey)])[0]
             out.append(line([(c[0] - 3, c[1] - 3), (c[0] + 3, c[1] + 3)], OUTLINE, 2))
             out.append(line([(c[0] - 3, c[1] + 3), (c[0] + 3, c[1] - 3)], OUTLINE, 2))
     return "".join(out)
 
 
-GAZES = [(-1.2, 1.2), (0.8, 1.5), (1.4, 0.0), (0.9, -1.4)]
+EYES = [(9.5, 24), (18.5, 24.5)]
+GAZES = [(-1.3, 1.3), (0.9, 1.6), (1.5, 0.0), (1.0, -1.5)]
 
 
 def eyes_art(gaze):
     out = []
-    for (ex, ey), rx in (((8, 20), 3.2), ((17, 20.5), 2.6)):
+    for (ex, ey), rx in zip(EYES, (3.8, 3.1)):
         c = local(HEAD_AT, [(ex, ey)])[0]
-        out.append(flat(ellipse_d(c[0], c[1], rx, 4), "#ffffff", OUTLINE, 1.2))
-        out.append(path(ellipse_d(c[0] + gaze[0], c[1] - gaze[1], 1.7, 2.1), OUTLINE))
+        out.append(flat(ellipse_d(c[0], c[1], rx, 4.8), "#ffffff", OUTLINE, 1.3))
+        out.append(path(ellipse_d(c[0] + gaze[0], c[1] - gaze[1], 2.1, 2.6), OUTLINE))
+        out.append(path(ellipse_d(c[0] + gaze[0] - 0.7, c[1] - gaze[1] - 0.9, 0.7, 0.7), "#ffffff"))
     return "".join(out)
 
 
@@ -130,12 +136,12 @@ class Box:
 
 
 BODY_BOX = Box(-36, -20, 40, 84)
-HEAD_BOX = Box(-36, 52, 30, 132)
+HEAD_BOX = Box(-38, 50, 32, 144)
 ARM_BOX_LEFT = Box(-30, 6, -4, 72)
 ARM_BOX_RIGHT = Box(0, 2, 30, 68)
 LEG_BOX_FIRST = Box(-30, -42, 2, 2)
 LEG_BOX_SECOND = Box(-10, -37, 22, 7)
-WHOLE_BOX = Box(-44, -44, 44, 132)
+WHOLE_BOX = Box(-44, -44, 44, 144)
 
 
 def left_arm():
