@@ -130,6 +130,8 @@ TEST_F(SantaArt, EveryPoseResolvesToExistingFrames) {
 TEST_F(SantaArt, FigureBoxIsAboutEightyTallAndTheLegsReachItsBottom) {
     const FrameRect& box = frames["santa"].at(kSantaFigureFrame);
     EXPECT_NEAR(box.height, 80, 2);
+    // Just over 30: Santa makes the large splash, and mud splashes with a sound.
+    EXPECT_GT(0.6 * std::hypot(box.width, box.height) / 2.0, 30.0);
     EXPECT_FLOAT_EQ(box.adjustX, 0.0f);
     EXPECT_FLOAT_EQ(box.adjustY, 0.0f);
     const float feet = -0.5f * static_cast<float>(box.height);

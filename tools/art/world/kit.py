@@ -195,13 +195,16 @@ class Sheet:
             lines.append(f"{s}  # {f.use}")
         return "\n".join(lines) + "\n"
 
+    def needs_frames_file(self):
+        return len(self.frames) > 1 or self.frames[0].adjust() not in (None, (0, 0), (0.0, 0.0))
+
     def write(self, root):
         path_svg = os.path.join(root, self.name + ".svg")
         os.makedirs(os.path.dirname(path_svg), exist_ok=True)
         with open(path_svg, "w") as fh:
             fh.write(self.svg())
         frames_path = os.path.join(root, self.name + ".frames")
-        if len(self.frames) > 1 or self.frames[0].adjust() not in (None, (0, 0), (0.0, 0.0)):
+        if self.needs_frames_file():
             with open(frames_path, "w") as fh:
                 fh.write(self.frames_text())
         elif os.path.exists(frames_path):

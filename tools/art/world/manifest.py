@@ -51,9 +51,10 @@ on it. Frame positions and origin shifts are in each image's `.frames` file.
 
 Layout notes:
 - Santa stands about 160 units from boots to hat: the game puts his shoulders 63 and his neck 78 units
-  above the figure's origin, which is 40 above the feet. Frame 2 (never drawn) is the 56x80 size and
-  collision box from the feet up, so the squash keeps the feet down and the collision radius stays under
-  30. Every part is cut from one drawing of the standing figure, its origin shifted to its joint.
+  above the figure's origin, which is 40 above the feet. Frame 2 (never drawn) is the 64x80 size and
+  collision box from the feet up, so the squash keeps the feet down; 0.6 of its half-diagonal is 30.7,
+  just over 30, so Santa makes the large splash in water and the mud splash with its sound. Every part
+  is cut from one drawing of the standing figure, its origin shifted to its joint.
 - Eyes have no origin shift: the game places them at the head frame's centre, so they share the head's
   canvas. The sleigh's hull and back part have no shift either, since the back part, the propeller
   mount and the sack are placed from the hull frame's centre.

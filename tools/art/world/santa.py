@@ -161,8 +161,9 @@ def santa_sheet():
     s = Sheet("FVL.dat/gfx/santa.tga")
     s.add(WHOLE_BOX.frame(standing(), "Santa standing, whole (not drawn by the game)", (0, 0)))
     s.add(BODY_BOX.frame(body_art(), "body, turns about its middle", BODY_AT))
-    box = '<rect x="-27" y="-39" width="54" height="78" fill="none" stroke="#ff00ff" stroke-width="2" opacity="0.5"/>'
-    s.add(Frame(56, 80, group(box, "translate(28,40)"), "size and collision box, never drawn; feet at its bottom"))
+    # 64 x 80: 0.6 of its half-diagonal is just over 30, so Santa makes the large water splash and the mud sound.
+    box = '<rect x="-31" y="-39" width="62" height="78" fill="none" stroke="#ff00ff" stroke-width="2" opacity="0.5"/>'
+    s.add(Frame(64, 80, group(box, "translate(32,40)"), "size and collision box, never drawn; feet at its bottom"))
     s.add(ARM_BOX_LEFT.frame(left_arm(), "left arm (near side, drawn over the body), turns at the shoulder",
                              LEFT_ARM_AT))
     s.add(ARM_BOX_RIGHT.frame(right_arm(), "right arm (far side, behind the body), turns at the shoulder",
