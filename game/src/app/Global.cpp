@@ -6,10 +6,7 @@
 #include "core/Logger.h"
 #include "core/Ryx.h"
 #include "io/FileManager.h"
-<<<<<<< HEAD
-=======
 #include "language/Language.h"
->>>>>>> records
 #include "object/RuntimeClassManager.h"
 #include "object/RyxBase.h"
 
