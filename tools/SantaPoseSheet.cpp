@@ -69,7 +69,7 @@ std::vector<NamedPose> poses() {
     jump.walkBlend = 0.5f;
     jump.walkPhase = 0.3f;
     jump.eyeLook = 0.2f;
-    list.push_back({"jumping (half walk)", jump});
+    list.push_back({"in the air, half walking", jump});
     SantaMotion landing;
     landing.impactFlag = 0.25f;
     list.push_back({"landing squash", landing});
