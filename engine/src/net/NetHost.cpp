@@ -1,5 +1,6 @@
 #include "net/NetHost.h"
 
+#include "core/Console.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
@@ -349,7 +350,8 @@ void NetHost::takeAccept(Packet& datagram) {
     uint32_t ownId = 0;
     datagram.doDWORD(serverId);
     datagram.doDWORD(ownId);
-    if (datagram.isCorrupt()) {
+    // The marker opens out-of-band datagrams and is never a sender id.
+    if (datagram.isCorrupt() || serverId == OUT_OF_BAND_MARKER || ownId == OUT_OF_BAND_MARKER) {
         return;
     }
     if (minimumVersion() > serverVersion + VERSION_TOLERANCE) {
@@ -384,9 +386,15 @@ bool NetHost::isCompatibleGame(const std::u16string& peerGameId) const {
 
 double NetHost::minimumVersion() { return parseDouble(MIN_VERSION_TEXT); }
 
+// On the console when there is one (it logs the line too), else in the log.
 void NetHost::report(const std::u16string& message) const {
-    RYX_LOG_AS(SPECIAL_FUNCTION, u"%s %s |   %s", bServer ? u"S      " : u"     C ", SPECIAL_FUNCTION,
-               message);
+    const std::u16string line =
+        formatString(u"%s %s |   %s", bServer ? u"S      " : u"     C ", SPECIAL_FUNCTION, message);
+    if (ryx && ryx->pConsole) {
+        ryx->pConsole->printLine(line);
+    } else {
+        RYX_LOG_AS(SPECIAL_FUNCTION, u"%s", line);
+    }
 }
 
 void NetHost::sendOutOfBand(Packet& datagram, const NetAddress& to) { connection->sendRaw(datagram, to); }
