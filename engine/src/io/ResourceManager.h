@@ -10,7 +10,7 @@ class RyxBase;
 class ResourceManager {
     RYX_DECLARE_ROOT_CLASS()
 
-public:
+  public:
     ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -19,7 +19,8 @@ public:
     // A name registered twice is a fatal assertion.
     void addResource(RyxBase* resource, const std::u16string& name);
     // The resource of the name; a missing one is fatal when reportError is set, else null.
-    RyxBase* find(bool reportError, const std::u16string& name) const;
+    // Tools that read levels without the game's resources stand in for missing ones here.
+    virtual RyxBase* find(bool reportError, const std::u16string& name) const;
     // The registered name, or an empty string.
     std::u16string getName(RyxBase* resource) const;
 
