@@ -10,7 +10,7 @@ class RyxBase;
 class ResourceManager {
     RYX_DECLARE_ROOT_CLASS()
 
-  public:
+public:
     ResourceManager();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;

@@ -1,8 +1,8 @@
 #pragma once
+#include "util/MersenneTwister.h"
 #include "net/NetHost.h"
 #include "net/Packet.h"
 #include "net/ReplicationRole.h"
-#include "util/MersenneTwister.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +27,7 @@ enum class PacketCommand : uint8_t { SPAWNOBJ = 0, SPAWNNAMED = 1, COPYOBJ = 2, 
 // log line. The same faults in the program's own level packets are fatal. The server owns the tree: a
 // spawn or copy record from a peer drops the rest of the message too.
 class NetRole : public NetHost, public ReplicationRole {
-  public:
+public:
     // Remote-call classes are counted per class index; the registry must hold fewer classes.
     static constexpr int RPCCOUNT = 1536;
     static constexpr int FRAME_STATISTICS = 7;
@@ -100,7 +100,7 @@ class NetRole : public NetHost, public ReplicationRole {
     std::array<int32_t, RPCCOUNT> rpcCountNow{};
     std::array<int32_t, RPCCOUNT> rpcCountLast{};
 
-  private:
+private:
     void writeCommand(Packet& packet, PacketCommand command);
     void advanceClock();
     // The network tick's intake: one due demo record, or what the host received.
