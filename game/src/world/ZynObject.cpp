@@ -182,6 +182,11 @@ void ZynObject::playSound(Sound* sound, bool forced) {
     channel.play();
 }
 
+float ZynObject::playVolume(float distance, bool forced) const {
+    const float base = forced ? FORCED_SOUND_FLOOR : 0.0f;
+    return base + ambientVolume(minAmbientRadius, maxAmbientRadius, distance) * (1.0f - base);
+}
+
 void ZynObject::playFootstep(int footMaterial) {
     if (footMaterial < 1 || footMaterial >= MATERIAL_COUNT) {
         return;

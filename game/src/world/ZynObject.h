@@ -83,6 +83,8 @@ class ZynObject : public EditorObject {
     // At the object: volume by distance from the game layer's view within maxAmbientRadius (forced:
     // played anyway, at least at half volume), pan by screen position, random pitch.
     void playSound(Sound* sound, bool forced);
+    // The volume of playSound at a distance from the listener: a forced sound is never below half.
+    float playVolume(float distance, bool forced) const;
     // The footstep sound of a material (1 dirt to 5 snow) through playSound; others play nothing.
     void playFootstep(int material);
     // The danger area that the object overlaps, or null: the highest kind wins, the first of a kind.
