@@ -19,8 +19,7 @@ public:
     // A name registered twice is a fatal assertion.
     void addResource(RyxBase* resource, const std::u16string& name);
     // The resource of the name; a missing one is fatal when reportError is set, else null.
-    // Tools that read levels without the game's resources stand in for missing ones here.
-    virtual RyxBase* find(bool reportError, const std::u16string& name) const;
+    RyxBase* find(bool reportError, const std::u16string& name) const;
     // The registered name, or an empty string.
     std::u16string getName(RyxBase* resource) const;
 

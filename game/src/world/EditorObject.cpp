@@ -1,8 +1,6 @@
 #include "world/EditorObject.h"
 
-#include "app/ContextManager.h"
 #include "app/GameClassRecords.h"
-#include "app/Global.h"
 #include "core/Console.h"
 #include "core/Context.h"
 #include "core/ErrorManager.h"
@@ -515,11 +513,10 @@ void EditorObject::restackByPointer(bool bAbove) {
         if (bAbove) {
             return;
         }
+        // The second object under the pointer in the level's layers.
         int n = 1;
-        RyxBase* stack = global && global->contextManager
-                             ? static_cast<RyxBase*>(global->contextManager.get())
-                             : findGameController();
-        h = stack ? stack->pick(n) : nullptr;
+        GameController* layers = findGameController();
+        h = layers ? layers->pick(n) : nullptr;
     }
     if (h && h != this && isEditorObject(h)) {
         placeProxy(static_cast<EditorObject*>(h), bAbove);
