@@ -200,7 +200,8 @@ void Terrain::updateColumn(int column) {
 }
 
 void Terrain::getHeightAt(float x, float* outY, float* outHeading) const {
-    if (!isIndexed()) {
+    const float* top = heights[TOP];
+    if (segments < 1 || !top || (outHeading && !headings[TOP])) {
         if (outY) {
             *outY = position.y;
         }
@@ -209,10 +210,12 @@ void Terrain::getHeightAt(float x, float* outY, float* outHeading) const {
         }
         return;
     }
-    const float lx = x - position.x;
-    const float t = totalWidth == 0.0f ? 0.0f : (lx + totalWidth / 2) / totalWidth;
-    const float scaled = static_cast<float>(segments - 1) * t;
+    // The column pair around x: s from 0 to n - 2 (-1 for a single column, whose pair is column 0 twice).
     const int last = segments - 2;
+    const float halfWidth = totalWidth / 2;
+    const float lx = x - position.x;
+    const float t = totalWidth == 0.0f ? 0.0f : (lx + halfWidth) / totalWidth;
+    const float scaled = static_cast<float>(segments - 1) * t;
     int s = 0;
     if (scaled >= static_cast<float>(last)) {
         s = last;
@@ -220,17 +223,17 @@ void Terrain::getHeightAt(float x, float* outY, float* outHeading) const {
         s = static_cast<int>(scaled);
     }
     s = std::min(s, last);
-    const float x0 = columnX(s);
-    const float x1 = columnX(s + 1);
+    const int left = std::max(s, 0);
+    const int right = s + 1;
+    const float x0 = static_cast<float>(static_cast<int64_t>(s) * segmentWidth) - halfWidth;
+    const float x1 = static_cast<float>(static_cast<int64_t>(right) * segmentWidth) - halfWidth;
     float f = x1 == x0 ? 0.0f : (lx - x0) / (x1 - x0);
     f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
     if (outY) {
-        const float y0 = heights[TOP][clampColumn(s)];
-        const float y1 = heights[TOP][clampColumn(s + 1)];
-        *outY = y0 + (y1 - y0) * f + position.y;
+        *outY = top[left] + (top[right] - top[left]) * f + position.y;
     }
     if (outHeading) {
-        *outHeading = lerpAngleClamped(headings[TOP][clampColumn(s)], headings[TOP][clampColumn(s + 1)], f);
+        *outHeading = lerpAngleClamped(headings[TOP][left], headings[TOP][right], f);
     }
 }
 
