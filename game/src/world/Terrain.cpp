@@ -228,7 +228,8 @@ void Terrain::getHeightAt(float x, float* outY, float* outHeading) const {
     const float x0 = static_cast<float>(static_cast<int64_t>(s) * segmentWidth) - halfWidth;
     const float x1 = static_cast<float>(static_cast<int64_t>(right) * segmentWidth) - halfWidth;
     float f = x1 == x0 ? 0.0f : (lx - x0) / (x1 - x0);
-    f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+    f = f > 0.0f ? f : 0.0f;
+    f = f < 1.0f ? f : 1.0f;
     if (outY) {
         *outY = top[left] + (top[right] - top[left]) * f + position.y;
     }
