@@ -234,6 +234,16 @@ TEST_F(HullTest, OutlineDrawingColoursBySegment) {
     }
 }
 
+TEST_F(HullTest, SegmentWithACutVertexKeepsItsGeometry) {
+    addPoints({{0, 0}, {10, 0}});
+    HullSegment* segment = hull->getSegment(0);
+    hull->getVertex(1)->destroy();
+    EXPECT_EQ(segment->getV2(), nullptr);
+    segment->updateGeometry();
+    EXPECT_FLOAT_EQ(segment->length, 10.0f);
+    EXPECT_FLOAT_EQ(segment->getWorldAngle(), 0.0f);
+}
+
 TEST_F(HullTest, HullGoesWithItsOwner) {
     addPoints({{0, 0}, {10, 0}});
     owner->destroy();

@@ -108,6 +108,19 @@ TEST_F(TerrainDecoTest, HitTestBetweenTheEdges) {
     EXPECT_FALSE(skin.isPointInside(x, farY + 0.01f, 0));
 }
 
+TEST_F(TerrainDecoTest, SingleColumnStripSamplesItsOnlyColumn) {
+    Terrain* terrain = stage.addTerrain(5, 100, {0, 0, 0});
+    TerrainDeco* strip = stage.addStrip(terrain, u"terrain-dirt:0", 1, 0);
+    const TerrainSkin& skin = *strip->getTerrainSkin();
+    ASSERT_EQ(skin.vertexBuffer.vertices, 2);
+    float nearY = 0;
+    float farY = 0;
+    skin.sampleEdges(500, &nearY, &farY);
+    EXPECT_FLOAT_EQ(nearY, skin.vertexBuffer.vertexData[0].y);
+    EXPECT_FLOAT_EQ(farY, skin.vertexBuffer.vertexData[1].y);
+    EXPECT_FLOAT_EQ(farY - nearY, 32.0f);
+}
+
 TEST_F(TerrainDecoTest, StripWithoutTerrainOrColumnsHasNoMesh) {
     auto* strip = new TerrainDeco;
     stage.server->registerObject(strip, 0);
