@@ -3,7 +3,8 @@
 // strings into a bitmap every frame (the naive alternative), which then reaches the screen as one
 // texture upload and one quad through the same device. Every frame of every side is cleared, presented
 // and finished with glFinish. Frames per second of each and the ratio of the cache path to FreeType are
-// printed.
+// printed, and beside them the main thread's processor time per frame (the rasteriser's own threads
+// left out): the work of each side itself.
 // FROSTVALE_BENCH_SMOKE set in the environment draws a few labels for a few frames (for CI).
 // LP_NUM_THREADS (Mesa's software rasteriser threads) is 1 unless the environment sets it.
 #include "core/HeadlessRyx.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +279,10 @@ struct Figures {
     double cacheFps = 0;
     double glyphFps = 0;
     double freeTypeFps = 0;
+    // Milliseconds of the main thread's processor time per frame.
+    double cacheCpu = 0;
+    double glyphCpu = 0;
+    double freeTypeCpu = 0;
 };
 Figures figures;
 std::unique_ptr<EngineSide> engineSide;
@@ -288,10 +294,24 @@ double now() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-template <class Draw> double timed(Draw draw) {
+double threadCpuSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+// Wall seconds and main-thread processor seconds of one frame.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class Draw> void timed(Draw draw, Timing& total) {
     const double start = now();
+    const double cpuStart = threadCpuSeconds();
     draw();
-    return now() - start;
+    total.cpu += threadCpuSeconds() - cpuStart;
+    total.wall += now() - start;
 }
 
 // Each iteration draws one frame of each side, so that a busy machine slows all alike.
@@ -300,17 +320,19 @@ void BM_TextBesideFreeType(benchmark::State& state) {
     const auto glyphFrame = [] { engineSide->drawFrame(labels, TextFlags::NO_FONT_CACHE); };
     const auto freeTypeFrame = [] { freeTypeSide->drawFrame(labels); };
     cacheFrame();
-    double cacheSeconds = 0;
-    double glyphSeconds = 0;
-    double freeTypeSeconds = 0;
+    Timing cache;
+    Timing glyph;
+    Timing freeType;
     for (auto _ : state) {
         engineSide->nextFrame();
-        cacheSeconds += timed(cacheFrame);
-        glyphSeconds += timed(glyphFrame);
-        freeTypeSeconds += timed(freeTypeFrame);
+        timed(cacheFrame, cache);
+        timed(glyphFrame, glyph);
+        timed(freeTypeFrame, freeType);
     }
     const auto frames = static_cast<double>(state.iterations());
-    figures = {frames / cacheSeconds, frames / glyphSeconds, frames / freeTypeSeconds};
+    const auto milliseconds = [frames](const Timing& t) { return 1000.0 * t.cpu / frames; };
+    figures = {frames / cache.wall, frames / glyph.wall, frames / freeType.wall,
+               milliseconds(cache), milliseconds(glyph), milliseconds(freeType)};
     state.counters["cache_fps"] = figures.cacheFps;
     state.counters["glyph_fps"] = figures.glyphFps;
     state.counters["freetype_fps"] = figures.freeTypeFps;
@@ -344,10 +366,14 @@ int main(int argc, char** argv) {
     engineSide.reset();
     std::printf("%zu labels of 20 to 40 characters per %dx%d frame, LP_NUM_THREADS=%s:\n", labels.size(),
                 FRAME_WIDTH, FRAME_HEIGHT, std::getenv("LP_NUM_THREADS"));
-    std::printf("  bitmap font, cache path:  %9.2f frames/s\n", figures.cacheFps);
-    std::printf("  bitmap font, glyph path:  %9.2f frames/s\n", figures.glyphFps);
-    std::printf("  FreeType rasterising:     %9.2f frames/s\n", figures.freeTypeFps);
-    std::printf("  ratio cache / FreeType:   %9.3f (goal: at least 3)\n",
-                figures.freeTypeFps > 0 ? figures.cacheFps / figures.freeTypeFps : 0.0);
+    std::printf("  bitmap font, cache path:  %9.2f frames/s (main thread %.2f ms per frame)\n",
+                figures.cacheFps, figures.cacheCpu);
+    std::printf("  bitmap font, glyph path:  %9.2f frames/s (main thread %.2f ms per frame)\n",
+                figures.glyphFps, figures.glyphCpu);
+    std::printf("  FreeType rasterising:     %9.2f frames/s (main thread %.2f ms per frame)\n",
+                figures.freeTypeFps, figures.freeTypeCpu);
+    std::printf("  ratio cache / FreeType:   %9.3f (goal: at least 3); main thread time %.3f\n",
+                figures.freeTypeFps > 0 ? figures.cacheFps / figures.freeTypeFps : 0.0,
+                figures.cacheCpu > 0 ? figures.freeTypeCpu / figures.cacheCpu : 0.0);
     return 0;
 }
