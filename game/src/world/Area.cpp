@@ -1,5 +1,6 @@
 #include "world/Area.h"
 
+#include "app/Global.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
@@ -10,6 +11,9 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyEnum.h"
 #include "render/Skin.h"
+#include "render/SplashEffect.h"
+#include "world/HullSegment.h"
+#include "world/Xsect.h"
 
 #include <cmath>
 
@@ -92,12 +96,31 @@ bool Area::containsPoint(float x, float y, float z) {
     return position.distance(point) < pSkin->width / 2;
 }
 
-void Area::onHeroCollision(Santa*, Xsect&) {
+void Area::addSplash(const Xsect& query, bool bLarge) {
+    constexpr float PI = 3.1415927f;
+    constexpr UColor WATER_SPLASH_COLOUR = 0xffccffff;
+    constexpr UColor MUD_SPLASH_COLOUR = 0xff804000;
+    // The burst takes rates of ageing: droplets live 2 to 3 seconds.
+    constexpr double SHORTEST_LIFE = 2.0;
+    constexpr double LONGEST_LIFE = 3.0;
+    const bool bWater = areaType == KIND_WATER;
+    const V3& at = query.contactWorld;
+    addChild(new SplashEffect(bLarge ? 15 : 5, at.x, at.y, at.z, 25.0f, bLarge ? 100.0f : 50.0f,
+                              query.final_hs ? query.final_hs->normalDirection : PI / 2, bWater ? PI / 2 : PI,
+                              1.0f, bLarge ? 2.0f : 1.0f, bWater ? WATER_SPLASH_COLOUR : MUD_SPLASH_COLOUR,
+                              1.0 / LONGEST_LIFE, 1.0 / SHORTEST_LIFE));
+}
+
+void Area::onHeroCollision(Santa*, Xsect& query) {
     if (areaType != KIND_WATER && areaType != KIND_MUD) {
         return;
     }
     Renderable* hero = requireGameController(u"Area::onHeroCollision")->findHero();
     const bool bLarge = hero->collisionSensitivity * hero->boundsRadius > LARGE_SPLASH_RADIUS;
+    // Tools and tests run without the application object; its default detail is High.
+    if (!global || global->configuration.detail >= 1) {
+        addSplash(query, bLarge);
+    }
     const char16_t* soundName = nullptr;
     if (areaType == KIND_WATER) {
         soundName = bLarge ? u"waterSplashLarge" : u"waterSplashSmall";

@@ -32,6 +32,9 @@ class Area : public ZynObject {
     void editorChanged() override;
     // The splash sound of water (2) and mud (3) when the hero crosses the area's contact hull.
     void onHeroCollision(Santa* hero, Xsect& query) override;
+    // The particles of a crossing at the query's contact point, thrown along its segment's normal; a
+    // child of the area, so they are ticked and drawn with it.
+    void addSplash(const Xsect& query, bool bLarge);
     // ZynObject's, then "bRectangularArea" and "areaType".
     void addPropertiesTo(PropertyContainer* list) override;
 

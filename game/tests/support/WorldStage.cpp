@@ -48,6 +48,8 @@ WorldImages::WorldImages() {
     add(u"editor_arrow", ICON_SIZE, ICON_SIZE);
     add(u"editor_circle", ICON_SIZE, ICON_SIZE);
     add(u"terrain-dirt", DIRT_WIDTH, DIRT_HEIGHT);
+    add(u"splash", ICON_SIZE, ICON_SIZE);
+    add(u"splashCircular", ICON_SIZE, ICON_SIZE);
 }
 
 WorldImages::~WorldImages() {

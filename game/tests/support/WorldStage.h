@@ -26,7 +26,8 @@ class WorldServer : public Server {
 };
 
 // The images the world classes look up by name, made in memory: the areas' sprites 64 by 32 and 64
-// by 64, the editor's icons, symbols, arrow and circle, and the ground image "terrain-dirt". One set per
+// by 64, the editor's icons, symbols, arrow and circle, the ground image "terrain-dirt" and the splash
+// particles. One set per
 // engine, living as long as the engine's resource names.
 class WorldImages {
   public:

@@ -1,8 +1,11 @@
 #include "support/WorldTest.h"
 
 #include "level/GameController.h"
+#include "render/BurstParticle.h"
 #include "render/Skin.h"
+#include "render/SplashEffect.h"
 #include "world/Area.h"
+#include "world/Xsect.h"
 #include "world/ZynObject.h"
 
 namespace {
@@ -72,6 +75,50 @@ TEST_F(AreaTest, HighestKindWinsThenListOrder) {
     secondDanger->areaType = 5;
     EXPECT_EQ(object->findArea(), secondDanger);
     EXPECT_EQ(water->pLevelList, stage.controller()->dangerAreaList);
+}
+
+} // namespace
+
+namespace {
+
+// The droplets of the splash an area made, without its ring (the last particle).
+std::vector<const BurstParticle*> dropletsOf(const Area& area) {
+    std::vector<const BurstParticle*> droplets;
+    const auto* burst = dynamic_cast<const SplashEffect*>(area.firstChild);
+    EXPECT_NE(burst, nullptr);
+    for (const BasicLink* child = burst ? burst->firstChild : nullptr; child; child = child->next) {
+        droplets.push_back(static_cast<const BurstParticle*>(child));
+    }
+    if (!droplets.empty()) {
+        droplets.pop_back();
+    }
+    return droplets;
+}
+
+TEST_F(AreaTest, CrossingsSplashAtTheContactPointInTheAreasColourForTwoToThreeSeconds) {
+    const struct {
+        int kind;
+        bool bLarge;
+        size_t droplets;
+        UColor colour;
+    } cases[] = {{Area::KIND_WATER, true, 15, 0xffccffff},
+                 {Area::KIND_WATER, false, 5, 0xffccffff},
+                 {Area::KIND_MUD, true, 15, 0xff804000},
+                 {Area::KIND_MUD, false, 5, 0xff804000}};
+    for (const auto& c : cases) {
+        Area* area = stage.addArea({0, 0, 0}, true, c.kind);
+        Xsect query;
+        query.contactWorld = {5, 6, 0};
+        area->addSplash(query, c.bLarge);
+        const auto droplets = dropletsOf(*area);
+        ASSERT_EQ(droplets.size(), c.droplets) << c.kind << " " << c.bLarge;
+        for (const BurstParticle* droplet : droplets) {
+            EXPECT_EQ(droplet->color, c.colour);
+            EXPECT_EQ(droplet->startPosition, V3(5, 6, 0));
+            EXPECT_GE(droplet->ageRate, 1.0 / 3.0 - 1e-6);
+            EXPECT_LE(droplet->ageRate, 0.5 + 1e-6);
+        }
+    }
 }
 
 } // namespace
