@@ -138,7 +138,8 @@ private:
         reader.useWad(archivePath);
         for (StoredEntry& entry : entries) {
             const auto found = reader.wadTable.find(entry.name);
-            if (found == reader.wadTable.end() || static_cast<size_t>(found->second.storedSize) != entry.storedSize) {
+            if (found == reader.wadTable.end() ||
+                static_cast<size_t>(found->second.storedSize) != entry.storedSize) {
                 reportFatalError(u"the archive's directory does not match its entries");
             }
             entry.archiveOffset = static_cast<size_t>(found->second.offset);
