@@ -1,8 +1,8 @@
 #include "FontRecipe.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -111,11 +111,5 @@ FontRecipe FontRecipe::parse(const std::string& text, const std::string& fileNam
 }
 
 FontRecipe FontRecipe::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(readSourceFile(path), path);
 }

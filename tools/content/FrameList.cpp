@@ -1,9 +1,9 @@
 #include "FrameList.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -14,20 +14,10 @@ std::string withoutComment(const std::string& line) {
     return hash == std::string::npos ? line : line.substr(0, hash);
 }
 
-std::string wholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The width and height attributes of the SVG's root element, in whole pixels.
 SkinRecord svgExtent(const std::string& path) {
     static const std::regex root(R"re(<svg\b[^>]*?\bwidth="(\d{1,6})"[^>]*?\bheight="(\d{1,6})")re");
-    const std::string svg = wholeFile(path);
+    const std::string svg = readSourceFile(path);
     std::smatch match;
     SkinRecord extent;
     if (std::regex_search(svg, match, root)) {
@@ -96,7 +86,7 @@ FrameList FrameList::parse(const std::string& text, const std::string& fileName)
 }
 
 FrameList FrameList::readFile(const std::string& path) {
-    return parse(wholeFile(path), path);
+    return parse(readSourceFile(path), path);
 }
 
 FrameList FrameList::readBesideSvg(const std::string& base) {
