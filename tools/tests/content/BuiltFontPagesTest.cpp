@@ -169,6 +169,7 @@ TEST_F(BuiltFontPages, EveryPagedFontLoadsAllOfItsCodePageAndMeasuresByItsCells)
         finish(*font, setUp);
 
         EXPECT_EQ(glyphCount(*font), 255) << "every cell but the space";
+        EXPECT_EQ(cells[SPACE].width, setUp.missingGlyphWidth) << "the space's cell shows its advance";
         int tallest = 0;
         for (const SkinRecord& cell : cells) {
             tallest = std::max(tallest, cell.height);
