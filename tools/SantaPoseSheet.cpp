@@ -5,6 +5,7 @@
 
 #include "ContentError.h"
 #include "FrameList.h"
+#include "SourceFile.h"
 #include "actors/SantaDrawOrder.h"
 #include "actors/SantaPartTable.h"
 #include "actors/SantaPocketTable.h"
@@ -38,13 +39,6 @@ struct NamedPose {
 
 float degrees(float radians) {
     return radians * 57.29578f;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The sheet's drawing without its root element, its ids prefixed so that several sheets can share a file.
@@ -203,11 +197,11 @@ bool loadSheets(const std::string& artDir, std::map<std::string, Sheet>& sheets)
         Sheet sheet;
         try {
             sheet.frames = FrameList::readBesideSvg(artDir + "/" + file).frames;
+            sheet.body = sheetBody(readSourceFile(artDir + "/" + file + ".svg"), name + "_");
         } catch (const ContentError& error) {
             std::fprintf(stderr, "santa_pose_sheet: %s\n", error.what());
             return false;
         }
-        sheet.body = sheetBody(readText(artDir + "/" + file + ".svg"), name + "_");
         sheets[name] = std::move(sheet);
     }
     return true;
