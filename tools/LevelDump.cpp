@@ -9,122 +9,42 @@
 #include "object/PropertyPointer.h"
 #include "object/PropertySubObject.h"
 #include "object/RPC.h"
-#include "object/RootObject.h"
-#include "object/RpcClass.h"
 #include "util/StringUtils.h"
 
 #include <memory>
 
 namespace {
 
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-// The dump's own role: a client, so registering announces nothing.
-constexpr int HOST_KIND = 2;
-constexpr double NETWORK_TICK_INTERVAL = 0.05;
-
-std::string text(const std::u16string& wide) { return wideToUtf8(wide); }
-
-std::string hex8(uint32_t value) { return text(formatString(u"%08x", value)); }
-
-// The container's rule: which children a packet being read carries.
-bool isRead(const Property& property) {
-    const int notRead = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY | Property::ONLY_WHEN_WRITING;
-    return !(property.flags & notRead);
+std::string text(const std::u16string& wide) {
+    return wideToUtf8(wide);
 }
 
-}  // namespace
+std::string hex8(uint32_t value) {
+    return text(formatString(u"%08x", value));
+}
+
+} // namespace
 
 LevelDump::LevelDump(std::ostream& out) : out(out) {}
 
 bool LevelDump::run(const std::vector<uint8_t>& bytes) {
-    const int length = static_cast<int>(bytes.size());
-    Packet level(LEVEL_FLAGS, length);
-    level.loadReceived(bytes.data(), length, true);
-    NetRole role(HOST_KIND, false, u"FVL", 1.11, u"ryxtool", NETWORK_TICK_INTERVAL);
+    NetRole role(READER_HOST_KIND, false, u"FVL", 1.11, u"ryxtool", READER_TICK_INTERVAL);
     RoleScope scope(&role, nullptr);
-    bool bGoing = true;
-    while (bGoing && !level.isAtEnd() && !level.isCorrupt()) {
-        uint8_t command = 0;
-        level.doBits(command, NetRole::COMMAND_BITS);
-        switch (static_cast<PacketCommand>(command & 3)) {
-        case PacketCommand::SPAWNOBJ:
-            bGoing = spawn(level, role, false);
-            break;
-        case PacketCommand::SPAWNNAMED:
-            bGoing = spawn(level, role, true);
-            break;
-        case PacketCommand::COPYOBJ:
-            bGoing = copy(level, role);
-            break;
-        case PacketCommand::RPC:
-            bGoing = call(level);
-            break;
-        }
-    }
-    if (level.isCorrupt()) {
-        const int offset = level.getLength() - level.getRemaining();
-        problem = "the file is damaged near byte " + std::to_string(offset) + ": " +
-                  text(level.getCorruptionText());
-    }
-    return problem.empty();
+    return walk(bytes, role);
 }
 
-bool LevelDump::spawn(Packet& level, NetRole& role, bool bNamed) {
-    RuntimeClass* objectClass = nullptr;
-    level.doClassID(objectClass);
-    int32_t uid = 0;
-    if (bNamed) {
-        level.doUInt(uid);
-    }
-    if (level.isCorrupt()) {
-        return false;
-    }
-    const int32_t effectiveUID = bNamed ? uid : role.nextObjectUID;
-    out << (bNamed ? "SPAWNNAMED " : "SPAWNOBJ ") << text(objectClass->name)
-        << " id=" << hex8(objectClass->id) << " uid=" << effectiveUID << "\n";
-    if (!objectClass->factory || !objectClass->isKindOf(&RyxBase::classRecord)) {
-        problem = "class " + text(objectClass->name) + " (id " + hex8(objectClass->id) +
-                  ") has no factory in this build.";
-        return false;
-    }
-    const bool bFreeUID = effectiveUID > 0 && !role.lookupObject(effectiveUID);
-    const bool bRootRule =
-        effectiveUID != NetRole::ROOT_UID || objectClass->isKindOf(&RootObject::classRecord);
-    if (!RYX_PACKET_CHECK(level, bFreeUID) || !RYX_PACKET_CHECK(level, bRootRule)) {
-        return false;
-    }
-    std::unique_ptr<RyxBase> object(static_cast<RyxBase*>(objectClass->factory()));
-    role.registerObject(object.get(), effectiveUID);
-    object.release();
-    return true;
+void LevelDump::spawning(const RuntimeClass& objectClass, int32_t uid, bool bNamed) {
+    out << (bNamed ? "SPAWNNAMED " : "SPAWNOBJ ") << text(objectClass.name) << " id=" << hex8(objectClass.id)
+        << " uid=" << uid << "\n";
 }
 
-bool LevelDump::copy(Packet& level, NetRole& role) {
-    int32_t uid = 0;
-    level.doUInt(uid);
-    RyxBase* object = level.isCorrupt() ? nullptr : role.lookupObject(uid);
-    if (!RYX_PACKET_CHECK(level, object != NULL)) {
-        return false;
-    }
-    out << "COPYOBJ uid=" << uid << " " << text(object->getClass()->name) << "\n";
-    printState(level, *object, "  ");
-    return !level.isCorrupt();
+void LevelDump::copyState(Packet& level, int32_t uid, RyxBase& object) {
+    out << "COPYOBJ uid=" << uid << " " << text(object.getClass()->name) << "\n";
+    printState(level, object, "  ");
 }
 
-bool LevelDump::call(Packet& level) {
-    RuntimeClass* callClass = nullptr;
-    level.doClassID(callClass);
-    const RpcClass* rpcClass = level.isCorrupt() ? nullptr : RpcClass::fromRecord(callClass);
-    if (!RYX_PACKET_CHECK(level, rpcClass != NULL)) {
-        return false;
-    }
-    const std::unique_ptr<RPC> rpc(rpcClass->createCall());
-    rpc->netSerialize(level);
-    if (level.isCorrupt()) {
-        return false;
-    }
-    out << "RPC " << text(callClass->name) << " target=" << describeObject(rpc->pTarget) << "\n";
-    return true;
+void LevelDump::called(const RuntimeClass& callClass, const RPC& rpc) {
+    out << "RPC " << text(callClass.name) << " target=" << describeObject(rpc.pTarget) << "\n";
 }
 
 void LevelDump::printState(Packet& level, RyxBase& object, const std::string& prefix) {

@@ -3,7 +3,9 @@
 //
 // Usage: santa_pose_sheet CONTENT_ART_DIR OUT.svg
 
-#include "FrameListFile.h"
+#include "ContentError.h"
+#include "FrameList.h"
+#include "SourceFile.h"
 #include "actors/SantaDrawOrder.h"
 #include "actors/SantaPartTable.h"
 #include "actors/SantaPocketTable.h"
@@ -27,7 +29,7 @@ constexpr int kGroundY = 250;
 
 struct Sheet {
     std::string body;
-    std::vector<FrameRect> frames;
+    std::vector<SkinRecord> frames;
 };
 
 struct NamedPose {
@@ -37,13 +39,6 @@ struct NamedPose {
 
 float degrees(float radians) {
     return radians * 57.29578f;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The sheet's drawing without its root element, its ids prefixed so that several sheets can share a file.
@@ -112,14 +107,14 @@ std::vector<NamedPose> poses() {
 }
 
 // One frame drawn as the game draws a quad: centred on the sprite's origin shifted by the adjustment.
-std::string quad(const std::string& sheetId, const FrameRect& f) {
+std::string quad(const std::string& sheetId, const SkinRecord& f) {
     char buffer[512];
     std::snprintf(
         buffer, sizeof buffer,
         "<g transform=\"translate(%g,%g) scale(1,-1)\"><svg x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" "
         "viewBox=\"%d %d %d %d\" overflow=\"hidden\"><use href=\"#%s\"/></svg></g>",
-        f.adjustX - f.width / 2.0, -f.adjustY + f.height / 2.0, f.width, f.height, f.left, f.top, f.width,
-        f.height, sheetId.c_str());
+        f.originAdjustX - f.width / 2.0, -f.originAdjustY + f.height / 2.0, f.width, f.height, f.left, f.top,
+        f.width, f.height, sheetId.c_str());
     return buffer;
 }
 
@@ -149,7 +144,7 @@ class PoseSheetWriter {
         return head + collisionBox() + parts + "</g>";
     }
 
-    const FrameRect& frame(const char* image, int index) const { return sheets_.at(image).frames.at(index); }
+    const SkinRecord& frame(const char* image, int index) const { return sheets_.at(image).frames.at(index); }
 
   private:
     std::string part(const SantaFigurePose& pose, SantaPart which) const {
@@ -165,7 +160,7 @@ class PoseSheetWriter {
     }
 
     std::string collisionBox() const {
-        const FrameRect& box = frame(kSantaFigureImage, kSantaFigureFrame);
+        const SkinRecord& box = frame(kSantaFigureImage, kSantaFigureFrame);
         char buffer[200];
         std::snprintf(buffer, sizeof buffer,
                       "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"%d\" fill=\"none\" stroke=\"#ff00ff\" "
@@ -200,12 +195,13 @@ bool loadSheets(const std::string& artDir, std::map<std::string, Sheet>& sheets)
                                                       {"santaEyes", "FVL.dat/gfx/santa-eyes.tga"}};
     for (const auto& [name, file] : files) {
         Sheet sheet;
-        std::string error;
-        if (!loadFrameList(artDir + "/" + file, sheet.frames, error)) {
-            std::fprintf(stderr, "santa_pose_sheet: %s\n", error.c_str());
+        try {
+            sheet.frames = FrameList::readBesideSvg(artDir + "/" + file).frames;
+            sheet.body = sheetBody(readSourceFile(artDir + "/" + file + ".svg"), name + "_");
+        } catch (const ContentError& error) {
+            std::fprintf(stderr, "santa_pose_sheet: %s\n", error.what());
             return false;
         }
-        sheet.body = sheetBody(readText(artDir + "/" + file + ".svg"), name + "_");
         sheets[name] = std::move(sheet);
     }
     return true;
@@ -227,9 +223,9 @@ int main(int argc, char** argv) {
         defs += "<g id=\"" + name + "\">" + sheet.body + "</g>";
     }
     const PoseSheetWriter writer(sheets);
-    const FrameRect& figure = writer.frame(kSantaFigureImage, kSantaFigureFrame);
-    const FrameRect& head = writer.frame("santaHead", 0);
-    const V3 headAnchor{head.adjustX, -head.adjustY, 0.0f};
+    const SkinRecord& figure = writer.frame(kSantaFigureImage, kSantaFigureFrame);
+    const SkinRecord& head = writer.frame("santaHead", 0);
+    const V3 headAnchor{float(head.originAdjustX), -float(head.originAdjustY), 0.0f};
     const int eyeFrames = static_cast<int>(sheets.at("santaEyes").frames.size());
 
     const std::vector<NamedPose> list = poses();

@@ -8,34 +8,17 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "object/PropertySubObject.h"
-#include "object/RPC.h"
-#include "object/RootObject.h"
-#include "object/RpcClass.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-// A client role: registering announces nothing.
-constexpr int HOST_KIND = 2;
-constexpr double NETWORK_TICK_INTERVAL = 0.05;
-
-bool isRead(const Property& property) {
-    const int notRead = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY | Property::ONLY_WHEN_WRITING;
-    return !(property.flags & notRead);
-}
-
-} // namespace
-
 const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_SKINS = {u"editor_icons:0", u"editor_areas:0",
                                                                          u"editor_areas:1"};
 
 WorldLevelReader::WorldLevelReader()
-    : role(HOST_KIND, false, u"FVL", 1.11, u"ryxtool", NETWORK_TICK_INTERVAL) {
+    : role(READER_HOST_KIND, false, u"FVL", 1.11, u"ryxtool", READER_TICK_INTERVAL) {
     ReplicationRole::setCurrent(&role);
     ResourceManager& resources = *ryx->pResourceManager;
     for (const std::u16string& name : CONSTRUCTOR_SKINS) {
@@ -58,85 +41,11 @@ WorldLevelReader::~WorldLevelReader() {
 }
 
 bool WorldLevelReader::read(const std::vector<uint8_t>& bytes) {
-    const int length = static_cast<int>(bytes.size());
-    Packet level(LEVEL_FLAGS, length);
-    level.loadReceived(bytes.data(), length, true);
-    bool bGoing = true;
-    while (bGoing && !level.isAtEnd() && !level.isCorrupt()) {
-        uint8_t command = 0;
-        level.doBits(command, NetRole::COMMAND_BITS);
-        switch (static_cast<PacketCommand>(command & 3)) {
-        case PacketCommand::SPAWNOBJ:
-            bGoing = spawn(level, false);
-            break;
-        case PacketCommand::SPAWNNAMED:
-            bGoing = spawn(level, true);
-            break;
-        case PacketCommand::COPYOBJ:
-            bGoing = copy(level);
-            break;
-        case PacketCommand::RPC:
-            bGoing = call(level);
-            break;
-        }
-    }
-    if (level.isCorrupt()) {
-        const int offset = level.getLength() - level.getRemaining();
-        problem = "the file is damaged near byte " + std::to_string(offset) + ": " +
-                  wideToUtf8(level.getCorruptionText());
-    }
-    return problem.empty();
+    return walk(bytes, role);
 }
 
-bool WorldLevelReader::spawn(Packet& level, bool bNamed) {
-    RuntimeClass* objectClass = nullptr;
-    level.doClassID(objectClass);
-    int32_t uid = 0;
-    if (bNamed) {
-        level.doUInt(uid);
-    }
-    if (level.isCorrupt()) {
-        return false;
-    }
-    if (!objectClass->factory || !objectClass->isKindOf(&RyxBase::classRecord)) {
-        problem = "class " + wideToUtf8(objectClass->name) + " (id " +
-                  wideToUtf8(formatString(u"%08x", objectClass->id)) + ") has no factory in this build.";
-        return false;
-    }
-    const int32_t effectiveUID = bNamed ? uid : role.nextObjectUID;
-    const bool bFreeUID = effectiveUID > 0 && !role.lookupObject(effectiveUID);
-    const bool bRootRule =
-        effectiveUID != NetRole::ROOT_UID || objectClass->isKindOf(&RootObject::classRecord);
-    if (!RYX_PACKET_CHECK(level, bFreeUID) || !RYX_PACKET_CHECK(level, bRootRule)) {
-        return false;
-    }
-    std::unique_ptr<RyxBase> object(static_cast<RyxBase*>(objectClass->factory()));
-    role.registerObject(object.get(), effectiveUID);
-    object.release();
-    return true;
-}
-
-bool WorldLevelReader::copy(Packet& level) {
-    int32_t uid = 0;
-    level.doUInt(uid);
-    RyxBase* object = level.isCorrupt() ? nullptr : role.lookupObject(uid);
-    if (!RYX_PACKET_CHECK(level, object != NULL)) {
-        return false;
-    }
-    readState(level, *object);
-    return !level.isCorrupt();
-}
-
-bool WorldLevelReader::call(Packet& level) {
-    RuntimeClass* callClass = nullptr;
-    level.doClassID(callClass);
-    const RpcClass* rpcClass = level.isCorrupt() ? nullptr : RpcClass::fromRecord(callClass);
-    if (!RYX_PACKET_CHECK(level, rpcClass != NULL)) {
-        return false;
-    }
-    const std::unique_ptr<RPC> rpc(rpcClass->createCall());
-    rpc->netSerialize(level);
-    return !level.isCorrupt();
+void WorldLevelReader::copyState(Packet& level, int32_t, RyxBase& object) {
+    readState(level, object);
 }
 
 void WorldLevelReader::readState(Packet& level, RyxBase& object) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "LevelRecordWalker.h"
 #include "net/NetRole.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class RyxBase;
 // keep their stored names without looking them up (their members stay null); the images that the
 // classes' constructors look up are stood in for by empty skins, so nothing size-dependent shows.
 // A damaged record stops the reading with a reason. The reader's role stays current while it lives.
-class WorldLevelReader {
+class WorldLevelReader : public LevelRecordWalker {
   public:
     // The names the constructors of the world classes look up.
     static const std::vector<std::u16string> CONSTRUCTOR_SKINS;
@@ -37,13 +38,10 @@ class WorldLevelReader {
     // Every registered object in UID order.
     std::vector<RyxBase*> objects() const;
 
-    std::string problem;
     NetRole role;
 
   private:
-    bool spawn(Packet& level, bool bNamed);
-    bool copy(Packet& level);
-    bool call(Packet& level);
+    void copyState(Packet& level, int32_t uid, RyxBase& object) override;
     void readState(Packet& level, RyxBase& object);
     // Whether the object is the start or owns it through parents and the holders of embedded objects.
     bool ownsEventually(const RyxBase* object, const RyxBase* start, int& chainLength) const;

@@ -4,14 +4,22 @@
 #include "ContentError.h"
 #include "OggVorbisCodec.h"
 
+#include "render/Texture.h"
+#include "text/FontQuad.h"
+#include "util/StringUtils.h"
+
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 constexpr const char* PRELOAD_SUFFIX = ".ini.preload";
 constexpr const char* INI_SUFFIX = ".ini";
-constexpr int32_t FONT_A_SYMBOL = 'A';
+// Measured by every font: letters it must hold.
+constexpr const char16_t* FONT_SAMPLE_TEXT = u"Santa";
+// The symbols of an 8-bit code page.
+constexpr size_t FONT_PAGE_SYMBOLS = 256;
 
 std::string pageName(const std::string& font, int page) {
     return font + "-" + std::to_string(page) + ".tga";
@@ -158,32 +166,46 @@ void ContentCheck::checkSound(const ContentManifest::Entry& entry, const Archive
 }
 
 void ContentCheck::checkFont(const ContentManifest::Entry& entry, const ArchiveReader& reader) {
-    int32_t cells = 0, lineHeight = 0, baseline = 0;
+    // Loaded as the game loads it: the pages in order, the first from the font's first symbol.
+    std::vector<std::unique_ptr<Texture>> pages;
+    FontQuad font;
+    font.fontName = utf8ToWide(entry.file);
+    size_t cells = 0;
     for (int page = 1; reader.contains(pageName(entry.file, page)); ++page) {
         const std::string file = pageName(entry.file, page);
         const Bitmap image = reader.image(file);
-        const SkinInfo skins = reader.skins(file);
         checkSize(entry, file, FONT_PAGE_FLAGS, image.width, image.height);
-        for (const SkinRecord& cell : skins.records) {
+        for (const SkinRecord& cell : reader.skins(file).records) {
             if (cell.left + cell.width > image.width || cell.top + cell.height > image.height) {
                 problem(entry, file + ": a cell leaves the page");
+                return;
             }
-            if (entry.firstSymbol + cells == FONT_A_SYMBOL) {
-                baseline = cell.height;
-            }
-            lineHeight = std::max(lineHeight, cell.height);
-            ++cells;
         }
+        pages.push_back(std::make_unique<Texture>(FONT_PAGE_FLAGS, utf8ToWide(file)));
+        cells += pages.back()->skins.size();
+        if (size_t(entry.firstSymbol) + cells > FONT_PAGE_SYMBOLS) {
+            problem(entry, "has more glyph cells than the code page has symbols");
+            return;
+        }
+        font.addSourceTexture(pages.back().get(),
+                              page == 1 ? uint16_t(entry.firstSymbol) : FontQuad::CONTINUE_SYMBOLS, false);
     }
-    if (cells != entry.minFrames) {
+    if (cells != size_t(entry.minFrames)) {
         problem(entry, "has " + std::to_string(cells) + " glyph cells, the game needs " +
                            std::to_string(entry.minFrames));
     }
-    if (baseline <= 0 || baseline > lineHeight) {
+    font.createFontCache();
+    int width = 0;
+    int height = 0;
+    font.measureRaw(width, height, false, nullptr, 0, FONT_SAMPLE_TEXT);
+    if (font.fontBaselineRaw <= 0 || font.fontBaselineRaw > font.fontHeightRaw) {
         problem(entry, "has no usable 'A' cell to take its baseline from");
     }
-    std::printf("%s: %d cells, line height %d, baseline %d\n", entry.file.c_str(), cells, lineHeight,
-                baseline);
+    if (width <= 0 || height != font.fontHeightRaw) {
+        problem(entry, "does not measure a text");
+    }
+    std::printf("%s: %zu cells, line height %d, baseline %d, \"%s\" %d pixels wide\n", entry.file.c_str(),
+                cells, font.fontHeightRaw, font.fontBaselineRaw, wideToUtf8(FONT_SAMPLE_TEXT).c_str(), width);
 }
 
 void ContentCheck::checkUnlisted(const ArchiveReader& reader) {

@@ -1,8 +1,8 @@
 #include "ContentManifest.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -84,13 +84,7 @@ ContentManifest ContentManifest::parse(const std::string& text, const std::strin
 }
 
 ContentManifest ContentManifest::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(readSourceFile(path), path);
 }
 
 const ContentManifest::Entry* ContentManifest::find(const std::string& archive,

@@ -1,8 +1,8 @@
 #include "FontRecipe.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -84,6 +84,8 @@ FontRecipe FontRecipe::parse(const std::string& text, const std::string& fileNam
             recipe.lowercaseRow = readInt(in, where, 0, 100);
         } else if (statement == "outline") {
             recipe.outline = readInt(in, where, 0, 4);
+        } else if (statement == "space") {
+            recipe.overrides[SPACE_SYMBOL].blankWidth = readInt(in, where, 1, 64);
         } else if (statement == "cells") {
             recipe.firstCell = readInt(in, where, 0, MAX_CELL);
             recipe.lastCell = readInt(in, where, recipe.firstCell, MAX_CELL);
@@ -111,11 +113,5 @@ FontRecipe FontRecipe::parse(const std::string& text, const std::string& fileNam
 }
 
 FontRecipe FontRecipe::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(readSourceFile(path), path);
 }

@@ -10,6 +10,8 @@
 //   capitals ROW       capital letters start this many pixels below the cell top
 //   lowercase ROW      where lower-case letters must start (checked, within a pixel)
 //   outline PIXELS     a dark outline this wide around every glyph
+//   space WIDTH        the width of the space's empty cell (the font skips that cell and advances a space by
+//                      its missing-glyph width, so the recipe gives that width)
 //   cells FIRST LAST   the symbols of the cells, in order (code page 1252, or code points with identity)
 //   identity           cells are code points themselves, not code page symbols
 //   pages COUNT        the number of page images the cells fill
@@ -25,6 +27,7 @@ class FontRecipe {
         int32_t barWidth = 0;
     };
 
+    static constexpr int SPACE_SYMBOL = 32;
     static constexpr const char* SYSTEM_FONT_FOLDER = "/usr/share/fonts/truetype/";
 
     // Throws ContentError naming the file and line of a fault.

@@ -1,8 +1,10 @@
 #include "FrameList.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
-#include <fstream>
+#include <filesystem>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -10,6 +12,22 @@ namespace {
 std::string withoutComment(const std::string& line) {
     const size_t hash = line.find('#');
     return hash == std::string::npos ? line : line.substr(0, hash);
+}
+
+// The width and height attributes of the SVG's root element, in whole pixels.
+SkinRecord svgExtent(const std::string& path) {
+    static const std::regex root(R"re(<svg\b[^>]*?\bwidth="(\d{1,6})"[^>]*?\bheight="(\d{1,6})")re");
+    const std::string svg = readSourceFile(path);
+    std::smatch match;
+    SkinRecord extent;
+    if (std::regex_search(svg, match, root)) {
+        extent.width = std::stoi(match[1]);
+        extent.height = std::stoi(match[2]);
+    }
+    if (extent.width <= 0 || extent.height <= 0) {
+        throw ContentError(path + ": no width and height");
+    }
+    return extent;
 }
 
 } // namespace
@@ -40,6 +58,9 @@ FrameList FrameList::parse(const std::string& text, const std::string& fileName)
             continue;
         }
         const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+        if (numbers.size() == 6) {
+            throw ContentError(where + "an origin adjustment needs both x and y");
+        }
         if (numbers.size() != 5 && numbers.size() != 7) {
             throw ContentError(where +
                                "expected index left top width height [origin_adjust_x origin_adjust_y]");
@@ -65,13 +86,20 @@ FrameList FrameList::parse(const std::string& text, const std::string& fileName)
 }
 
 FrameList FrameList::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
+    return parse(readSourceFile(path), path);
+}
+
+FrameList FrameList::readBesideSvg(const std::string& base) {
+    const SkinRecord extent = svgExtent(base + ".svg");
+    const std::string listPath = base + ".frames";
+    if (!std::filesystem::exists(listPath)) {
+        FrameList whole;
+        whole.frames.push_back(extent);
+        return whole;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    FrameList list = readFile(listPath);
+    list.checkInside(extent.width, extent.height, listPath);
+    return list;
 }
 
 void FrameList::checkInside(int32_t imageWidth, int32_t imageHeight, const std::string& fileName) const {

@@ -12,6 +12,9 @@ class FrameList {
     // Throws ContentError naming the file and line of a fault.
     static FrameList parse(const std::string& text, const std::string& fileName);
     static FrameList readFile(const std::string& path);
+    // The frames of the drawing "<base>.svg": those of "<base>.frames" checked against the drawing's size,
+    // or one frame of the whole drawing when there is no list.
+    static FrameList readBesideSvg(const std::string& base);
 
     // Throws ContentError when a frame is empty or leaves the image.
     void checkInside(int32_t imageWidth, int32_t imageHeight, const std::string& fileName) const;

@@ -1,6 +1,7 @@
 #include "OggVorbisCodec.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -134,13 +134,7 @@ void OggVorbisCodec::encode(const PcmAudio& audio, float quality, const std::str
 }
 
 PcmAudio OggVorbisCodec::decode(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string data = bytes.str();
+    const std::string data = readSourceFile(path);
     return decode(reinterpret_cast<const unsigned char*>(data.data()), data.size(), path);
 }
 

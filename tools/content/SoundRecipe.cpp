@@ -1,8 +1,8 @@
 #include "SoundRecipe.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -162,11 +162,5 @@ SoundRecipe SoundRecipe::parse(const std::string& text, const std::string& fileN
 }
 
 SoundRecipe SoundRecipe::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(readSourceFile(path), path);
 }

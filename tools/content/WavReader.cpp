@@ -1,11 +1,10 @@
 #include "WavReader.h"
 
 #include "ContentError.h"
+#include "SourceFile.h"
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -37,13 +36,7 @@ float sampleAt(const std::string& b, size_t at, uint16_t format, uint16_t bits) 
 } // namespace
 
 PcmAudio WavReader::read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ContentError(path + ": cannot be read");
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    const std::string b = content.str();
+    const std::string b = readSourceFile(path);
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
         throw ContentError(path + ": not a WAV file");
     }

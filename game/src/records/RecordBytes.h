@@ -21,38 +21,37 @@ inline bool getBool(const uint8_t* record, size_t offset) {
     return record[offset] != 0;
 }
 
+// An unsigned field of the type's width.
+template <class Unsigned> void putUnsigned(uint8_t* record, size_t offset, Unsigned value) {
+    for (size_t i = 0; i < sizeof(Unsigned); ++i) {
+        record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+template <class Unsigned> Unsigned getUnsigned(const uint8_t* record, size_t offset) {
+    Unsigned value = 0;
+    for (size_t i = sizeof(Unsigned); i-- > 0;) {
+        value = static_cast<Unsigned>(value << 8 | record[offset + i]);
+    }
+    return value;
+}
+
 inline void putU16(uint8_t* record, size_t offset, uint16_t value) {
-    record[offset] = static_cast<uint8_t>(value);
-    record[offset + 1] = static_cast<uint8_t>(value >> 8);
+    putUnsigned(record, offset, value);
 }
 inline uint16_t getU16(const uint8_t* record, size_t offset) {
-    return static_cast<uint16_t>(record[offset] | record[offset + 1] << 8);
+    return getUnsigned<uint16_t>(record, offset);
 }
-
 inline void putU32(uint8_t* record, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    putUnsigned(record, offset, value);
 }
 inline uint32_t getU32(const uint8_t* record, size_t offset) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = value << 8 | record[offset + i];
-    }
-    return value;
+    return getUnsigned<uint32_t>(record, offset);
 }
-
 inline void putU64(uint8_t* record, size_t offset, uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    putUnsigned(record, offset, value);
 }
 inline uint64_t getU64(const uint8_t* record, size_t offset) {
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) {
-        value = value << 8 | record[offset + i];
-    }
-    return value;
+    return getUnsigned<uint64_t>(record, offset);
 }
 
 inline void putI32(uint8_t* record, size_t offset, int32_t value) {

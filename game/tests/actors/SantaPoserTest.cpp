@@ -3,7 +3,7 @@
 #include "actors/SantaPartTable.h"
 #include "util/MathUtils.h"
 
-#include "FrameListFile.h"
+#include "FrameList.h"
 
 #include <gtest/gtest.h>
 
@@ -100,14 +100,13 @@ class SantaArt : public ::testing::Test {
         const std::map<std::string, std::string> files = {
             {"santa", "santa.tga"}, {"santaHead", "santa-head.tga"}, {"santaEyes", "santa-eyes.tga"}};
         for (const auto& [image, file] : files) {
-            std::string error;
-            ASSERT_TRUE(loadFrameList(std::string(FROSTVALE_CONTENT_ART_DIR) + "/FVL.dat/gfx/" + file,
-                                      frames[image], error))
-                << error;
+            frames[image] =
+                FrameList::readBesideSvg(std::string(FROSTVALE_CONTENT_ART_DIR) + "/FVL.dat/gfx/" + file)
+                    .frames;
         }
     }
 
-    std::map<std::string, std::vector<FrameRect>> frames;
+    std::map<std::string, std::vector<SkinRecord>> frames;
 };
 
 TEST_F(SantaArt, EveryPoseResolvesToExistingFrames) {
@@ -133,62 +132,34 @@ TEST_F(SantaArt, EveryPoseResolvesToExistingFrames) {
 }
 
 TEST_F(SantaArt, FigureBoxIsAboutEightyTallAndTheLegsReachItsBottom) {
-    const FrameRect& box = frames["santa"].at(kSantaFigureFrame);
+    const SkinRecord& box = frames["santa"].at(kSantaFigureFrame);
     EXPECT_NEAR(box.height, 80, 2);
     // Just over 30: Santa makes the large splash, and mud splashes with a sound.
     EXPECT_GT(0.6 * std::hypot(box.width, box.height) / 2.0, 30.0);
-    EXPECT_FLOAT_EQ(box.adjustX, 0.0f);
-    EXPECT_FLOAT_EQ(box.adjustY, 0.0f);
+    EXPECT_EQ(box.originAdjustX, 0);
+    EXPECT_EQ(box.originAdjustY, 0);
     const float feet = -0.5f * static_cast<float>(box.height);
     for (SantaPart leg : {SantaPart::FirstLeg, SantaPart::SecondLeg}) {
         const SantaPartRecord& record = kSantaPartTable[santaPartIndex(leg)];
-        const FrameRect& frame = frames["santa"].at(record.frame);
+        const SkinRecord& frame = frames["santa"].at(record.frame);
         // The frame's bottom edge in the figure's frame: origin, shifted frame centre, half the height down.
-        const float bottom = record.y - frame.adjustY - 0.5f * static_cast<float>(frame.height);
+        const float bottom = record.y - float(frame.originAdjustY) - 0.5f * static_cast<float>(frame.height);
         // The far leg stands a little higher, as seen from slightly above.
         EXPECT_NEAR(bottom, leg == SantaPart::FirstLeg ? feet : feet + 5.0f, 3.0f) << record.frame;
     }
 }
 
 TEST_F(SantaArt, EyesShareTheHeadsCanvasWithoutAShift) {
-    const FrameRect& head = frames["santaHead"].at(0);
-    for (const FrameRect& eyes : frames["santaEyes"]) {
+    const SkinRecord& head = frames["santaHead"].at(0);
+    for (const SkinRecord& eyes : frames["santaEyes"]) {
         EXPECT_EQ(eyes.width, head.width);
         EXPECT_EQ(eyes.height, head.height);
-        EXPECT_FLOAT_EQ(eyes.adjustX, 0.0f);
-        EXPECT_FLOAT_EQ(eyes.adjustY, 0.0f);
+        EXPECT_EQ(eyes.originAdjustX, 0);
+        EXPECT_EQ(eyes.originAdjustY, 0);
     }
-    for (const FrameRect& face : frames["santaHead"]) {
-        EXPECT_FLOAT_EQ(face.adjustX, head.adjustX);
-        EXPECT_FLOAT_EQ(face.adjustY, head.adjustY);
-    }
-}
-
-TEST(FrameList, ParsesFramesAndRejectsBadLines) {
-    std::vector<FrameRect> frames;
-    std::string error;
-    ASSERT_TRUE(parseFrameList("0 0 0 10 20  # a\n\n1 12 0 8 8 -3 4.5  # b\n", 32, 32, frames, error))
-        << error;
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[1].left, 12);
-    EXPECT_FLOAT_EQ(frames[1].adjustX, -3.0f);
-    EXPECT_FLOAT_EQ(frames[1].adjustY, 4.5f);
-
-    const struct {
-        const char* text;
-        const char* message;
-    } bad[] = {
-        {"1 0 0 4 4\n", "index 1 where 0 belongs"},
-        {"0 0 0 4\n", "expected index left top width height"},
-        {"0 0 0 4 4 2\n", "needs both x and y"},
-        {"0 30 0 4 4\n", "outside"},
-        {"0 0 0 0 4\n", "outside"},
-        {"0 0 0 4 4 1 1 x\n", "unexpected"},
-        {"# nothing\n", "no frames"},
-    };
-    for (const auto& c : bad) {
-        EXPECT_FALSE(parseFrameList(c.text, 32, 32, frames, error)) << c.text;
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    for (const SkinRecord& face : frames["santaHead"]) {
+        EXPECT_EQ(face.originAdjustX, head.originAdjustX);
+        EXPECT_EQ(face.originAdjustY, head.originAdjustY);
     }
 }
 

@@ -68,6 +68,9 @@ TEST(FontBuilderTest, SymbolCellsSpaceAndAccents) {
     EXPECT_EQ(font.cells[32].width, 1);
     EXPECT_EQ(firstInkRow(font.cells[32], 0), -1);
     EXPECT_EQ(firstInkRow(font.cells[0x81], 0), -1);
+    const FontBuilder spaced = buildFont("space 6\n");
+    EXPECT_EQ(spaced.cells[32].width, 6);
+    EXPECT_EQ(firstInkRow(spaced.cells[32], 0), -1);
     // Accents are cropped tight, so that the font can centre them over letters; the cedilla keeps its rows.
     const Bitmap& acute = font.cells[0xB4];
     EXPECT_EQ(firstInkRow(acute, 0), 0);
