@@ -1,6 +1,7 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
 #include "LevelDump.h"
+#include "LoadListCommand.h"
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
@@ -47,6 +48,10 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
+  ryxtool loadlist [--check FOLDER]
+      One line per file the game loads at start-up, in load order: step, archive, file, resource
+      name, kind and details, separated by tabs. With --check, prints the archive and name of every
+      listed file missing from FOLDER's archives (exit code 1 when any is).
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -230,6 +235,10 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "skins" && args.size() == 2) {
         return skins(args[1]);
+    }
+    if (command == "loadlist") {
+        const int status = runLoadListCommand(args);
+        return status < 0 ? usageError() : status;
     }
     return usageError();
 }

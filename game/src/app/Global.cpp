@@ -14,10 +14,6 @@ namespace {
 constexpr double FRAME_RATE = 60.0;
 }  // namespace
 
-std::u16string getArchiveFileName() { return getGameShortName() + u".dat"; }
-
-std::u16string getArchivePath() { return getGameProgramFolder() + getArchiveFileName(); }
-
 Global::Global() = default;
 
 Global::~Global() {

@@ -29,9 +29,5 @@ public:
     std::u16string pendingUrl;
 };
 
-// The main archive beside the program: the game's short name and ".dat".
-std::u16string getArchiveFileName();
-std::u16string getArchivePath();
-
 // The application object while it lives.
 extern Global* global;

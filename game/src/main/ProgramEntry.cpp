@@ -34,9 +34,8 @@ bool isOpenableUrl(const std::u16string& url) {
 std::unique_ptr<TextTable> createLanguage() { return std::make_unique<Language>(); }
 
 void installCrashFilter() {
-    const std::string folder = wideToUtf8(getGameUserFolder());
-    const std::string name = wideToUtf8(getGameShortName());
-    platform::installCrashHandler(folder, "crash." + name + ".mdmp", "crash." + name + ".log");
+    platform::installCrashHandler(wideToUtf8(getGameUserFolder()), wideToUtf8(getCrashMiniDumpName()),
+                                  wideToUtf8(getCrashLogName()));
 }
 
 void storeArguments(int argc, char** argv) {
