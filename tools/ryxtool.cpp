@@ -1,7 +1,17 @@
 // ryxtool: packs folders into resource archives, inspects them, and compiles skin information.
 
+#include "ArchiveReader.h"
+#include "ContactSheet.h"
+#include "ContentCheck.h"
+#include "ContentError.h"
+#include "FontBuilder.h"
 #include "LevelDump.h"
 #include "LoadListCommand.h"
+#include "OggVorbisCodec.h"
+#include "PngCodec.h"
+#include "RyxToolCommands.h"
+#include "SoundBuilder.h"
+#include "TextureBuilder.h"
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
@@ -15,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,10 +42,12 @@ constexpr int EXIT_USAGE = 2;
 constexpr uint32_t FIXED_RANDOM_SEED = 1;
 
 constexpr char USAGE[] = R"(Usage:
-  ryxtool pack FOLDER ARCHIVE [--prefix TEXT]
-      Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off. Entries are
+  ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--only LIST]
+      Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off (Ogg and JPEG
+      files, compressed already, are stored as they are). Entries are
       named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
-      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev").
+      by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev"). With --only, just the
+      files that the text file LIST names, one path relative to FOLDER a line.
   ryxtool list ARCHIVE
       One line per directory entry: name, size and stored size, separated by tabs.
   ryxtool extract ARCHIVE NAME
@@ -52,6 +65,37 @@ constexpr char USAGE[] = R"(Usage:
       One line per file the game loads at start-up, in load order: step, archive, file, resource
       name, kind and details, separated by tabs. With --check, prints the archive and name of every
       listed file missing from FOLDER's archives (exit code 1 when any is).
+  ryxtool text [ID | IDENTIFIER | --input-names]
+      Prints the built-in English texts as "id TAB identifier TAB text", with "\\" for a backslash
+      and "\uXXXX" for code points below U+0020: all of them, or the one named (exit code 1 when
+      there is none); --input-names prints the 456 input-code names as "code TAB name".
+  ryxtool userdata FILE [--as NAME]
+      Checks a settings and high-score file (FVL.hst) or a profile file (FVL.pro), chosen by the
+      file's name or NAME, and prints its fields as "field = value"; values that loading replaces
+      are marked. A damaged file gives exit code 1 and the reason.
+  ryxtool score FIELD=VALUE...
+      Scores a statistics record whose named fields hold the values (the others 0) and prints the
+      six score parts, the total and the full-marks flags as "field = value".
+  ryxtool texture PNG FRAMES|- IMAGE
+      Writes the rasterised sheet PNG as IMAGE (a 32-bit TGA, or a JPEG for a name ending in ".jpg"),
+      with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
+  ryxtool sound RECIPE OGG
+      Synthesises the sound effect of the recipe file RECIPE and writes it as Ogg Vorbis, normalised.
+  ryxtool music WAV OGG [--loop SECONDS]
+      Writes the rendered tune WAV as Ogg Vorbis, normalised. With --loop the WAV holds the tune twice,
+      each pass SECONDS long, and the second pass becomes a loop without a click; else the trailing
+      silence is cut.
+  ryxtool font RECIPE IMAGE...
+      Makes the glyph pages of the font recipe RECIPE: each IMAGE (one per page, in order) as a TGA with
+      its IMAGE.ini of glyph cells and IMAGE.ini.preload; prints the font's metrics.
+  ryxtool sheet ARCHIVE PNG
+      Draws every texture of ARCHIVE with its frames outlined and numbered into one picture, PNG.
+  ryxtool sounds ARCHIVE
+      One line per sound or music file of ARCHIVE: name, length in seconds, peak and RMS level in dBFS.
+  ryxtool check-content MANIFEST FOLDER [--allow-missing-images]
+      Holds the archives in the program folder FOLDER to the content manifest MANIFEST: listed files
+      exist, frames and sizes keep the texture rules, sounds decode, font pages load and measure, and
+      nothing unlisted was packed. Exit code 1 lists the problems.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -130,11 +174,40 @@ std::u16string entryName(const std::string& utf8Name) {
     return name;
 }
 
-int pack(const std::string& folder, const std::string& archive, const std::string& prefix) {
+std::vector<std::string> readList(const std::string& listFile) {
+    std::ifstream file(listFile);
+    if (!file) {
+        fail("cannot read '" + listFile + "'.");
+    }
+    std::vector<std::string> files;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty()) {
+            files.push_back(line);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+// Deflating these gains a few header bytes at a high cost in packing time.
+bool isCompressedFormat(const std::string& name) {
+    return name.ends_with(".ogg") || name.ends_with(".jpg");
+}
+
+int pack(const std::string& folder, const std::string& archive, const std::string& prefix,
+         const std::string& listFile) {
     WadWriter writer(widePath(archive), true);
-    for (const std::string& relativePath : listFiles(folder, archive)) {
-        writer.addFile(entryName(prefix + relativePath),
-                       readDiskFile(std::filesystem::path(folder) / relativePath));
+    const std::vector<std::string> files = listFile.empty() ? listFiles(folder, archive) : readList(listFile);
+    for (const std::string& relativePath : files) {
+        std::vector<uint8_t> bytes = readDiskFile(std::filesystem::path(folder) / relativePath);
+        if (isCompressedFormat(relativePath)) {
+            const int32_t size = static_cast<int32_t>(bytes.size());
+            writer.addStoredFile(entryName(prefix + relativePath), std::move(bytes), size);
+        } else {
+            writer.addFile(entryName(prefix + relativePath), std::move(bytes));
+        }
     }
     if (!writer.write(widePath(archive))) {
         fail("cannot write '" + archive + "'.");
@@ -194,18 +267,27 @@ bool isImageName(const std::string& name) {
 }
 
 // Reads the loose files only, and whatever mode the engine was given, the images' own folders.
-int skins(const std::string& folder) {
+void readLooseFilesOnly() {
     FileManager& files = *ryx->pFileManager;
     files.bUseWad = false;
     files.bDiskOnly = true;
+}
+
+void writePreloadOf(const std::string& image) {
+    readLooseFilesOnly();
+    const std::u16string imageName = widePath(image);
+    SkinInfoFile::writePreload(imageName, SkinInfoFile::build(imageName));
+}
+
+int skins(const std::string& folder) {
+    readLooseFilesOnly();
     int written = 0;
     for (const std::string& relativePath : listFiles(folder, {})) {
         if (!isImageName(relativePath)) {
             continue;
         }
         currentFile = (std::filesystem::path(folder) / relativePath).generic_string();
-        const std::u16string imageName = widePath(currentFile);
-        SkinInfoFile::writePreload(imageName, SkinInfoFile::build(imageName));
+        writePreloadOf(currentFile);
         ++written;
     }
     currentFile.clear();
@@ -213,13 +295,96 @@ int skins(const std::string& folder) {
     return EXIT_SUCCESS;
 }
 
+// The frames file "-" stands for one frame covering the image.
+int texture(const std::string& png, const std::string& frames, const std::string& image) {
+    currentFile = image;
+    TextureBuilder::build(png, frames == "-" ? "" : frames, image);
+    writePreloadOf(image);
+    return EXIT_SUCCESS;
+}
+
+int font(const std::string& recipePath, const std::vector<std::string>& images) {
+    currentFile = recipePath;
+    const FontBuilder font(FontRecipe::readFile(recipePath));
+    font.writePages(images);
+    for (const std::string& image : images) {
+        writePreloadOf(image);
+    }
+    const FontMetrics& m = font.metrics;
+    std::printf("%s: %d cells on %d pages, line height %d, baseline %d, capitals from row %d, lower case "
+                "from row %d\n",
+                recipePath.c_str(), m.cells, m.pages, m.lineHeight, m.baseline, m.capitalsRow,
+                m.lowercaseRow);
+    return EXIT_SUCCESS;
+}
+
+double decibels(float level) {
+    return level > 0.0f ? 20.0 * std::log10(double(level)) : -INFINITY;
+}
+
+int sounds(const std::string& archivePath) {
+    const ArchiveReader archive(archivePath);
+    for (const std::string& name : archive.names()) {
+        if (ArchiveReader::isSoundName(name)) {
+            const std::vector<uint8_t> bytes = archive.read(name);
+            const PcmAudio audio = OggVorbisCodec::decode(bytes.data(), bytes.size(), name);
+            std::printf("%-36s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name.c_str(), audio.seconds(),
+                        decibels(audio.peak()), decibels(audio.rms()));
+        }
+    }
+    return EXIT_SUCCESS;
+}
+
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "pack" && args.size() == 3) {
-        return pack(args[1], args[2], "");
+    if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
+        std::string prefix;
+        std::string listFile;
+        for (size_t i = 3; i < args.size(); i += 2) {
+            if (args[i] == "--prefix") {
+                prefix = args[i + 1];
+            } else if (args[i] == "--only") {
+                listFile = args[i + 1];
+            } else {
+                return usageError();
+            }
+        }
+        return pack(args[1], args[2], prefix, listFile);
     }
-    if (command == "pack" && args.size() == 5 && args[3] == "--prefix") {
-        return pack(args[1], args[2], args[4]);
+    if (command == "sound" && args.size() == 3) {
+        SoundBuilder::buildSound(args[1], args[2]);
+        return EXIT_SUCCESS;
+    }
+    if (command == "music" && args.size() == 3) {
+        SoundBuilder::buildMusic(args[1], args[2], 0.0);
+        return EXIT_SUCCESS;
+    }
+    if (command == "music" && args.size() == 5 && args[3] == "--loop") {
+        const double seconds = std::atof(args[4].c_str());
+        if (seconds <= 0.0) {
+            return usageError();
+        }
+        SoundBuilder::buildMusic(args[1], args[2], seconds);
+        return EXIT_SUCCESS;
+    }
+    if (command == "font" && args.size() >= 3) {
+        return font(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (command == "sheet" && args.size() == 3) {
+        PngCodec::write(args[2], ContactSheet::draw(ArchiveReader(args[1])));
+        return EXIT_SUCCESS;
+    }
+    if (command == "sounds" && args.size() == 2) {
+        return sounds(args[1]);
+    }
+    if (command == "check-content" &&
+        (args.size() == 3 || (args.size() == 4 && args[3] == "--allow-missing-images"))) {
+        const ContentManifest manifest = ContentManifest::readFile(args[1]);
+        ContentCheck check(manifest, args[2]);
+        return check.run(args.size() == 4) ? EXIT_SUCCESS : EXIT_FAULT;
+    }
+    if (command == "texture" && args.size() == 4) {
+        return texture(args[1], args[2], args[3]);
     }
     if (command == "list" && args.size() == 2) {
         return list(args[1]);
@@ -240,7 +405,16 @@ int run(const std::vector<std::string>& args) {
         const int status = runLoadListCommand(args);
         return status < 0 ? usageError() : status;
     }
-    return usageError();
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    int result = EXIT_USAGE;
+    if (command == "text") {
+        result = runTextCommand(rest);
+    } else if (command == "userdata") {
+        result = runUserDataCommand(rest);
+    } else if (command == "score") {
+        result = runScoreCommand(rest);
+    }
+    return result == EXIT_USAGE ? usageError() : result;
 }
 
 } // namespace
@@ -256,5 +430,9 @@ int main(int argc, char** argv) {
     startup.randomSeed = FIXED_RANDOM_SEED;
     HeadlessRyx engine(startup);
     seedRandomGenerator(FIXED_RANDOM_SEED);
-    return run(args);
+    try {
+        return run(args);
+    } catch (const ContentError& error) {
+        fail(error.what());
+    }
 }

@@ -25,6 +25,7 @@ std::atomic<bool> bCounterOverridden{false};
 std::atomic<bool> bMillisecondsOverridden{false};
 std::shared_ptr<const CounterOverride> counterOverride;
 std::shared_ptr<const std::function<uint32_t()>> millisecondOverride;
+std::shared_ptr<const std::function<int64_t()>> cTimeOverride;
 
 int64_t monotonicNanoseconds() {
     timespec now{};
@@ -40,6 +41,11 @@ std::shared_ptr<const CounterOverride> currentCounterOverride() {
 std::shared_ptr<const std::function<uint32_t()>> currentMillisecondOverride() {
     std::lock_guard lock(overrideMutex);
     return millisecondOverride;
+}
+
+std::shared_ptr<const std::function<int64_t()>> currentCTimeOverride() {
+    std::lock_guard lock(overrideMutex);
+    return cTimeOverride;
 }
 
 } // namespace
@@ -71,6 +77,13 @@ uint32_t timeGetTime() {
     return static_cast<uint32_t>(monotonicNanoseconds() / NANOSECONDS_PER_MILLISECOND);
 }
 
+int64_t currentCTime() {
+    if (auto injected = currentCTimeOverride()) {
+        return (*injected)();
+    }
+    return static_cast<int64_t>(::time(nullptr));
+}
+
 void sleepMilliseconds(uint32_t milliseconds) {
     timespec remaining{static_cast<time_t>(milliseconds / 1000),
                        static_cast<long>(milliseconds % 1000) * NANOSECONDS_PER_MILLISECOND};
@@ -100,6 +113,11 @@ void setMillisecondSource(std::function<uint32_t()> source) {
     }
     millisecondOverride = std::make_shared<const std::function<uint32_t()>>(std::move(source));
     bMillisecondsOverridden.store(true, std::memory_order_release);
+}
+
+void setCTimeSource(std::function<int64_t()> source) {
+    std::lock_guard lock(overrideMutex);
+    cTimeOverride = source ? std::make_shared<const std::function<int64_t()>>(std::move(source)) : nullptr;
 }
 
 } // namespace platform

@@ -4,8 +4,10 @@
 #include "object/ChildIterator.h"
 #include "object/PropertyDWORD.h"
 #include "object/PropertyDouble.h"
+#include "object/PropertyFloat.h"
 #include "object/PropertyInt.h"
 #include "object/PropertyPointer.h"
+#include "util/V3.h"
 
 RuntimeClass PropertyContainer::classRecord(u"PropertyContainer", &Property::classRecord, nullptr);
 
@@ -21,7 +23,7 @@ bool isSerialized(const Property& child, const Packet& packet) {
     return !((child.flags & Property::ONLY_WHEN_READING) && packet.bWriting);
 }
 
-}  // namespace
+} // namespace
 
 PropertyContainer::PropertyContainer(std::u16string name, int flags) : Property(std::move(name), flags) {}
 
@@ -34,7 +36,9 @@ void PropertyContainer::netSerializeProperty(Packet& packet) {
     }
 }
 
-std::u16string PropertyContainer::toString() const { return firstChild ? u"..." : u"(empty)"; }
+std::u16string PropertyContainer::toString() const {
+    return firstChild ? u"..." : u"(empty)";
+}
 
 void PropertyContainer::fromString(const std::u16string&) {}
 
@@ -49,9 +53,22 @@ std::u16string PropertyContainer::describe() const {
     return text + u")";
 }
 
-void PropertyContainer::addIntArgument(int32_t* member) { addChild(new PropertyInt(u"", 0, member)); }
+PropertyContainer* PropertyContainer::addVector(std::u16string vectorName, int vectorFlags, V3* vector) {
+    auto* container =
+        static_cast<PropertyContainer*>(addChild(new PropertyContainer(std::move(vectorName), vectorFlags)));
+    container->addChild(new PropertyFloat(u"x", 0, &vector->x));
+    container->addChild(new PropertyFloat(u"y", 0, &vector->y));
+    container->addChild(new PropertyFloat(u"z", 0, &vector->z));
+    return container;
+}
 
-void PropertyContainer::addDwordArgument(uint32_t* member) { addChild(new PropertyDWORD(u"", 0, member)); }
+void PropertyContainer::addIntArgument(int32_t* member) {
+    addChild(new PropertyInt(u"", 0, member));
+}
+
+void PropertyContainer::addDwordArgument(uint32_t* member) {
+    addChild(new PropertyDWORD(u"", 0, member));
+}
 
 void PropertyContainer::addDoubleArgument(double* member) {
     addChild(new PropertyDouble(u"", Property::QUANTIZED, member));

@@ -87,10 +87,7 @@ void Renderable::addPropertiesTo(PropertyContainer* list) {
     const std::pair<const char16_t*, V3*> vectors[] = {
         {u"position", &position}, {u"rotation", &rotation}, {u"scale", &scale}};
     for (const auto& [name, vector] : vectors) {
-        auto* container = static_cast<PropertyContainer*>(list->addChild(new PropertyContainer(name, 0)));
-        container->addChild(new PropertyFloat(u"x", 0, &vector->x));
-        container->addChild(new PropertyFloat(u"y", 0, &vector->y));
-        container->addChild(new PropertyFloat(u"z", 0, &vector->z));
+        list->addVector(name, 0, vector);
     }
     list->addChild(new PropertyUColor(u"color", 0, &color));
     if (!bOwnsSkin) {

@@ -14,6 +14,7 @@ struct V3 {
     V3 operator*(float factor) const { return {x * factor, y * factor, z * factor}; }
     bool operator==(const V3& other) const = default;
 
+    float squaredLength() const { return x * x + y * y + z * z; }
     float length() const;
     float distance(const V3& other) const;
     // Strictly inside: a point exactly radius away is outside.

@@ -46,7 +46,7 @@ TEST(FixedUtf8StringTest, DropsWholeCharactersFromTheEndUntilTheUtf8FormFits) {
     }
 }
 
-TEST(FixedUtf8StringTest, SurrogateUnitsAreDroppedOneAtATime) {
+TEST(FixedUtf8StringTest, SurrogatePairsAreDroppedWhole) {
     // Each UTF-16 unit is encoded alone in three bytes, so a pair needs six.
     const std::u16string pair = u"\xD83D\xDE00";
     FixedUtf8String<7> roomy;
@@ -54,8 +54,34 @@ TEST(FixedUtf8StringTest, SurrogateUnitsAreDroppedOneAtATime) {
     EXPECT_EQ(roomy.text(), wideToUtf8(pair));
     FixedUtf8String<6> tight;
     tight = pair;
-    EXPECT_EQ(tight.text(), wideToUtf8(pair.substr(0, 1)));
-    EXPECT_EQ(tight.text().size(), 3u);
+    EXPECT_EQ(tight.text(), "");
+    // The cut by units lands between the two halves of the pair: both go.
+    FixedUtf8String<4> units;
+    units = u"ab" + pair;
+    EXPECT_EQ(units.text(), "ab");
+}
+
+TEST(FixedUtf8StringTest, CutsLongTextsToTheirLastWholeCharacter) {
+    FixedUtf8String<256> name;
+    name = std::u16string(300, u'a');
+    EXPECT_EQ(name.text(), std::string(255, 'a'));
+    name = std::u16string(100, u'\u20AC');
+    EXPECT_EQ(name.wide(), std::u16string(85, u'\u20AC'));
+    EXPECT_EQ(name.text().size(), 255u);
+    FixedUtf8String<16> version;
+    version = std::u16string(15, u'x');
+    EXPECT_EQ(version.text().size(), 15u);
+    version = std::u16string(16, u'y');
+    EXPECT_EQ(version.text(), std::string(15, 'y'));
+}
+
+TEST(FixedUtf8StringTest, FieldWithoutZeroReadsAsItsFirstBytesButOne) {
+    std::array<uint8_t, 4> record{'w', 'x', 'y', 'z'};
+    FixedUtf8String<4> field;
+    field.readFrom(record.data());
+    EXPECT_EQ(field.text(), "wxy");
+    EXPECT_FALSE(field.empty());
+    EXPECT_EQ(bytesOf(field), record);
 }
 
 TEST(FixedUtf8StringTest, OneByteFieldHoldsOnlyTheZero) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program under a virtual X server: it starts and logs that it entered its loop, a second copy
 # exits at once with 0, F9 saves a screenshot, a close request ends it with 0 after its numbered
-# shutdown, and the user configuration is written with every key.
-# Arguments: the program folder, the closewindow helper.
+# shutdown, and the user configuration, the settings and the profiles are written.
+# Arguments: the program folder, the closewindow helper, ryxtool.
 set -euo pipefail
 
 program_folder="$1"
 closewindow="$2"
+ryxtool="$3"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home"
@@ -56,4 +57,14 @@ for key in "warning=" "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWh
   "[FontCache]" "cacheTTLframes="; do
   grep -qF "$key" "$data/FVL.cfg" || fail "no '$key' in FVL.cfg"
 done
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+for line in 'gameId = "FVL"' 'version = "1.11"' 'maxFps = 100' 'keyBindings[FIRE].primary = 57 "Space"' \
+  'highScores[9].digest = 00000000000000000000000000000000 (zero)'; do
+  grep -qF "$line" <<<"$settings" || fail "no '$line' in FVL.hst"
+done
+profiles="$("$ryxtool" userdata "$data/FVL.pro")" || fail "FVL.pro does not check out"
+for line in 'currentProfile = 0' 'slots[0] = free' 'slots[9] = free'; do
+  grep -qF "$line" <<<"$profiles" || fail "no '$line' in FVL.pro"
+done
+grep -qF "Changing profile to ''..." "$data/FVL.log" || fail "no profile change in the log"
 echo "program lifecycle: ok"

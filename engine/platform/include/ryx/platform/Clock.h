@@ -15,8 +15,12 @@ uint32_t timeGetTime();
 
 void sleepMilliseconds(uint32_t milliseconds);
 
+// The calendar time in seconds since 1970 (the 64-bit C time).
+int64_t currentCTime();
+
 // Test hooks: replace the clocks; an empty function restores the real clock.
 void setCounterSource(std::function<int64_t()> source, int64_t frequency);
 void setMillisecondSource(std::function<uint32_t()> source);
+void setCTimeSource(std::function<int64_t()> source);
 
 }  // namespace platform

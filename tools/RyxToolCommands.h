@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+inline constexpr int RYXTOOL_EXIT_FAULT = 1;
+inline constexpr int RYXTOOL_EXIT_USAGE = 2;
+
+// The game's commands of ryxtool; each takes its arguments after the command name and returns the
+// exit code (0 done, 1 fault, 2 bad usage). Faults are reported on standard error.
+int runTextCommand(const std::vector<std::string>& args);
+int runUserDataCommand(const std::vector<std::string>& args);
+int runScoreCommand(const std::vector<std::string>& args);

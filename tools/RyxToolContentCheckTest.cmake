@@ -1,0 +1,40 @@
+# Drives "ryxtool check-content": a program folder whose archives break the manifest's rules in each way the
+# check knows is reported file by file; a folder that keeps them passes.
+# Called with -DRYXTOOL=<binary> -DRSVG=<rsvg-convert> -DDEMO=<sources> -DWORK=<scratch folder>.
+
+include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
+
+execute_process(COMMAND "${RSVG}" --output square.png "${DEMO}/square.tga.svg" WORKING_DIRECTORY "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/stage/gfx" "${WORK}/stage/sfx" "${WORK}/game")
+run_tool(0 texture square.png "${DEMO}/square.tga.frames" stage/gfx/square.tga)
+file(WRITE "${WORK}/tone.sound" "length 0.1\nsine freq 440\n")
+run_tool(0 sound tone.sound stage/sfx/tone.ogg)
+run_tool(0 pack stage game/FVL.dat)
+
+file(WRITE "${WORK}/good.txt" "FVL.dat gfx/square.tga image frames=2 flags=2\nFVL.dat sfx/tone.ogg sound\n")
+run_tool(0 check-content good.txt game)
+expect_match("${out}" "2 files listed, 0 images not drawn yet, 0 problems.")
+
+# Wrong frame count, a missing image (allowed or not), a missing sound, and a file the game does not load.
+file(WRITE "${WORK}/bad.txt" "FVL.dat gfx/square.tga image frames>=3\nFVL.dat gfx/later.tga image\nFVL.dat sfx/gone.ogg sound\n")
+run_tool(1 check-content bad.txt game --allow-missing-images)
+expect_match("${out}" "PROBLEM: FVL.dat: gfx/square.tga: has 2 frames, the game needs at least 3")
+expect_match("${out}" "not drawn yet: FVL.dat: gfx/later.tga")
+expect_match("${out}" "PROBLEM: FVL.dat: sfx/gone.ogg: missing")
+expect_match("${out}" "PROBLEM: FVL.dat: sfx/tone.ogg: packed, but the game does not load it")
+run_tool(1 check-content bad.txt game)
+expect_match("${out}" "PROBLEM: FVL.dat: gfx/later.tga: missing")
+
+# A texture that the game would halve, and a "sound" that does not decode.
+execute_process(COMMAND "${RSVG}" --width 300 --height 150 --output wide.png "${DEMO}/square.tga.svg"
+  WORKING_DIRECTORY "${WORK}")
+run_tool(0 texture wide.png - stage/gfx/square.tga)
+file(WRITE "${WORK}/stage/sfx/tone.ogg" "not a sound")
+run_tool(0 pack stage game/FVL.dat)
+file(WRITE "${WORK}/halved.txt" "FVL.dat gfx/square.tga image flags=2\nFVL.dat sfx/tone.ogg sound\n")
+run_tool(1 check-content halved.txt game)
+expect_match("${out}" "gfx/square.tga: gfx/square.tga is 300 x 150: loaded with flags 2 it would be halved \\(limit 256\\)")
+expect_match("${out}" "sfx/tone.ogg: sfx/tone.ogg: not an Ogg Vorbis stream")
+file(WRITE "${WORK}/split.txt" "FVL.dat gfx/square.tga image flags=0\n")
+run_tool(1 check-content split.txt game)
+expect_match("${out}" "1 files listed, 0 images not drawn yet, 1 problems.")
