@@ -1,5 +1,6 @@
-// Mounting an archive and reading every entry through the file manager, beside a reference that
-// inflates or copies the same stored bytes already held in memory.
+// Mounting an archive and reading every entry through the file manager, beside a reference that reads
+// the whole archive file into memory with one sequential read and then inflates or copies the same
+// stored bytes: the least any program that reads this archive must do.
 // ARCHIVE_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
 #include "BenchSupport.h"
@@ -81,12 +82,13 @@ private:
 
 struct StoredEntry {
     std::u16string name;
-    size_t storedOffset;
+    // Where the stored bytes lie in the archive file.
+    size_t archiveOffset;
     size_t storedSize;
     int32_t fileSize;
 };
 
-// The archive on disk and the same stored bytes in memory; built once.
+// The archive on disk and where each entry's stored bytes lie in it; built once.
 class ArchiveFixture {
 public:
     ArchiveFixture() {
@@ -103,9 +105,7 @@ public:
     std::filesystem::path folder;
     std::u16string archivePath;
     std::vector<StoredEntry> entries;
-    // Every entry's stored bytes in one block, so that building the archive leaves no holes in the heap
-    // for the measured allocations to search through.
-    std::vector<uint8_t> storedBytes;
+    size_t archiveSize = 0;
     size_t totalBytes = 0;
 
 private:
@@ -119,16 +119,29 @@ private:
             const std::vector<uint8_t> bytes = compressed ? generator.text(size) : generator.noise(size);
             std::vector<uint8_t> stored = compressed ? zlibCompressed(bytes) : bytes;
             const StoredEntry entry{
-                utf8ToWide("data/entry" + std::to_string(i) + (compressed ? ".txt" : ".bin")),
-                storedBytes.size(), stored.size(), static_cast<int32_t>(size)};
-            storedBytes.insert(storedBytes.end(), stored.begin(), stored.end());
+                utf8ToWide("data/entry" + std::to_string(i) + (compressed ? ".txt" : ".bin")), 0,
+                stored.size(), static_cast<int32_t>(size)};
             writer.addStoredFile(entry.name, std::move(stored), entry.fileSize);
             totalBytes += size;
             entries.push_back(entry);
         }
-        storedBytes.shrink_to_fit();
         if (!writer.write(archivePath)) {
             reportFatalError(u"cannot write the archive");
+        }
+        archiveSize = std::filesystem::file_size(folder / "bench.dat");
+        locateEntries();
+    }
+
+    // The offsets as the archive's own directory gives them.
+    void locateEntries() {
+        FileManager reader;
+        reader.useWad(archivePath);
+        for (StoredEntry& entry : entries) {
+            const auto found = reader.wadTable.find(entry.name);
+            if (found == reader.wadTable.end() || static_cast<size_t>(found->second.storedSize) != entry.storedSize) {
+                reportFatalError(u"the archive's directory does not match its entries");
+            }
+            entry.archiveOffset = static_cast<size_t>(found->second.offset);
         }
     }
 
@@ -169,12 +182,20 @@ void BM_ArchiveMountOnly(benchmark::State& state) {
     }
 }
 
-void BM_ReferenceInMemory(benchmark::State& state) {
+// One sequential read of the whole archive file into memory, then every entry inflated or copied from it.
+void BM_ReferenceReadAndInflate(benchmark::State& state) {
     ArchiveFixture& archive = fixture();
+    const std::string path = wideToUtf8(archive.archivePath);
     for (auto _ : state) {
+        std::unique_ptr<uint8_t[]> archiveBytes(new uint8_t[archive.archiveSize]);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file || std::fread(archiveBytes.get(), 1, archive.archiveSize, file) != archive.archiveSize) {
+            reportFatalError(u"cannot read the archive");
+        }
+        std::fclose(file);
         for (const StoredEntry& entry : archive.entries) {
             std::unique_ptr<uint8_t[]> target(new uint8_t[static_cast<size_t>(entry.fileSize)]);
-            const uint8_t* stored = archive.storedBytes.data() + entry.storedOffset;
+            const uint8_t* stored = archiveBytes.get() + entry.archiveOffset;
             if (entry.storedSize == static_cast<size_t>(entry.fileSize)) {
                 std::memcpy(target.get(), stored, entry.storedSize);
             } else {
@@ -189,13 +210,13 @@ void BM_ReferenceInMemory(benchmark::State& state) {
 
 BENCHMARK(BM_ArchiveMountAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveMountOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceReadAndInflate)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public MeanTimeReporter {
 public:
     void printRatio() const {
         const double archive = meanOf("BM_ArchiveMountAndRead");
-        const double reference = meanOf("BM_ReferenceInMemory");
+        const double reference = meanOf("BM_ReferenceReadAndInflate");
         if (archive <= 0 || reference <= 0) {
             return;
         }

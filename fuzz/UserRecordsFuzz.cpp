@@ -47,7 +47,7 @@ void scoreOperations(const uint8_t* data, size_t size) {
     totals.accumulate(run);
 }
 
-}  // namespace
+} // namespace
 
 // The first byte picks the record; the rest is its image.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (choice == 0) {
         GameConfiguration settings{GameConfiguration::DefaultsOnly{}};
         roundTrip(settings, image(data, size, GameConfiguration::SIZE));
-        settings.insertHighScore(size > 0 ? data[0] : 0, size > 1 ? data[1] % 12 - 1 : 0, 10, 500, true, u"F");
+        settings.insertHighScore(size > 0 ? data[0] : 0, size > 1 ? data[1] % 12 - 1 : 0, 10, 500, true,
+                                 u"F");
     } else if (choice == 1) {
         static ProfileManager profiles{ProfileManager::FreeSlotsOnly{}};
         const std::vector<uint8_t> bytes = image(data, size, ProfileManager::SIZE);

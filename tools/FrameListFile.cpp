@@ -53,7 +53,7 @@ bool insideSheet(const FrameRect& frame, int sheetWidth, int sheetHeight) {
            frame.width <= sheetWidth - frame.left && frame.height <= sheetHeight - frame.top;
 }
 
-}  // namespace
+} // namespace
 
 bool parseFrameList(const std::string& text, int sheetWidth, int sheetHeight, std::vector<FrameRect>& frames,
                     std::string& error) {
@@ -74,8 +74,8 @@ bool parseFrameList(const std::string& text, int sheetWidth, int sheetHeight, st
             return false;
         }
         if (!insideSheet(frame, sheetWidth, sheetHeight)) {
-            error = "line " + std::to_string(lineNumber) + ": frame outside the " + std::to_string(sheetWidth) + "x" +
-                    std::to_string(sheetHeight) + " sheet";
+            error = "line " + std::to_string(lineNumber) + ": frame outside the " +
+                    std::to_string(sheetWidth) + "x" + std::to_string(sheetHeight) + " sheet";
             return false;
         }
         frames.push_back(frame);

@@ -38,3 +38,23 @@ expect_match("${out}" "sfx/tone.ogg: sfx/tone.ogg: not an Ogg Vorbis stream")
 file(WRITE "${WORK}/split.txt" "FVL.dat gfx/square.tga image flags=0\n")
 run_tool(1 check-content split.txt game)
 expect_match("${out}" "1 files listed, 0 images not drawn yet, 1 problems.")
+
+# The review aids: a contact sheet (a PNG as wide as the sheet) and the sound listing.
+run_tool(0 texture square.png "${DEMO}/square.tga.frames" stage/gfx/square.tga)
+run_tool(0 sound tone.sound stage/sfx/tone.ogg)
+run_tool(0 pack stage game/FVL.dat)
+run_tool(0 sheet game/FVL.dat sheet.png)
+file(READ "${WORK}/sheet.png" png_head LIMIT 24 HEX)
+# The PNG signature, the header chunk, and the width 1600.
+expect_match("${png_head}" "^89504e470d0a1a0a0000000d4948445200000640")
+run_tool(0 sounds game/FVL.dat)
+expect_match("${out}" "sfx/tone.ogg +0.100 s +peak +-1[45].[0-9] dBFS +rms +-1[78].[0-9] dBFS")
+
+# zlib packing (what the build uses) gives an archive that reads back the same files.
+run_tool(0 pack stage zlib.dat --zlib)
+run_tool(0 check zlib.dat)
+run_tool(0 extract zlib.dat gfx/square.tga.ini)
+file(READ "${WORK}/stage/gfx/square.tga.ini" original)
+if(NOT out STREQUAL original)
+  message(FATAL_ERROR "extracted:\n${out}\npacked:\n${original}")
+endif()

@@ -35,7 +35,9 @@ struct NamedPose {
     SantaMotion motion;
 };
 
-float degrees(float radians) { return radians * 57.29578f; }
+float degrees(float radians) {
+    return radians * 57.29578f;
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,7 +69,7 @@ std::vector<NamedPose> poses() {
     jump.walkBlend = 0.5f;
     jump.walkPhase = 0.3f;
     jump.eyeLook = 0.2f;
-    list.push_back({"jumping (half walk)", jump});
+    list.push_back({"in the air, half walking", jump});
     SantaMotion landing;
     landing.impactFlag = 0.25f;
     list.push_back({"landing squash", landing});
@@ -112,18 +114,19 @@ std::vector<NamedPose> poses() {
 // One frame drawn as the game draws a quad: centred on the sprite's origin shifted by the adjustment.
 std::string quad(const std::string& sheetId, const FrameRect& f) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "<g transform=\"translate(%g,%g) scale(1,-1)\"><svg x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" "
-                  "viewBox=\"%d %d %d %d\" overflow=\"hidden\"><use href=\"#%s\"/></svg></g>",
-                  f.adjustX - f.width / 2.0, -f.adjustY + f.height / 2.0, f.width, f.height, f.left, f.top, f.width,
-                  f.height, sheetId.c_str());
+    std::snprintf(
+        buffer, sizeof buffer,
+        "<g transform=\"translate(%g,%g) scale(1,-1)\"><svg x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" "
+        "viewBox=\"%d %d %d %d\" overflow=\"hidden\"><use href=\"#%s\"/></svg></g>",
+        f.adjustX - f.width / 2.0, -f.adjustY + f.height / 2.0, f.width, f.height, f.left, f.top, f.width,
+        f.height, sheetId.c_str());
     return buffer;
 }
 
 std::string placed(const V3& position, float rotation, const std::string& content) {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "<g transform=\"translate(%g,%g) rotate(%g)\">", position.x, position.y,
-                  degrees(rotation));
+    std::snprintf(buffer, sizeof buffer, "<g transform=\"translate(%g,%g) rotate(%g)\">", position.x,
+                  position.y, degrees(rotation));
     return buffer + content + "</g>";
 }
 
@@ -141,8 +144,8 @@ class PoseSheetWriter {
             }
         }
         char head[160];
-        std::snprintf(head, sizeof head, "<g transform=\"translate(%g,%g) rotate(%g) scale(%g,%g)\">", pose.offset.x,
-                      pose.offset.y, degrees(pose.rotationZ), pose.scaleX, pose.scaleY);
+        std::snprintf(head, sizeof head, "<g transform=\"translate(%g,%g) rotate(%g) scale(%g,%g)\">",
+                      pose.offset.x, pose.offset.y, degrees(pose.rotationZ), pose.scaleX, pose.scaleY);
         return head + collisionBox() + parts + "</g>";
     }
 
@@ -152,8 +155,8 @@ class PoseSheetWriter {
     std::string part(const SantaFigurePose& pose, SantaPart which) const {
         const SantaPartRecord& record = kSantaPartTable[santaPartIndex(which)];
         const SantaSpritePose& sprite = pose.part(which);
-        const std::string drawn = placed(sprite.position, sprite.rotationZ,
-                                         quad(record.image, frame(record.image, sprite.frame)));
+        const std::string drawn =
+            placed(sprite.position, sprite.rotationZ, quad(record.image, frame(record.image, sprite.frame)));
         if (which != SantaPart::Eyes) {
             return drawn;
         }
@@ -173,16 +176,18 @@ class PoseSheetWriter {
 
     static std::string pocketMarker(int pocket, const SantaMotion& motion) {
         const SantaPocketRecord& record = kSantaPocketTable[pocket];
-        const bool carried = record.bLarge ? motion.bCarryingLarge
-                                           : (!motion.bCarryingLarge &&
-                                              (pocket == kSantaLeftPocket ? motion.leftArmLift : motion.rightArmLift) > 0);
+        const bool carried =
+            record.bLarge ? motion.bCarryingLarge
+                          : (!motion.bCarryingLarge &&
+                             (pocket == kSantaLeftPocket ? motion.leftArmLift : motion.rightArmLift) > 0);
         if (!carried) {
             return "";
         }
         char buffer[200];
-        std::snprintf(buffer, sizeof buffer,
-                      "<circle cx=\"%g\" cy=\"%g\" r=\"5\" fill=\"#f2c53d\" stroke=\"#141a33\" stroke-width=\"2\"/>",
-                      record.x, record.y);
+        std::snprintf(
+            buffer, sizeof buffer,
+            "<circle cx=\"%g\" cy=\"%g\" r=\"5\" fill=\"#f2c53d\" stroke=\"#141a33\" stroke-width=\"2\"/>",
+            record.x, record.y);
         return buffer;
     }
 
@@ -190,9 +195,9 @@ class PoseSheetWriter {
 };
 
 bool loadSheets(const std::string& artDir, std::map<std::string, Sheet>& sheets) {
-    const std::map<std::string, std::string> files = {
-        {"santa", "FVL.dat/gfx/santa.tga"}, {"santaHead", "FVL.dat/gfx/santa-head.tga"},
-        {"santaEyes", "FVL.dat/gfx/santa-eyes.tga"}};
+    const std::map<std::string, std::string> files = {{"santa", "FVL.dat/gfx/santa.tga"},
+                                                      {"santaHead", "FVL.dat/gfx/santa-head.tga"},
+                                                      {"santaEyes", "FVL.dat/gfx/santa-eyes.tga"}};
     for (const auto& [name, file] : files) {
         Sheet sheet;
         std::string error;
@@ -206,7 +211,7 @@ bool loadSheets(const std::string& artDir, std::map<std::string, Sheet>& sheets)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -231,7 +236,8 @@ int main(int argc, char** argv) {
     const int rows = (static_cast<int>(list.size()) + kColumns - 1) / kColumns;
     std::ostringstream out;
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kColumns * kCellWidth << "\" height=\""
-        << rows * kCellHeight << "\"><defs>" << defs << "</defs><rect width=\"100%\" height=\"100%\" fill=\"#2c4170\"/>";
+        << rows * kCellHeight << "\"><defs>" << defs
+        << "</defs><rect width=\"100%\" height=\"100%\" fill=\"#2c4170\"/>";
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int x = static_cast<int>(i % kColumns) * kCellWidth + kCellWidth / 2;
         const int y = static_cast<int>(i / kColumns) * kCellHeight + kGroundY;
@@ -239,8 +245,8 @@ int main(int argc, char** argv) {
             SantaPoser::pose(list[i].motion, static_cast<float>(figure.height), eyeFrames, headAnchor);
         out << "<line x1=\"" << x - 90 << "\" y1=\"" << y << "\" x2=\"" << x + 90 << "\" y2=\"" << y
             << "\" stroke=\"#d6e4f5\" stroke-width=\"2\"/>";
-        out << "<g transform=\"translate(" << x << "," << y << ") scale(1,-1)\">" << writer.figure(pose, list[i].motion)
-            << "</g>";
+        out << "<g transform=\"translate(" << x << "," << y << ") scale(1,-1)\">"
+            << writer.figure(pose, list[i].motion) << "</g>";
         out << "<text x=\"" << x << "\" y=\"" << y + 30 << "\" font-family=\"sans-serif\" font-size=\"14\" "
             << "fill=\"#ffffff\" text-anchor=\"middle\">" << list[i].name << "</text>";
     }

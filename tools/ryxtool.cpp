@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr int EXIT_FAULT = 1;
@@ -42,12 +44,13 @@ constexpr int EXIT_USAGE = 2;
 constexpr uint32_t FIXED_RANDOM_SEED = 1;
 
 constexpr char USAGE[] = R"(Usage:
-  ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--only LIST]
+  ryxtool pack FOLDER ARCHIVE [--prefix TEXT] [--only LIST] [--zlib]
       Packs every regular file under FOLDER into ARCHIVE, compressed where it pays off (Ogg and JPEG
       files, compressed already, are stored as they are). Entries are
       named by their path relative to FOLDER with "/" separators, in sorted order, each preceded
       by TEXT (for example --prefix ./levels/ names a0.lev "./levels/a0.lev"). With --only, just the
-      files that the text file LIST names, one path relative to FOLDER a line.
+      files that the text file LIST names, one path relative to FOLDER a line. With --zlib, zlib's
+      best level instead of Zopfli: many times faster, a few per cent larger.
   ryxtool list ARCHIVE
       One line per directory entry: name, size and stored size, separated by tabs.
   ryxtool extract ARCHIVE NAME
@@ -196,17 +199,42 @@ bool isCompressedFormat(const std::string& name) {
     return name.ends_with(".ogg") || name.ends_with(".jpg");
 }
 
-int pack(const std::string& folder, const std::string& archive, const std::string& prefix,
-         const std::string& listFile) {
+struct PackOptions {
+    std::string prefix;
+    std::string listFile;
+    // zlib's best level instead of Zopfli: many times faster, a few per cent larger.
+    bool bZlib = false;
+};
+
+// The zlib form when the archive keeps it, else the bytes as they are.
+void addWithZlib(WadWriter& writer, const std::u16string& name, std::vector<uint8_t> bytes) {
+    uLongf compressedSize = compressBound(uLong(bytes.size()));
+    std::vector<uint8_t> compressed(compressedSize);
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    if (compress2(compressed.data(), &compressedSize, bytes.data(), uLong(bytes.size()),
+                  Z_BEST_COMPRESSION) == Z_OK &&
+        WadWriter::keepsCompressedForm(compressedSize, bytes.size())) {
+        compressed.resize(compressedSize);
+        writer.addStoredFile(name, std::move(compressed), size);
+    } else {
+        writer.addStoredFile(name, std::move(bytes), size);
+    }
+}
+
+int pack(const std::string& folder, const std::string& archive, const PackOptions& options) {
     WadWriter writer(widePath(archive), true);
-    const std::vector<std::string> files = listFile.empty() ? listFiles(folder, archive) : readList(listFile);
+    const std::vector<std::string> files =
+        options.listFile.empty() ? listFiles(folder, archive) : readList(options.listFile);
     for (const std::string& relativePath : files) {
         std::vector<uint8_t> bytes = readDiskFile(std::filesystem::path(folder) / relativePath);
+        const std::u16string name = entryName(options.prefix + relativePath);
         if (isCompressedFormat(relativePath)) {
             const int32_t size = static_cast<int32_t>(bytes.size());
-            writer.addStoredFile(entryName(prefix + relativePath), std::move(bytes), size);
+            writer.addStoredFile(name, std::move(bytes), size);
+        } else if (options.bZlib) {
+            addWithZlib(writer, name, std::move(bytes));
         } else {
-            writer.addFile(entryName(prefix + relativePath), std::move(bytes));
+            writer.addFile(name, std::move(bytes));
         }
     }
     if (!writer.write(widePath(archive))) {
@@ -337,19 +365,20 @@ int sounds(const std::string& archivePath) {
 
 int run(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
-    if (command == "pack" && args.size() >= 3 && args.size() % 2 == 1) {
-        std::string prefix;
-        std::string listFile;
-        for (size_t i = 3; i < args.size(); i += 2) {
-            if (args[i] == "--prefix") {
-                prefix = args[i + 1];
-            } else if (args[i] == "--only") {
-                listFile = args[i + 1];
+    if (command == "pack" && args.size() >= 3) {
+        PackOptions options;
+        for (size_t i = 3; i < args.size(); ++i) {
+            if (args[i] == "--zlib") {
+                options.bZlib = true;
+            } else if (args[i] == "--prefix" && i + 1 < args.size()) {
+                options.prefix = args[++i];
+            } else if (args[i] == "--only" && i + 1 < args.size()) {
+                options.listFile = args[++i];
             } else {
                 return usageError();
             }
         }
-        return pack(args[1], args[2], prefix, listFile);
+        return pack(args[1], args[2], options);
     }
     if (command == "sound" && args.size() == 3) {
         SoundBuilder::buildSound(args[1], args[2]);

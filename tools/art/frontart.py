@@ -375,7 +375,7 @@ def speech_bubble():
                     + path(f"M9,18 Q9,9 18,9", fill="none", stroke="#ffffff", stroke_width=3, stroke_linecap="round"))
         return body
     return (Sheet(MAIN, "gfx/gui/game/speechbubble.tga")
-            .frame(96, 80, "speech bubble without a tail (spare)", draw(SNOW[0], False))
+            .frame(96, 80, "speech bubble without a tail (spare); nine-slice 35 px left, 20 px top, right and bottom edge detail within 20 px", draw(SNOW[0], False))
             .frame(96, 80, "speech bubble over Santa (tail at the bottom left)", draw("#fff6e0", True))
             .frame(96, 80, "speech bubble over level objects and the world-map level bubble", draw(SNOW[0], True)))
 

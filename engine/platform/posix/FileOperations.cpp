@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +14,12 @@ namespace platform {
 namespace {
 
 constexpr mode_t DEFAULT_FOLDER_MODE = 0777; // narrowed by the umask
+constexpr mode_t DEFAULT_FILE_MODE = 0666;   // narrowed by the umask
 constexpr mode_t PERMISSION_BITS = 0777;
 constexpr int TEMPORARY_NAME_ATTEMPTS = 100;
+// Temporary files are named "<target>" TEMPORARY_INFIX "<process id>-<number>".
+constexpr const char* TEMPORARY_INFIX = ".tmp-";
+constexpr size_t READ_CHUNK = 64 * 1024;
 
 // Closes its descriptor when it goes out of scope.
 class ScopedDescriptor {
@@ -66,11 +73,13 @@ bool copyContents(int input, int output) {
     }
 }
 
-// A new file beside the target, so renaming it over the target stays on one file system.
+// A new file beside the target, so renaming it over the target stays on one file system. The name
+// holds the process id and a number of this process: no two writers, in one process or in two, share it.
 int createTemporaryBeside(const std::string& target, mode_t mode, std::string& temporaryPath) {
     static std::atomic<unsigned> sequence{0};
     for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
-        temporaryPath = target + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(sequence++);
+        temporaryPath =
+            target + TEMPORARY_INFIX + std::to_string(getpid()) + "-" + std::to_string(sequence++);
         const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0 || errno != EEXIST) {
             return descriptor;
@@ -79,10 +88,134 @@ int createTemporaryBeside(const std::string& target, mode_t mode, std::string& t
     return -1;
 }
 
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The id of the process that wrote this temporary file of ours; 0 when the name is not of our pattern.
+pid_t temporaryFileWriter(const std::string& name) {
+    const size_t infix = name.rfind(TEMPORARY_INFIX);
+    if (infix == std::string::npos || infix == 0) {
+        return 0;
+    }
+    const std::string suffix = name.substr(infix + std::strlen(TEMPORARY_INFIX));
+    const size_t dash = suffix.find('-');
+    if (dash == std::string::npos || !allDigits(suffix.substr(0, dash)) ||
+        !allDigits(suffix.substr(dash + 1)) || dash > 9) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(suffix.substr(0, dash)));
+}
+
+bool isProcessRunning(pid_t process) {
+    return process == getpid() || kill(process, 0) == 0 || errno == EPERM;
+}
+
+bool readAll(int descriptor, std::vector<uint8_t>& content, size_t maxBytes) {
+    content.clear();
+    for (;;) {
+        const size_t used = content.size();
+        content.resize(used + READ_CHUNK);
+        const ssize_t count = read(descriptor, content.data() + used, READ_CHUNK);
+        if (count < 0 && errno == EINTR) {
+            content.resize(used);
+            continue;
+        }
+        content.resize(used + static_cast<size_t>(count < 0 ? 0 : count));
+        if (count <= 0) {
+            return count == 0;
+        }
+        // The file grew while it was read.
+        if (content.size() > maxBytes) {
+            return false;
+        }
+    }
+}
+
 } // namespace
 
 bool createFolder(const std::string& path) {
     return mkdir(path.c_str(), DEFAULT_FOLDER_MODE) == 0;
+}
+
+bool createFolders(const std::string& path, std::string* failure) {
+    // Each level from the top down; a level that exists already is passed.
+    for (size_t separator = path.find('/', 1);; separator = path.find('/', separator + 1)) {
+        const std::string level = path.substr(0, separator);
+        if (!level.empty() && mkdir(level.c_str(), DEFAULT_FOLDER_MODE) != 0 && errno != EEXIST) {
+            if (failure) {
+                *failure = "'" + level + "': " + std::strerror(errno);
+            }
+            return false;
+        }
+        if (separator == std::string::npos) {
+            break;
+        }
+    }
+    if (!isFolder(path)) {
+        if (failure) {
+            *failure = "'" + path + "' is not a folder";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    struct stat targetInfo {};
+    const mode_t mode =
+        stat(path.c_str(), &targetInfo) == 0 ? targetInfo.st_mode & PERMISSION_BITS : DEFAULT_FILE_MODE;
+    std::string temporaryPath;
+    ScopedDescriptor output(createTemporaryBeside(path, mode, temporaryPath));
+    if (!output.isOpen()) {
+        return false;
+    }
+    const bool bWritten =
+        writeAll(output.get(), static_cast<const char*>(data), size) && fsync(output.get()) == 0;
+    const bool bClosed = output.closeNow();
+    if (bWritten && bClosed && std::rename(temporaryPath.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    unlink(temporaryPath.c_str());
+    return false;
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+    DIR* directory = opendir(folder.c_str());
+    if (!directory) {
+        return;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        const pid_t writer = temporaryFileWriter(entry->d_name);
+        if (writer > 0 && !isProcessRunning(writer)) {
+            unlinkat(dirfd(directory), entry->d_name, 0);
+        }
+    }
+    closedir(directory);
+}
+
+FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& content) {
+    // Not blocking: opening a pipe for reading would wait for a writer.
+    ScopedDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen()) {
+        return errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+    }
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) {
+        return FileReadStatus::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return FileReadStatus::NotRegular;
+    }
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) {
+        return FileReadStatus::TooLarge;
+    }
+    return readAll(file.get(), content, maxBytes) ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
 // The copy goes to a temporary file that replaces the target only when complete, so a failure

@@ -22,25 +22,25 @@ HeldLock& heldLock() {
 
 } // namespace
 
-bool acquireInstanceLock(const std::string& lockFilePath) {
+InstanceLockState acquireInstanceLock(const std::string& lockFilePath) {
     HeldLock& held = heldLock();
     if (held.descriptor >= 0 && held.path == lockFilePath) {
-        return true;
+        return InstanceLockState::Held;
     }
     const int descriptor = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LOCK_FILE_MODE);
     if (descriptor < 0) {
-        return true;
+        return InstanceLockState::Unavailable;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const bool bHeldElsewhere = errno == EWOULDBLOCK;
         ::close(descriptor);
-        return !bHeldElsewhere;
+        return bHeldElsewhere ? InstanceLockState::HeldElsewhere : InstanceLockState::Unavailable;
     }
     if (held.descriptor >= 0) {
         ::close(held.descriptor);
     }
     held = {lockFilePath, descriptor};
-    return true;
+    return InstanceLockState::Held;
 }
 
 } // namespace platform

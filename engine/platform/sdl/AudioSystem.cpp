@@ -174,6 +174,8 @@ int32_t AudioSystem::free() {
     channels.clear();
     samples.clear();
     openDevice = -1;
+    // Nothing is mixed any more: the load figure goes back to what it is before the first start.
+    cpuPercent = 0;
     return AUDIO_OK;
 }
 

@@ -41,12 +41,26 @@ std::string_view withoutTemplateArguments(std::string_view name) {
     return bracket == std::string_view::npos ? name : name.substr(0, bracket);
 }
 
-}  // namespace
+// Clang names an anonymous namespace "(anonymous namespace)", GCC "{anonymous}": the parentheses would
+// be taken for the parameter list and the blank for the end of the return type.
+std::string withGccAnonymousNamespaces(std::string_view signature) {
+    constexpr std::string_view CLANG_NAME = "(anonymous namespace)";
+    constexpr std::string_view GCC_NAME = "{anonymous}";
+    std::string result(signature);
+    for (size_t found = result.find(CLANG_NAME); found != std::string::npos;
+         found = result.find(CLANG_NAME, found + GCC_NAME.size())) {
+        result.replace(found, CLANG_NAME.size(), GCC_NAME);
+    }
+    return result;
+}
+
+} // namespace
 
 std::u16string functionNameFromSignature(std::string_view prettyFunction) {
-    const size_t end = parameterListStart(prettyFunction);
-    const size_t start = qualifiedNameStart(prettyFunction, end);
-    std::string name(withoutTemplateArguments(prettyFunction.substr(start, end - start)));
+    const std::string signature = withGccAnonymousNamespaces(prettyFunction);
+    const size_t end = parameterListStart(signature);
+    const size_t start = qualifiedNameStart(signature, end);
+    std::string name(withoutTemplateArguments(std::string_view(signature).substr(start, end - start)));
     if (name.rfind("platform::", 0) == 0) {
         name.erase(0, 10);
     }

@@ -6,6 +6,7 @@
 #include "io/FileUtils.h"
 
 #include <ryx/platform/Clock.h>
+#include <ryx/platform/CrashHandler.h>
 #include <ryx/platform/System.h>
 
 #include <cmath>
@@ -28,12 +29,18 @@ Logger::Logger(const std::u16string& fileName) : fileName(fileName) {
             static const uint8_t byteOrderMark[] = {0xEF, 0xBB, 0xBF};
             stream->write(byteOrderMark, 3);
             pStream = std::move(stream);
+            // A crash copies this file to the crash log.
+            platform::setCrashLogSource(wideToUtf8(fileName));
         }
     }
     writeHeader();
 }
 
-Logger::~Logger() = default;
+Logger::~Logger() {
+    if (!fileName.empty()) {
+        platform::setCrashLogSource("");
+    }
+}
 
 void Logger::writeHeader() {
     write(u"Application: %s", getVersionString());

@@ -40,7 +40,9 @@ std::u16string getUserConfigPath() { return getGameUserFolder() + getUserConfigF
 
 std::u16string getStaticConfigPath() { return getGameProgramFolder() + getStaticConfigFileName(); }
 
-Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
+// A fatal error that a test's sink turns into an exception leaves no engine behind: `ryx` goes back to
+// null when the construction is abandoned.
+Ryx::Ryx(platform::Window* hWindowHandle) try : hWindowHandle(hWindowHandle) {
     ryx = this;
     seedRandomGenerator(platform::timeGetTime() / 1000);
     startLog(getGameUserFolder() + getGameShortName() + u".log", u"Ryx engine");
@@ -66,6 +68,9 @@ Ryx::Ryx(platform::Window* hWindowHandle) : hWindowHandle(hWindowHandle) {
     }
     timer.start(0.001);
     RYX_LOG(u"Started.");
+} catch (...) {
+    ryx = nullptr;
+    throw;
 }
 
 Ryx::Ryx(const HeadlessStartup& startup) {
@@ -103,7 +108,7 @@ void Ryx::readUserConfig() {
     pFileManager->bDiskOnly = false;
     pLogger->write(u"HQ2X: %d", hq2x);
     pFileManager->bDiskOnly = true;
-    pConfig = std::make_unique<MemoryIniFile>(getUserConfigPath());
+    pConfig = MemoryIniFile::loadUserFile(getUserConfigPath());
     pFileManager->bDiskOnly = false;
 }
 

@@ -47,7 +47,11 @@ double TimeKeeper::counterElapsed() const {
     return static_cast<double>(platform::queryPerformanceCounter() - startCount) * secondsPerTick;
 }
 
-double TimeKeeper::absoluteElapsed() const { return platform::timeGetTime() / 1000.0 - absoluteTimeOrigin; }
+// The millisecond clock wraps every 49.7 days: the difference is taken in unsigned 32-bit arithmetic.
+double TimeKeeper::absoluteElapsed() const {
+    const auto originMilliseconds = static_cast<uint32_t>(std::llround(absoluteTimeOrigin * 1000));
+    return static_cast<uint32_t>(platform::timeGetTime() - originMilliseconds) / 1000.0;
+}
 
 double TimeKeeper::getPhysicalTime() {
     double elapsed;

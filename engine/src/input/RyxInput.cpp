@@ -230,7 +230,8 @@ void RyxInput::updateKeyRepeatTimer() {
     if (repeatTimer <= 0) {
         repeatTimer = repeatRate;
     }
-    repeatTimer -= frameStep();
+    // Engine time, as the contexts see it: slow motion and fast forward stretch the repeat too.
+    repeatTimer -= ryx->getFrameDelta();
 }
 
 void RyxInput::updateMouseButtons() {

@@ -1,5 +1,6 @@
 #include "io/FileUtils.h"
 
+#include "core/Logger.h"
 #include "io/FileStream.h"
 #include "util/StringUtils.h"
 
@@ -22,25 +23,27 @@ void copyFile(const std::u16string& source, const std::u16string& target) {
 }
 
 bool writeFileAtomically(const std::u16string& path, const void* data, size_t size) {
-    if (path.empty() || size > INT32_MAX) {
-        return false;
+    return !path.empty() && platform::writeFileAtomically(wideToUtf8(path), data, size);
+}
+
+std::optional<std::vector<uint8_t>> readUserFile(const std::u16string& path, size_t maxBytes) {
+    std::vector<uint8_t> content;
+    switch (platform::readRegularFile(wideToUtf8(path), maxBytes, content)) {
+    case platform::FileReadStatus::Read:
+        return content;
+    case platform::FileReadStatus::Missing:
+        return std::nullopt;
+    case platform::FileReadStatus::NotRegular:
+        RYX_LOG(u"'%s' is not a regular file; ignored.", path);
+        return std::nullopt;
+    case platform::FileReadStatus::TooLarge:
+        RYX_LOG(u"'%s' is larger than %lu bytes; ignored.", path, static_cast<unsigned long>(maxBytes));
+        return std::nullopt;
+    case platform::FileReadStatus::Failed:
+        break;
     }
-    const std::u16string temporary = path + u".tmp";
-    bool written;
-    {
-        FileStream stream(STREAM_WRITE, temporary);
-        if (!stream.bOpen) {
-            return false;
-        }
-        stream.write(data, static_cast<int32_t>(size));
-        written = stream.flush();
-    }
-    const std::string temporaryName = wideToUtf8(temporary);
-    if (written && platform::syncFile(temporaryName) && platform::replaceFile(temporaryName, wideToUtf8(path))) {
-        return true;
-    }
-    platform::removeFile(temporaryName);
-    return false;
+    RYX_LOG(u"'%s' could not be read; ignored.", path);
+    return std::nullopt;
 }
 
 std::u16string getCurrentFolder() {
@@ -66,16 +69,26 @@ void setProgramFolderForTests(const std::u16string& folder) { programFolderForTe
 
 std::u16string getCommonDataFolder() { return utf8ToWide(platform::getUserDataBase()); }
 
+namespace {
+const char16_t* const DATA_FOLDER_LEVELS = u"/Norwick/FVL/1.11";
+} // namespace
+
 std::u16string getUserDataFolder() {
-    std::u16string folder = getCommonDataFolder();
-    for (const char16_t* level : {u"/Norwick", u"/FVL", u"/1.11"}) {
-        folder += level;
-        createSharedFolder(folder);
-    }
+    const std::u16string folder = getCommonDataFolder() + DATA_FOLDER_LEVELS;
+    platform::createFolders(wideToUtf8(folder));
     return folder + u"/";
 }
 
-void createSharedFolder(const std::u16string& path) { platform::createFolder(wideToUtf8(path)); }
+bool openUserDataFolder(std::u16string& failure) {
+    const std::string folder = wideToUtf8(getCommonDataFolder() + DATA_FOLDER_LEVELS);
+    std::string reason;
+    if (!platform::createFolders(folder, &reason)) {
+        failure = utf8ToWide(reason);
+        return false;
+    }
+    platform::removeStaleTemporaryFiles(folder);
+    return true;
+}
 
 uint32_t getMachineId() { return platform::getMachineId(); }
 

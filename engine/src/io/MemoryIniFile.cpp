@@ -27,6 +27,16 @@ MemoryIniFile::MemoryIniFile(const ByteBuffer& text) {
     parse(text);
 }
 
+std::unique_ptr<MemoryIniFile> MemoryIniFile::loadUserFile(const std::u16string& fileName) {
+    ByteBuffer text;
+    if (const std::optional<std::vector<uint8_t>> content = readUserFile(fileName)) {
+        text.append(content->data(), static_cast<int32_t>(content->size()));
+    }
+    auto ini = std::make_unique<MemoryIniFile>(text);
+    ini->fileName = fileName;
+    return ini;
+}
+
 void MemoryIniFile::parse(const ByteBuffer& text) {
     std::u16string currentSection;
     for (std::u16string line : splitLines(decodeText(text))) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ class MemoryIniFile {
     // Parses text; the file name stays empty.
     explicit MemoryIniFile(const ByteBuffer& text);
     virtual ~MemoryIniFile() = default;
+
+    // Reads a file the user can change straight from the disk (readUserFile): a missing, odd or
+    // oversized file gives an empty one, so every setting takes its default. Saved under that name.
+    static std::unique_ptr<MemoryIniFile> loadUserFile(const std::u16string& fileName);
 
     bool hasKey(const std::u16string& section, const std::u16string& key);
     // A missing key is fatal in every getter.

@@ -2,13 +2,13 @@
 
 #include "core/GameInfo.h"
 #include "core/Logger.h"
-#include "io/FileStream.h"
 #include "io/FileUtils.h"
 #include "io/LittleEndian.h"
 #include "util/FixedUtf8String.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -102,19 +102,12 @@ bool SignedDataFile::writeToFile(const std::u16string& path) const {
 }
 
 bool SignedDataFile::readFromFile(uint32_t key, const std::u16string& path, uint32_t expectedSize) {
-    FileStream stream(STREAM_READ, path);
-    if (!stream.bOpen) {
+    const std::optional<std::vector<uint8_t>> data =
+        readUserFile(path, std::min(maxImageSize(expectedSize), MAX_USER_FILE_BYTES));
+    if (!data) {
         return false;
     }
-    if (stream.size < 0 || size_t(stream.size) > maxImageSize(expectedSize)) {
-        RYX_LOG(u"'%s' is too long for its record; ignored.", path);
-        return false;
-    }
-    std::vector<uint8_t> data(size_t(stream.size));
-    if (stream.read(data.data(), stream.size) != stream.size) {
-        return false;
-    }
-    if (unpack(data.data(), data.size(), key, expectedSize)) {
+    if (unpack(data->data(), data->size(), key, expectedSize)) {
         return true;
     }
     RYX_LOG(u"'%s' failed its integrity or size check; ignored.", path);

@@ -5,11 +5,21 @@
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
 #include "net/RyxNetwork.h"
+#include "render/RectF.h"
+#include "render/Vertex.h"
+#include "render/VertexBuffer.h"
+#include "text/FontQuad.h"
+#include "text/TextFlags.h"
 #include "util/Random.h"
+#include "util/StringUtils.h"
+
+#include <algorithm>
 
 namespace {
 
-double now() { return ryx->pTimeKeeper->getTime(); }
+double now() {
+    return ryx->pTimeKeeper->getTime();
+}
 
 // A failed socket set-up step: the call's text and the Winsock error's name.
 [[noreturn]] void failSetUp(const char* statement, int code) {
@@ -17,7 +27,7 @@ double now() { return ryx->pTimeKeeper->getTime(); }
                           __FILE__, __LINE__);
 }
 
-}  // namespace
+} // namespace
 
 NetConnection::NetConnection(const NetAddress& address)
     : address(address),
@@ -167,4 +177,48 @@ NetStats* NetConnection::getCurrentStats() {
         delete oldest;
     }
     return added;
+}
+
+std::vector<V3> NetConnection::statsGraphPoints(int32_t NetStats::*counter, const RectF& rect,
+                                                float& largest) const {
+    largest = MIN_GRAPH_VALUE;
+    std::vector<float> values;
+    for (const BasicLink* node = statsHistory.firstChild; node; node = node->next) {
+        values.push_back(static_cast<float>(static_cast<const NetStats*>(node)->*counter));
+        largest = std::max(largest, values.back());
+    }
+    std::vector<V3> points;
+    if (values.size() < 2) {
+        return points;
+    }
+    const float scale = largest * GRAPH_HEADROOM;
+    const auto last = static_cast<float>(values.size() - 1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        points.emplace_back(rect.left + (rect.right - rect.left) * static_cast<float>(i) / last,
+                            rect.bottom + (rect.top - rect.bottom) * values[i] / scale, 0.0f);
+    }
+    return points;
+}
+
+void NetConnection::renderStats(FontQuad* font, int32_t NetStats::*counter, const RectF& rect,
+                                const std::u16string& title) {
+    float largest = 0;
+    const std::vector<V3> points = statsGraphPoints(counter, rect, largest);
+    if (points.empty()) {
+        return;
+    }
+    rect.drawRectOutline(GRAPH_COLOUR);
+    std::vector<Vertex> strip;
+    for (const V3& point : points) {
+        strip.push_back({point.x, point.y, point.z, GRAPH_COLOUR, 0.0f, 0.0f});
+    }
+    VertexBuffer::drawUntexturedOnce(strip, PRIMITIVE_LINESTRIP);
+    // The newest finished record is the one before the current second's.
+    const auto* finished = static_cast<const NetStats*>(statsHistory.lastChild->prev);
+    const V3& finishedPoint = points[points.size() - 2];
+    font->drawText(finishedPoint.x, finishedPoint.y, finishedPoint.z, GRAPH_LABEL_COLOUR,
+                   TextFlags::RIGHT | TextFlags::BOTTOM, formatString(u"%d", finished->*counter));
+    font->drawText(rect.left, rect.top, 0, GRAPH_LABEL_COLOUR, TOP_LEFT_LABEL_FLAGS,
+                   formatString(u"%d", static_cast<int32_t>(largest)));
+    font->drawText(rect.left, rect.bottom, 0, GRAPH_LABEL_COLOUR, TITLE_LABEL_FLAGS, title);
 }

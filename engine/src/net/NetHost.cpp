@@ -1,11 +1,13 @@
 #include "net/NetHost.h"
 
+#include "core/Console.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
 #include "net/NetConnection.h"
 #include "net/Node.h"
+#include "text/TextMarkup.h"
 #include "util/Random.h"
 #include "util/StringUtils.h"
 
@@ -18,7 +20,9 @@ constexpr int OUT_OF_BAND_CAPACITY = 2 * Packet::BUFFERSIZE;
 
 const char16_t* const SPECIAL_FUNCTION = u"NetHost::serviceInPacketSpecial";
 
-double now() { return ryx->pTimeKeeper->getTime(); }
+double now() {
+    return ryx->pTimeKeeper->getTime();
+}
 
 // The handshake texts of the current language; the built-in English ones without text tables.
 std::u16string handshakeText(int id) {
@@ -52,7 +56,7 @@ void writeOutOfBandHeader(Packet& datagram, uint32_t command) {
     datagram.doDWORD(command);
 }
 
-}  // namespace
+} // namespace
 
 NetHost::NetHost(int hostKind, bool bServer, std::u16string gameId, double version, std::u16string playerName)
     : hostKind(hostKind), bServer(bServer), gameId(std::move(gameId)), version(version),
@@ -349,7 +353,8 @@ void NetHost::takeAccept(Packet& datagram) {
     uint32_t ownId = 0;
     datagram.doDWORD(serverId);
     datagram.doDWORD(ownId);
-    if (datagram.isCorrupt()) {
+    // The marker opens out-of-band datagrams and is never a sender id.
+    if (datagram.isCorrupt() || serverId == OUT_OF_BAND_MARKER || ownId == OUT_OF_BAND_MARKER) {
         return;
     }
     if (minimumVersion() > serverVersion + VERSION_TOLERANCE) {
@@ -382,14 +387,24 @@ bool NetHost::isCompatibleGame(const std::u16string& peerGameId) const {
     return peerGameId.find(u"FVL") != std::u16string::npos && bPeerDemo == bOwnDemo;
 }
 
-double NetHost::minimumVersion() { return parseDouble(MIN_VERSION_TEXT); }
-
-void NetHost::report(const std::u16string& message) const {
-    RYX_LOG_AS(SPECIAL_FUNCTION, u"%s %s |   %s", bServer ? u"S      " : u"     C ", SPECIAL_FUNCTION,
-               message);
+double NetHost::minimumVersion() {
+    return parseDouble(MIN_VERSION_TEXT);
 }
 
-void NetHost::sendOutOfBand(Packet& datagram, const NetAddress& to) { connection->sendRaw(datagram, to); }
+// On the console when there is one (it logs the line too), else in the log.
+void NetHost::report(const std::u16string& message) const {
+    const std::u16string line =
+        formatString(u"%s %s |   %s", bServer ? u"S      " : u"     C ", SPECIAL_FUNCTION, message);
+    if (ryx && ryx->pConsole) {
+        ryx->pConsole->printLine(line);
+    } else {
+        RYX_LOG_AS(SPECIAL_FUNCTION, u"%s", line);
+    }
+}
+
+void NetHost::sendOutOfBand(Packet& datagram, const NetAddress& to) {
+    connection->sendRaw(datagram, to);
+}
 
 void NetHost::sendAccept(Node* peer) {
     Packet datagram(Packet::NETWORK, OUT_OF_BAND_CAPACITY);
@@ -421,6 +436,8 @@ void NetHost::sendDisconnect(Node* peer) {
 
 Node* NetHost::addNode(Packet& datagram, std::u16string name) {
     flush();
+    // A peer's name is outside text: it carries no colour markup into our texts.
+    name = TextMarkup::withoutSeparators(name);
     auto* peer = static_cast<Node*>(nodes.addChild(new Node));
     peer->address = datagram.peerAddress;
     if (bServer) {
@@ -438,9 +455,13 @@ std::u16string NetHost::uniqueName(const std::u16string& name) const {
     return candidate;
 }
 
-int NetHost::peerCount() const { return hostKind == HOST_KIND_SINGLE_PEER ? 1 : nodes.countChildren(); }
+int NetHost::peerCount() const {
+    return hostKind == HOST_KIND_SINGLE_PEER ? 1 : nodes.countChildren();
+}
 
-bool NetHost::isFull() const { return peerCount() >= maxPlayers; }
+bool NetHost::isFull() const {
+    return peerCount() >= maxPlayers;
+}
 
 Node* NetHost::findNode(int32_t id, const NetAddress* address) const {
     for (BasicLink* node = nodes.firstChild; node; node = node->next) {

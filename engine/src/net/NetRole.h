@@ -2,15 +2,19 @@
 #include "net/NetHost.h"
 #include "net/Packet.h"
 #include "net/ReplicationRole.h"
+#include "text/PlacedText.h"
 #include "util/MersenneTwister.h"
+#include "util/V3.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class DemoPlayback;
+class FontQuad;
 class DemoRecorder;
 class RootObject;
 class RuntimeClass;
@@ -27,7 +31,7 @@ enum class PacketCommand : uint8_t { SPAWNOBJ = 0, SPAWNNAMED = 1, COPYOBJ = 2, 
 // log line. The same faults in the program's own level packets are fatal. The server owns the tree: a
 // spawn or copy record from a peer drops the rest of the message too.
 class NetRole : public NetHost, public ReplicationRole {
-public:
+  public:
     // Remote-call classes are counted per class index; the registry must hold fewer classes.
     static constexpr int RPCCOUNT = 1536;
     static constexpr int FRAME_STATISTICS = 7;
@@ -35,6 +39,11 @@ public:
     static constexpr int MAX_INTERVALS_BEHIND = 100;
     static constexpr int32_t ROOT_UID = 1;
     static constexpr int COMMAND_BITS = 2;
+    // The engine's debugLevel bit that shows the overlay.
+    static constexpr int DEBUG_LEVEL_OVERLAY = 0x200;
+    static constexpr float OVERLAY_TEXT_OFFSET = 150.0f;
+    static constexpr float OVERLAY_GROUP_STEP = 20.0f;
+    static constexpr float OVERLAY_LINE_STEP = 10.0f;
 
     NetRole(int hostKind, bool bServer, std::u16string gameId, double version, std::u16string playerName,
             double networkTickInterval);
@@ -74,6 +83,11 @@ public:
     void flush() override;
     // Performs one command.
     virtual void processCommand(Packet& packet, int command);
+    // With the overlay's debugLevel bit: the role's statistics as text lines from the position down and
+    // three graphs of the connection's traffic near the bottom of the view.
+    virtual void drawDebugOverlay(V3 position, FontQuad* font);
+    // The overlay's text lines, each with its place.
+    std::vector<PlacedText> debugOverlayLines(V3 position);
 
     RootObject* root = nullptr;
     // MT19937 state, seeded by a received RootObject::seedRandom call.
@@ -98,7 +112,7 @@ public:
     std::array<int32_t, RPCCOUNT> rpcCountNow{};
     std::array<int32_t, RPCCOUNT> rpcCountLast{};
 
-private:
+  private:
     void writeCommand(Packet& packet, PacketCommand command);
     void advanceClock();
     // The network tick's intake: one due demo record, or what the host received.

@@ -326,7 +326,8 @@ void Packet::doBits(uint8_t& byte, int count) {
 }
 
 void Packet::doBool(bool& value) {
-    uint8_t byte = value ? 1 : 0;
+    // Reading fills value: what it holds before may be no valid bool at all.
+    uint8_t byte = bWriting && value ? 1 : 0;
     doBit(byte, 0);
     value = byte & 1;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 RuntimeClass RyxGraphics::classRecord(u"RyxGraphics", &RyxGraphics::classRecord, nullptr);
 
@@ -112,8 +113,9 @@ const char16_t* fullScreenText(bool bFullScreen) {
 
 // The user may have written anything: a value that is not a finite number falls back to the default.
 float floatSetting(MemoryIniFile& config, const std::u16string& key, float defaultValue) {
+    // A finite double beyond the float range would become infinity (or worse) when converted.
     const double value = config.doubleSetting(SECTION, key, defaultValue);
-    if (std::isfinite(value)) {
+    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) {
         return static_cast<float>(value);
     }
     RYX_LOG_AS(CONSTRUCTOR, u"Invalid value of '%s', using %f.", key, defaultValue);

@@ -122,6 +122,26 @@ FontCacheEntry* FontCache::addTextFromGDI(const UColor* pixels, const std::u16st
     return first;
 }
 
+FontCacheEntry* FontCache::addTextFromFontQuad(FontQuad* font, const std::u16string& text) {
+    FontCacheEntry* first = nullptr;
+    FontCacheEntry* previous = nullptr;
+    std::u16string_view remaining = text;
+    while (!remaining.empty()) {
+        FontCacheEntry* entry = getFreeEntry();
+        if (previous) {
+            previous->pNext = entry;
+            entry->bPrimaryLine = false;
+        } else {
+            first = entry;
+            entry->text = text;
+        }
+        const int32_t numCharsBlitted = entry->fillCacheFromFontQuad(font, remaining);
+        remaining.remove_prefix(static_cast<size_t>(numCharsBlitted));
+        previous = entry;
+    }
+    return first;
+}
+
 void FontCache::onRYXmodeChange(int oldMode, int newMode) {
     if (oldMode == MODE_PAUSED && newMode == MODE_FROZEN) {
         clear();

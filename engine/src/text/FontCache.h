@@ -6,6 +6,7 @@
 #include <string>
 
 class FontCacheEntry;
+class FontQuad;
 
 // Whole texts kept as images in rows of textures, so a text draws as one quad per row. Rows not drawn
 // for cacheTTLframes frames are reused; the textures go when the device is lost.
@@ -26,6 +27,8 @@ class FontCache : public RyxBase {
     // Stores a white-on-black rendering of the text (width by height pixels) in chained rows; the first.
     FontCacheEntry* addTextFromGDI(const UColor* pixels, const std::u16string& text, int32_t width,
                                    int32_t height);
+    // Stores the text copied glyph by glyph from the bitmap font's pages in chained rows; the first.
+    FontCacheEntry* addTextFromFontQuad(FontQuad* font, const std::u16string& text);
 
     void onRYXmodeChange(int oldMode, int newMode) override;
     void onPurge() override;

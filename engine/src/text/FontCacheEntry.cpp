@@ -6,6 +6,11 @@
 #include "render/Quad.h"
 #include "render/Renderable.h"
 #include "render/Texture.h"
+#include "text/FontCache.h"
+#include "text/FontGlyph.h"
+#include "text/FontQuad.h"
+
+#include <algorithm>
 
 namespace {
 // Keypad code of the upper-left corner.
@@ -80,4 +85,35 @@ void FontCacheEntry::draw(Renderable* textItem) {
     row.setMatrixB(&textItem->xform);
     row.render();
     lastUsedFrame = ryx->frameCounter;
+}
+
+int32_t FontCacheEntry::fillCacheFromFontQuad(FontQuad* font, std::u16string_view text) {
+    lastUsedFrame = ryx->frameCounter;
+    const int32_t graphicsScale = FontCache::graphicsScale();
+    int32_t x = cacheBounds.left + margin;
+    const int32_t limit = cacheBounds.right - margin;
+    MemoryImageFile* pDestMIF = pQuad->pTexture->getSavedSourceData();
+    RYX_ASSERT(pDestMIF != NULL);
+    pDestMIF->clear(&cacheBounds, font->bWhiteCacheBackground);
+    int32_t numCharsBlitted = 0;
+    for (const char16_t c : text) {
+        const FontGlyph& glyph = font->getGlyph(c);
+        const int32_t step =
+            std::max(0, graphicsScale * font->glyphWidth(glyph) + graphicsScale * glyph.spacing);
+        if (x + step >= limit) {
+            break;
+        }
+        if (const Quad* glyphQuad = glyph.pBaseQuad) {
+            const PixelPoint dest{x, cacheBounds.top};
+            pDestMIF->blit(glyphQuad->pTexture->getSavedSourceData(), &glyphQuad->sourceRect, &dest);
+        }
+        x += step;
+        ++numCharsBlitted;
+    }
+    RYX_ASSERT(numCharsBlitted > 0);
+    const int32_t quadLeft = cacheBounds.left + margin;
+    pQuad->setSourceRect(quadLeft, cacheBounds.top, cacheBounds.top + graphicsScale * font->fontHeightRaw, x);
+    pQuad->setAnchor(ANCHOR_UPPER_LEFT);
+    pQuad->pTexture->copyImageData(pDestMIF, &cacheBounds, nullptr);
+    return numCharsBlitted;
 }

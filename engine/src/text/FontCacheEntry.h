@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+class FontQuad;
 class Quad;
 class Renderable;
 class Texture;
@@ -24,6 +26,8 @@ class FontCacheEntry : public RyxBase {
     // Takes a block of white-on-black pixels (srcWidth by srcHeight) as the row's coverage.
     void fillCacheFromGDI(const UColor* pixels, int32_t srcWidth, int32_t srcHeight,
                           const PixelRect& sourceRect);
+    // Copies as many of the text's characters as fit in the row from the font's glyph pages; their count.
+    int32_t fillCacheFromFontQuad(FontQuad* font, std::u16string_view text);
     // Frees the row and the rows chained to it.
     void reset();
     // Draws the row's quad in the text item's transform and colour.

@@ -2,7 +2,12 @@
 
 // What the engine reads of the game's text tables: texts by string id and the reading order.
 class TextTable {
-public:
+  public:
+    // The string ids the engine reads.
+    static constexpr int LANGUAGECODEPAGE = 3;
+    static constexpr int LANGUAGEREADINGORDER = 4;
+    static constexpr int LANGUAGECOMPOSITECHARS = 5;
+
     virtual ~TextTable() = default;
     // The text of the id in the current language; never null.
     virtual const char16_t* getText(int id) const = 0;

@@ -69,6 +69,7 @@ TEST(ErrorManagerDeathTest, FatalErrorExitsWithMinusOneAndWritesCrashLog) {
 TEST(ErrorManagerDeathTest, CrashLogEndsWithForcedExit) {
     setenv("FROSTVALE_NONINTERACTIVE_ERRORS", "1", 1);
     ScopedDataHome home;
+    const SharedWithDeathTests shared(home.folder);
     const std::string logPath = home.folder.file("run.log");
     EXPECT_EXIT(
         {

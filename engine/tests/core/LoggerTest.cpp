@@ -3,8 +3,13 @@
 #include "support/TestSupport.h"
 
 #include <ryx/platform/Clock.h>
+#include <ryx/platform/CrashHandler.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +75,23 @@ TEST_F(LoggerTest, CopyToCrashLogClosesTheLog) {
     logger.write(u"not written");
     EXPECT_EQ(readWholeFile(path), log);
     EXPECT_EQ(readWholeFile(home.dataFolder() + "crash.FVL.log"), log);
+}
+
+TEST_F(LoggerTest, ACrashCopiesTheOpenLog) {
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::installCrashHandler(home.folder.path, "crash.FVL.mdmp", "crash.FVL.log");
+        Logger logger(home.folder.wideFile("test.log"));
+        logger.write(u"last line before the crash");
+        platform::raiseCrash();
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const std::string copy = readWholeFile(home.folder.file("crash.FVL.log"));
+    EXPECT_NE(copy.find("\tlast line before the crash\r\n"), std::string::npos) << copy;
+    EXPECT_EQ(copy, readWholeFile(home.folder.file("test.log")));
 }
 
 TEST_F(LoggerTest, UnwritableFolderRunsWithoutLog) {

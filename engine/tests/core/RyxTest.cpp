@@ -98,6 +98,7 @@ TEST_F(EngineStartTest, MissingStaticKeyIsFatalAfterTheOthers) {
                       "[Graphics]\r\nditherDepth=16\r\nhq2x=1\r\n");
     const std::u16string text = fatalTextOf([this] { Ryx engine(window.get()); });
     EXPECT_EQ(text.rfind(u"Error: Key 'languageMask' could not be found in section 'Language'.", 0), 0u);
+    EXPECT_EQ(ryx, nullptr) << "no engine is left behind";
 }
 
 TEST_F(EngineStartTest, MissingStaticFileIsFatal) {

@@ -55,6 +55,17 @@ TEST_F(TimeKeeperTest, SmallDriftIsLeftAlone) {
     EXPECT_NEAR(keeper.getPhysicalTime(), 7.07, 1e-9);
 }
 
+TEST_F(TimeKeeperTest, MillisecondClockWrappingDuringCalibrationKeepsTimeRunning) {
+    milliseconds = UINT32_MAX - 1999;
+    TimeKeeper keeper;
+    advance(6.0);
+    EXPECT_NEAR(keeper.getPhysicalTime(), 6.0, 1e-9);
+    EXPECT_TRUE(keeper.bCalibrated);
+    EXPECT_EQ(keeper.secondsPerTick, 1.0 / COUNTER_FREQUENCY);
+    advance(1.0);
+    EXPECT_NEAR(keeper.getPhysicalTime(), 7.0, 1e-6);
+}
+
 TEST_F(TimeKeeperTest, PausedStretchIsDiscarded) {
     HeadlessRyx engine;
     TimeKeeper& keeper = *engine->pTimeKeeper;

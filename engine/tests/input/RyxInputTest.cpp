@@ -122,6 +122,23 @@ TEST_F(InputTest, HeldKeyRepeatsAfterTheDelayAtTheRate) {
     EXPECT_EQ(reports, (std::vector<int>{0, 0, 0}));
 }
 
+// F11 runs the engine five times faster: each 1/16 s frame counts 5/16 s, more than the delay.
+TEST_F(InputTest, KeyRepeatFollowsTheFastForwardedFrameTime) {
+    startInput("[RyxInput]\r\nrepeatDelay=0.25\r\nrepeatRate=0.125\r\n");
+    (*engine)->bDebugLocked = false;
+    frame();
+    injectKeyboardKey(platform::DIK_F11, true);
+    frame();
+    EXPECT_EQ(input().getKeyPressed(), platform::DIK_F11);
+    injectKeyboardKey(platform::DIK_DOWN, true);
+    std::vector<int> reports;
+    for (int i = 0; i < 4; ++i) {
+        frame();
+        reports.push_back(input().getKeyPressed());
+    }
+    EXPECT_EQ(reports, (std::vector<int>{208, 208, 208, 208}));
+}
+
 TEST_F(InputTest, EveryNamedKeyExceptForeignLayoutsComesFromAnSdlKey) {
     std::set<uint8_t> produced;
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {

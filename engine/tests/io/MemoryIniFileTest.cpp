@@ -2,15 +2,24 @@
 #include "core/HeadlessRyx.h"
 #include "io/ByteBuffer.h"
 #include "io/FileManager.h"
+#include "io/FileUtils.h"
 #include "io/MemoryIniFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
+
+// Every byte of a literal that holds zero bytes, without its terminating zero.
+template <size_t N> std::string literalBytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
 
 class MemoryIniFileTest : public ::testing::Test {
   protected:
@@ -53,7 +62,7 @@ TEST_F(MemoryIniFileTest, ReadsSectionsAndKeysByTheLineRules) {
          u"upper section"},
         {"last line without line end", "[S]\nk=v", u"S", u"k", u"v"},
         {"UTF-8 mark and text", "\xEF\xBB\xBF[S]\nname=\xC3\xA9t\xC3\xA9\n", u"S", u"name", u"\u00E9t\u00E9"},
-        {"UTF-16 little-endian with its mark", std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0\xE9\0\n\0", 20), u"S",
+        {"UTF-16 little-endian with its mark", literalBytes("\xFF\xFE[\0S\0]\0\n\0k\0=\0\xE9\0\n\0"), u"S",
          u"k", u"\u00E9"},
     };
     for (const ReadCase& c : cases) {
@@ -144,7 +153,7 @@ TEST_F(MemoryIniFileTest, SavesUtf8WithMarkAndCrLfIncludingSectionsCreatedByLook
 
 TEST_F(MemoryIniFileTest, FileRoundTripsThroughSaveAndLoad) {
     const std::u16string path = home.folder.wideFile("user.ini");
-    writeWholeFile(home.folder.file("user.ini"), std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0", 20));
+    writeWholeFile(home.folder.file("user.ini"), literalBytes("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0"));
     {
         MemoryIniFile ini(path);
         EXPECT_EQ(ini.fileName, path);
@@ -165,17 +174,51 @@ TEST_F(MemoryIniFileTest, MissingFileGivesAnEmptyFileSilently) {
     EXPECT_EQ(logText(), before);
 }
 
+// A user file that is odd or damaged is ignored with a log line, and every setting takes its default.
+TEST_F(MemoryIniFileTest, AUserFileThatIsNoReadableRegularFileGivesTheDefaults) {
+    const std::string path = home.folder.file("FVL.cfg");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* logged;
+    } cases[] = {
+        {"missing", [] {}, nullptr},
+        {"folder", [&] { std::filesystem::create_directory(path); }, "is not a regular file; ignored."},
+        {"pipe without a writer", [&] { mkfifo(path.c_str(), 0600); }, "is not a regular file; ignored."},
+        {"over the limit",
+         [&] { writeWholeFile(path, "[Ryx]\ndebugLevel=3\n" + std::string(MAX_USER_FILE_BYTES, ' ')); },
+         "is larger than 4194304 bytes; ignored."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(path);
+        c.make();
+        const std::unique_ptr<MemoryIniFile> ini = MemoryIniFile::loadUserFile(utf8ToWide(path));
+        EXPECT_EQ(ini->fileName, utf8ToWide(path));
+        EXPECT_EQ(ini->intSetting(u"Ryx", u"debugLevel", 0), 0);
+        if (c.logged) {
+            EXPECT_NE(logText().find("readUserFile(): '" + path + "' " + c.logged), std::string::npos);
+        }
+    }
+    std::filesystem::remove_all(path);
+    writeWholeFile(path, "[Ryx]\ndebugLevel=3\n" + std::string(MAX_USER_FILE_BYTES - 20, ' '));
+    EXPECT_EQ(MemoryIniFile::loadUserFile(utf8ToWide(path))->getInt(u"Ryx", u"debugLevel"), 3);
+}
+
 TEST_F(MemoryIniFileTest, FailedSaveKeepsThePreviousFileAndIsLogged) {
+    constexpr size_t LARGER_THAN_THE_DISK = 64 * 1024;
     const std::u16string path = home.folder.wideFile("user.ini");
     MemoryIniFile ini(path);
     ini.setString(u"S", u"k", u"first");
     ASSERT_TRUE(ini.save());
     const std::string saved = readWholeFile(home.folder.file("user.ini"));
 
-    // A folder in the temporary file's place makes the write fail.
-    std::filesystem::create_directory(home.folder.file("user.ini.tmp"));
-    ini.setString(u"S", u"k", u"second");
-    EXPECT_FALSE(ini.save());
+    // A disk that fills up in the middle of the new file.
+    ini.setString(u"S", u"k", std::u16string(LARGER_THAN_THE_DISK, u'x'));
+    {
+        const ScopedFileSizeLimit fullDisk(LARGER_THAN_THE_DISK / 2);
+        EXPECT_FALSE(ini.save());
+    }
     EXPECT_EQ(readWholeFile(home.folder.file("user.ini")), saved);
     EXPECT_NE(logText().find("MemoryIniFile::save(): Could not save '" + home.folder.file("user.ini") + "'"),
               std::string::npos);

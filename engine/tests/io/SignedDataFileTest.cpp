@@ -1,6 +1,7 @@
 #include "core/HeadlessRyx.h"
 #include "io/FileUtils.h"
 #include "io/SignedDataFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -201,7 +204,8 @@ TEST_F(SignedDataFileTest, FileLongerThanAnyImageOfTheRecordIsNotRead) {
     EXPECT_TRUE(loadFileBytes(signedImage(key, payload)));
     payload.push_back(0);
     EXPECT_FALSE(loadFileBytes(signedImage(key, payload)));
-    EXPECT_NE(logText().find("SignedDataFile::readFromFile(): "), std::string::npos);
+    EXPECT_NE(logText().find("readUserFile(): '" + pathOf("/profiles.dat") + "' is larger than"),
+              std::string::npos);
 }
 
 TEST_F(SignedDataFileTest, SizeZeroWritesNothingAndLoadsAsSuccess) {
@@ -213,18 +217,50 @@ TEST_F(SignedDataFileTest, SizeZeroWritesNothingAndLoadsAsSuccess) {
 }
 
 TEST_F(SignedDataFileTest, FailedSaveKeepsThePreviousFileAndIsLogged) {
-    const Bytes first = sampleRecord(1);
-    ASSERT_TRUE(save(first));
-    // A folder in the temporary file's place makes the write fail.
-    std::filesystem::create_directory(pathOf("profiles.dat.tmp"));
-    EXPECT_FALSE(save(sampleRecord(2)));
-
-    Bytes target;
-    ASSERT_TRUE(load(target));
+    // Bytes that do not compress, so the file is larger than the disk below.
+    constexpr uint32_t LARGE_RECORD_SIZE = 64 * 1024;
+    Bytes first(LARGE_RECORD_SIZE);
+    uint32_t state = 1;
+    for (uint8_t& byte : first) {
+        state = state * 1664525u + 1013904223u;
+        byte = uint8_t(state >> 24);
+    }
+    ASSERT_TRUE(saveSignedDataFile(folder(), u"profiles.dat", u"1.11", first.data(), LARGE_RECORD_SIZE));
+    Bytes second = first;
+    second[0] ^= 0xFF;
+    {
+        const ScopedFileSizeLimit fullDisk(LARGE_RECORD_SIZE / 2);
+        EXPECT_FALSE(
+            saveSignedDataFile(folder(), u"profiles.dat", u"1.11", second.data(), LARGE_RECORD_SIZE));
+    }
+    Bytes target(LARGE_RECORD_SIZE);
+    ASSERT_TRUE(loadSignedDataFile(folder(), u"profiles.dat", u"1.11", target.data(), LARGE_RECORD_SIZE));
     EXPECT_EQ(target, first);
     EXPECT_NE(logText().find("SignedDataFile::writeToFile(): Could not write '" + home.folder.path +
                              "//profiles.dat'"),
               std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(home.folder.path)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+// A folder or a pipe in the file's place loads as a damaged file does: nothing, logged, no waiting.
+TEST_F(SignedDataFileTest, AFileThatIsNotRegularIsIgnored) {
+    const std::string path = pathOf("profiles.dat");
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_directory(path); },
+        [&] { mkfifo(path.c_str(), 0600); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(path);
+        make();
+        Bytes target;
+        EXPECT_FALSE(load(target));
+        EXPECT_EQ(target, Bytes(RECORD_SIZE, 0xEE));
+    }
+    EXPECT_NE(
+        logText().find("readUserFile(): '" + home.folder.path + "//profiles.dat' is not a regular file"),
+        std::string::npos);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+#include "core/Console.h"
 #include "core/ErrorManager.h"
 #include "net/NetTestSupport.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -178,6 +180,46 @@ TEST_F(HandshakeTest, AnAcceptedClientLearnsBothIds) {
     EXPECT_NE(logText().find("|   127.0.0.1:" + std::to_string(client.connection->address.port) +
                              " already exists"),
               std::string::npos);
+}
+
+TEST_F(HandshakeTest, HandshakeReportsGoToTheConsole) {
+    (*engine)->pConsole = std::make_unique<Console>();
+    connectPair(server, client);
+    const std::vector<std::u16string>& history = (*engine)->pConsole->history;
+    const auto printed = [&](std::u16string_view start) {
+        return std::any_of(history.begin(), history.end(),
+                           [&](const std::u16string& line) { return line.starts_with(start); });
+    };
+    for (const char16_t* line :
+         {u"S       NetHost::serviceInPacketSpecial |   New Connect attempt from 127.0.0.1:",
+          u"S       NetHost::serviceInPacketSpecial |   Accepting connection...",
+          u"S       NetHost::serviceInPacketSpecial |   Done.",
+          u"     C  NetHost::serviceInPacketSpecial |   Connection acccepted by 127.0.0.1:"}) {
+        EXPECT_TRUE(printed(line)) << wideToUtf8(line);
+    }
+    EXPECT_NE(logText().find("Console::print(): > S       NetHost::serviceInPacketSpecial |   Done."),
+              std::string::npos);
+}
+
+TEST_F(HandshakeTest, AClientRefusesAnAcceptCarryingTheMarkerAsAnId) {
+    const Bytes valid = SERVER_ID_BYTES;
+    const struct {
+        const char* name;
+        Bytes serverId;
+        Bytes ownId;
+    } cases[] = {
+        {"server id", MARKER, valid},
+        {"own id", valid, MARKER},
+    };
+    for (const auto& c : cases) {
+        RecordingHost fresh(false, newConnection(), 1);
+        const int32_t ownIdBefore = fresh.hostUID;
+        deliver(fresh, MARKER + Bytes{1, 0, 0, 0} + scrambled("FVL") + VERSION_1_11 + c.serverId + c.ownId,
+                server.connection->address);
+        EXPECT_EQ(fresh.nodes.countChildren(), 0) << c.name;
+        EXPECT_TRUE(fresh.connected.empty()) << c.name;
+        EXPECT_EQ(fresh.hostUID, ownIdBefore) << c.name;
+    }
 }
 
 TEST_F(HandshakeTest, NamesAreMadeUnique) {

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -149,6 +150,23 @@ TEST(Packet, FlagBitsShareOneByteAcrossOtherValues) {
     command = 0;
     commands.doBits(command, 2);
     EXPECT_EQ(command, 3);
+}
+
+// Reading never looks at the target's old content, which need not be a valid bool (UBSan checks).
+TEST(Packet, ReadingABoolIgnoresWhatTheTargetHeld) {
+    Packet packet(Packet::NETWORK, 16);
+    bool bTrue = true;
+    bool bFalse = false;
+    packet.doBool(bTrue);
+    packet.doBool(bFalse);
+    packet.rewindToRead();
+    for (const bool expected : {true, false}) {
+        bool target;
+        const uint8_t invalid = 0x7e;
+        std::memcpy(&target, &invalid, 1);
+        packet.doBool(target);
+        EXPECT_EQ(target, expected);
+    }
 }
 
 TEST(Packet, NinthBitOpensANewFlagByteAtTheCursor) {

@@ -70,6 +70,18 @@ TEST_F(AudioSystemTest, ReportsItsVersionAndTheDocumentedErrorNames) {
     }
 }
 
+// Half a millisecond of work for a block of 100 ms: a load of 0.5 %, smoothed to a tenth of it; none once
+// the device is gone.
+TEST_F(AudioSystemTest, TheLoadFigureEndsWithTheDevice) {
+    int64_t ticks = 0;
+    setCounterSource([&] { return ticks += 500; }, 1'000'000);
+    openSpeakers();
+    pull(RATE / 10);
+    EXPECT_NEAR(audioGetCPU(), 0.05f, 1e-6f);
+    ASSERT_TRUE(audioFree());
+    EXPECT_EQ(audioGetCPU(), 0.0f);
+}
+
 TEST_F(AudioSystemTest, ConfigurationKeepsTheKnownOptions) {
     EXPECT_TRUE(audioSetConfig(AUDIO_CONFIG_DEV_DEFAULT, 1));
     EXPECT_TRUE(audioSetConfig(AUDIO_CONFIG_UNICODE, 1));

@@ -21,7 +21,10 @@ class LockHoldingChild {
         child = fork();
         if (child == 0) {
             close(ready[0]);
-            const char answer = platform::acquireInstanceLock(path) ? 'y' : 'n';
+            const platform::InstanceLockState state = platform::acquireInstanceLock(path);
+            const char answer = state == platform::InstanceLockState::Held            ? 'y'
+                                : state == platform::InstanceLockState::HeldElsewhere ? 'n'
+                                                                                      : '?';
             (void)!write(ready[1], &answer, 1);
             pause();
             _exit(0);
@@ -76,8 +79,9 @@ TEST(PlatformInstanceLockTest, ASecondProcessFindsTheLockTakenUntilTheFirstEnds)
 TEST(PlatformInstanceLockTest, TheLockIsKeptAndNotInheritedByPrograms) {
     TemporaryFolder folder;
     const std::string path = folder.file("Frostvale.lock");
-    ASSERT_TRUE(platform::acquireInstanceLock(path));
-    EXPECT_TRUE(platform::acquireInstanceLock(path)) << "asking again keeps the lock";
+    ASSERT_EQ(platform::acquireInstanceLock(path), platform::InstanceLockState::Held);
+    EXPECT_EQ(platform::acquireInstanceLock(path), platform::InstanceLockState::Held)
+        << "asking again keeps the lock";
     const std::string flags = flagsOfDescriptorFor(path);
     ASSERT_FALSE(flags.empty());
     EXPECT_NE(std::stoul(flags, nullptr, 8) & O_CLOEXEC, 0u);
@@ -88,9 +92,10 @@ TEST(PlatformInstanceLockTest, TheLockIsKeptAndNotInheritedByPrograms) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
-TEST(PlatformInstanceLockTest, AnUnusableLockFileDoesNotStopTheProgram) {
+TEST(PlatformInstanceLockTest, AnUnusableLockFileIsToldApartFromAnotherCopy) {
     TemporaryFolder folder;
-    EXPECT_TRUE(platform::acquireInstanceLock(folder.file("missing/Frostvale.lock")));
+    EXPECT_EQ(platform::acquireInstanceLock(folder.file("missing/Frostvale.lock")),
+              platform::InstanceLockState::Unavailable);
 }
 
 } // namespace

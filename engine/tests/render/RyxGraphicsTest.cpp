@@ -72,6 +72,20 @@ TEST(RyxGraphics, FirstRunWritesEveryKeyAndSaveRewritesOnlyTheChangeableOnes) {
     EXPECT_EQ(setting(config, u"bUseHardwareTL"), "No");
 }
 
+TEST(RyxGraphics, AFloatSettingBeyondTheFloatRangeIsInvalidAndGetsItsDefault) {
+    GraphicsTestEngine test(
+        windowedConfig(400, "texelAlignment.x=1e39\ntexelAlignment.y=-1e39\ntexelAlignment.z=nan\n"));
+    EXPECT_EQ(test.graphics().texelAlignment.x, 0.5f);
+    EXPECT_EQ(test.graphics().texelAlignment.y, -0.5f);
+    EXPECT_EQ(test.graphics().texelAlignment.z, 0.0f);
+    for (const char* key : {"texelAlignment.x", "texelAlignment.y", "texelAlignment.z"}) {
+        EXPECT_NE(test.logText().find(std::string("Invalid value of '") + key + "'"), std::string::npos)
+            << key;
+    }
+    test.graphics().saveConfig();
+    EXPECT_EQ(setting(test.config(), u"texelAlignment.x"), "0.50000000");
+}
+
 TEST(RyxGraphics, SafeModeOverridesTheConfigurationAndIsSaved) {
     GraphicsTestEngine test(windowedConfig(400, "bFullScreen=Yes\n"), true, {u"-safe"});
     RyxGraphics& graphics = test.graphics();
@@ -422,6 +436,7 @@ TEST_F(Screenshot, OtherNamesSaveNothing) {
 TEST(RyxGraphicsDeathTest, FatalErrorSavesTheCrashPictureAndReleasesTheDevice) {
     setenv("FROSTVALE_NONINTERACTIVE_ERRORS", "1", 1);
     GraphicsTestEngine test;
+    const SharedWithDeathTests shared(test.home.folder);
     EXPECT_EXIT(
         {
             ErrorManager::error(u"%s", u"broken while drawing");

@@ -5,4 +5,6 @@ enum class SantaPart : int { Body, Head, Eyes, LeftArm, RightArm, FirstLeg, Seco
 
 constexpr int kSantaPartCount = 7;
 
-constexpr int santaPartIndex(SantaPart part) { return static_cast<int>(part); }
+constexpr int santaPartIndex(SantaPart part) {
+    return static_cast<int>(part);
+}

@@ -15,17 +15,22 @@ V3 restPosition(SantaPart part) {
     return {record.x, record.y, 0.0f};
 }
 
-int restFrame(SantaPart part) { return kSantaPartTable[santaPartIndex(part)].frame; }
+int restFrame(SantaPart part) {
+    return kSantaPartTable[santaPartIndex(part)].frame;
+}
 
-float walkAngle(float walkPhase) { return -kTwoPi * walkPhase; }
+float walkAngle(float walkPhase) {
+    return -kTwoPi * walkPhase;
+}
 
-}  // namespace
+} // namespace
 
 float SantaPoser::squash(float impactFlag) {
     return 1.0f + kSquashStrength * impactFlag * std::sin(-kTwoPi * impactFlag);
 }
 
-SantaFigurePose SantaPoser::pose(const SantaMotion& motion, float figureHeight, int eyeFrames, V3 headAnchor) {
+SantaFigurePose SantaPoser::pose(const SantaMotion& motion, float figureHeight, int eyeFrames,
+                                 V3 headAnchor) {
     SantaFigurePose out;
     const float stretch = squash(motion.impactFlag);
     out.scaleX = static_cast<float>(motion.facing) * stretch;
@@ -52,9 +57,8 @@ SantaFigurePose SantaPoser::pose(const SantaMotion& motion, float figureHeight, 
 
 void SantaPoser::poseHead(const SantaMotion& motion, SantaFigurePose& out) {
     SantaSpritePose& head = out.parts[santaPartIndex(SantaPart::Head)];
-    head.position =
-        V3::interpolate(restPosition(SantaPart::Head), {kWalkingHeadX, kWalkingHeadY, 0.0f}, motion.walkBlend,
-                        kPositionEasing);
+    head.position = V3::interpolate(restPosition(SantaPart::Head), {kWalkingHeadX, kWalkingHeadY, 0.0f},
+                                    motion.walkBlend, kPositionEasing);
     head.rotationZ = motion.bGasp ? kGaspHeadAngle
                                   : motion.eyeLook * -kHeadTilt + kHeadTilt - motion.walkBlend * kHeadTilt;
     SantaHeadFace face = SantaHeadFace::Normal;
@@ -73,7 +77,8 @@ void SantaPoser::poseLegs(const SantaMotion& motion, SantaFigurePose& out) {
     for (const SantaLegRecord& leg : kSantaLegTable) {
         SantaSpritePose& sprite = out.parts[santaPartIndex(leg.part)];
         const V3 walking{leg.centreX + leg.amplitudeX * c, leg.centreY + leg.amplitudeY * s, 0.0f};
-        sprite.position = V3::interpolate({leg.restX, leg.restY, 0.0f}, walking, motion.walkBlend, kPositionEasing);
+        sprite.position =
+            V3::interpolate({leg.restX, leg.restY, 0.0f}, walking, motion.walkBlend, kPositionEasing);
         sprite.rotationZ = lerpAngle(0.0f, c * leg.swing, motion.walkBlend);
         sprite.frame = restFrame(leg.part);
     }

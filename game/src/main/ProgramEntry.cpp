@@ -16,6 +16,9 @@
 #include <ryx/platform/System.h>
 #include <ryx/platform/Window.h>
 
+#include <cstdio>
+#include <vector>
+
 bool bRestartRequested = false;
 std::u16string executableName;
 platform::Window* mainWindow = nullptr;
@@ -23,7 +26,7 @@ platform::Window* mainWindow = nullptr;
 namespace {
 
 constexpr uint32_t BACKGROUND_SLEEP_MILLISECONDS = 100;
-const char* const LOCK_FILE_NAME = "Frostvale.lock";
+const char16_t* const LOCK_FILE_NAME = u"Frostvale.lock";
 
 // Only web pages and the program's own documents are handed to the desktop's opener.
 bool isOpenableUrl(const std::u16string& url) {
@@ -33,9 +36,37 @@ bool isOpenableUrl(const std::u16string& url) {
 
 std::unique_ptr<TextTable> createLanguage() { return std::make_unique<Language>(); }
 
+// What went wrong before the log opened: on stderr at once, in the log when it opens.
+std::vector<std::u16string> startupProblems;
+
+void reportStartupProblem(const std::u16string& text) {
+    std::fprintf(stderr, "%s\n", wideToUtf8(text).c_str());
+    startupProblems.push_back(text);
+}
+
+void logStartupProblems() {
+    for (const std::u16string& problem : startupProblems) {
+        RYX_LOG_AS(u"main", u"%s", problem);
+    }
+    startupProblems.clear();
+}
+
+void openDataFolder() {
+    std::u16string failure;
+    if (!openUserDataFolder(failure)) {
+        reportStartupProblem(
+            formatString(u"WARNING: The data folder could not be created (%s). Running without "
+                         u"log, configuration, saved files, single-instance lock and crash files.",
+                         failure));
+    }
+}
+
 void installCrashFilter() {
-    platform::installCrashHandler(wideToUtf8(getGameUserFolder()), wideToUtf8(getCrashMiniDumpName()),
-                                  wideToUtf8(getCrashLogName()));
+    if (!platform::installCrashHandler(wideToUtf8(getGameUserFolder()), wideToUtf8(getCrashMiniDumpName()),
+                                       wideToUtf8(getCrashLogName()))) {
+        reportStartupProblem(
+            formatString(u"WARNING: No crash files can be written to '%s'.", getGameUserFolder()));
+    }
 }
 
 void storeArguments(int argc, char** argv) {
@@ -66,7 +97,18 @@ int runMessageLoop(platform::Window& window) {
 }  // namespace
 
 bool isAnotherInstanceRunning() {
-    return !platform::acquireInstanceLock(wideToUtf8(getGameUserFolder()) + LOCK_FILE_NAME);
+    const std::u16string lockPath = getGameUserFolder() + LOCK_FILE_NAME;
+    switch (platform::acquireInstanceLock(wideToUtf8(lockPath))) {
+    case platform::InstanceLockState::Held:
+        return false;
+    case platform::InstanceLockState::HeldElsewhere:
+        return true;
+    case platform::InstanceLockState::Unavailable:
+        break;
+    }
+    reportStartupProblem(formatString(
+        u"WARNING: The lock '%s' could not be taken; a second copy will not be noticed.", lockPath));
+    return false;
 }
 
 bool idleStep(platform::Window* window) {
@@ -93,6 +135,7 @@ void createRYX(platform::Window* window) {
     new Ryx(window);
     global = new MyGlobal;
     global->initPreLoader();
+    logStartupProblems();
     RYX_LOG_AS(u"createRYX", u"Entering game loop.");
 }
 
@@ -120,6 +163,7 @@ void onWindowClose() {
 
 int main(int argc, char** argv) {
     storeArguments(argc, argv);
+    openDataFolder();
     if (isAnotherInstanceRunning()) {
         return 0;
     }

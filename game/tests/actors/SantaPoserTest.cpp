@@ -1,6 +1,6 @@
+#include "actors/SantaPoser.h"
 #include "actors/SantaArmTable.h"
 #include "actors/SantaPartTable.h"
-#include "actors/SantaPoser.h"
 #include "util/MathUtils.h"
 
 #include "FrameListFile.h"
@@ -16,6 +16,11 @@ namespace {
 
 constexpr float kFigureHeight = 80.0f;
 constexpr int kEyeFrames = 5;
+
+// Angles compare equal modulo a whole turn: the engine's angle blend may answer in 0 to 2 pi.
+float angleOff(float a, float b) {
+    return std::fabs(std::remainder(a - b, kTwoPi));
+}
 
 SantaFigurePose poseOf(const SantaMotion& motion) {
     return SantaPoser::pose(motion, kFigureHeight, kEyeFrames, V3{-3.0f, 14.0f, 0.0f});
@@ -33,7 +38,7 @@ TEST(SantaPoser, StandingTurnsByLeanAndSpinAndWalkingBobsAtMostPiOver128) {
         SantaMotion walking;
         walking.walkBlend = 1.0f;
         walking.walkPhase = phase;
-        EXPECT_LE(std::fabs(poseOf(walking).rotationZ), kPi / 128.0f + 1e-6f) << phase;
+        EXPECT_LE(angleOff(poseOf(walking).rotationZ, 0.0f), kPi / 128.0f + 1e-5f) << phase;
     }
 }
 
@@ -58,13 +63,13 @@ TEST(SantaPoser, ArmsRiseToTheirCarryAngles) {
     large.leftArmLift = 1.0f;
     large.rightArmLift = 1.0f;
     large.bCarryingLarge = true;
-    EXPECT_NEAR(poseOf(large).part(SantaPart::LeftArm).rotationZ, -0.6f * kPi, 1e-5f);
-    EXPECT_NEAR(poseOf(large).part(SantaPart::RightArm).rotationZ, 0.7f * kPi, 1e-5f);
+    EXPECT_LT(angleOff(poseOf(large).part(SantaPart::LeftArm).rotationZ, -0.6f * kPi), 1e-5f);
+    EXPECT_LT(angleOff(poseOf(large).part(SantaPart::RightArm).rotationZ, 0.7f * kPi), 1e-5f);
 
     SantaMotion leftOnly;
     leftOnly.leftArmLift = 1.0f;
-    EXPECT_NEAR(poseOf(leftOnly).part(SantaPart::LeftArm).rotationZ, -kPi / 16.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(poseOf(leftOnly).part(SantaPart::RightArm).rotationZ, 0.0f);
+    EXPECT_LT(angleOff(poseOf(leftOnly).part(SantaPart::LeftArm).rotationZ, -kPi / 16.0f), 1e-5f);
+    EXPECT_LT(angleOff(poseOf(leftOnly).part(SantaPart::RightArm).rotationZ, 0.0f), 1e-6f);
 }
 
 TEST(SantaPoser, WalkingMovesLegsHeadAndBodyToTheirWalkingPlaces) {
@@ -92,12 +97,12 @@ TEST(SantaPoser, WalkingMovesLegsHeadAndBodyToTheirWalkingPlaces) {
 class SantaArt : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::map<std::string, std::string> files = {{"santa", "santa.tga"},
-                                                          {"santaHead", "santa-head.tga"},
-                                                          {"santaEyes", "santa-eyes.tga"}};
+        const std::map<std::string, std::string> files = {
+            {"santa", "santa.tga"}, {"santaHead", "santa-head.tga"}, {"santaEyes", "santa-eyes.tga"}};
         for (const auto& [image, file] : files) {
             std::string error;
-            ASSERT_TRUE(loadFrameList(std::string(FROSTVALE_CONTENT_ART_DIR) + "/FVL.dat/gfx/" + file, frames[image], error))
+            ASSERT_TRUE(loadFrameList(std::string(FROSTVALE_CONTENT_ART_DIR) + "/FVL.dat/gfx/" + file,
+                                      frames[image], error))
                 << error;
         }
     }
@@ -162,7 +167,8 @@ TEST_F(SantaArt, EyesShareTheHeadsCanvasWithoutAShift) {
 TEST(FrameList, ParsesFramesAndRejectsBadLines) {
     std::vector<FrameRect> frames;
     std::string error;
-    ASSERT_TRUE(parseFrameList("0 0 0 10 20  # a\n\n1 12 0 8 8 -3 4.5  # b\n", 32, 32, frames, error)) << error;
+    ASSERT_TRUE(parseFrameList("0 0 0 10 20  # a\n\n1 12 0 8 8 -3 4.5  # b\n", 32, 32, frames, error))
+        << error;
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].left, 12);
     EXPECT_FLOAT_EQ(frames[1].adjustX, -3.0f);
@@ -186,4 +192,4 @@ TEST(FrameList, ParsesFramesAndRejectsBadLines) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -3,7 +3,7 @@
 person can check origins: creatures with their heads, legs and pupils, the sleigh with its propeller and
 sack, signs with their decorations, presents with their tags. Writes an SVG; render it with rsvg-convert.
 
-Usage: compose.py OUT.svg
+Usage: compose.py OUT.svg [--level]   (--level: an 800 x 480 view of a made-up level instead)
 """
 
 import math
@@ -93,7 +93,8 @@ def scenes(sc):
         a = sc.image("sleigh.tga").anchor(1)
         mount = sc.image("sleigh.tga").anchor(2)
         blade = sc.sprite("propeller.tga", 0, mount[0], mount[1])
-        s = sc.sprite("sleigh.tga", 0, a[0], a[1]) + '<circle cx="25" cy="-30" r="4" fill="#ffd36b"/>'
+        # Santa seated as in the cut-scenes: his point at (25, -30), the figure 40 above it.
+        s = sc.sprite("sleigh.tga", 0, a[0], a[1]) + sc.sprite("santa.tga", 0, a[0] + 25, a[1] - 30 + 40)
         s += sc.sprite("sack.tga", 0, a[0] - 90, a[1] + 175) + sc.sprite("sleigh.tga", 1)
         s += sc.sprite("sleigh.tga", 2, a[0] - 87, a[1] + 56, turn, children=blade)
         out.append((f"sleigh, propeller {turn:.2f}", s, 300, 400))
@@ -119,7 +120,39 @@ def scenes(sc):
     return out
 
 
+def level_view(sc):
+    """An 800 x 480 view of a made-up level: does everything look like one world?"""
+    g = -150  # ground line, y up from the view's centre
+    parts = [sc.sprite("sky.jpg", 0)]
+    for x in range(-512, 513, 512):
+        parts.append(f'<g opacity="0.63">{sc.sprite("hills.tga", 0, x + 256, -240 + 0.3 * 480 + 120)}</g>')
+        parts.append(sc.sprite("hills.tga", 0, x + 256, -240 + 120))
+    for x in range(-512, 513, 256):
+        parts.append(sc.sprite("terrain-dirt.tga", 0, x + 128, g - 128))
+        parts.append(sc.sprite("terrain-dirt-trim.tga", 0, x + 128, g + 16))
+    parts.append(sc.sprite("tree-1.tga", 0, -330, g + 190))
+    parts.append(sc.sprite("homes.tga", 0, -150, g + 110))
+    parts.append(sc.sprite("mailboxes.tga", 3, -10, g + 32))
+    parts.append(sc.sprite("fence.tga", 4, 60, g + 24, sx=1.5))
+    for x in (20, 100):
+        parts.append(sc.sprite("fence.tga", 0, x, g + 24))
+    parts.append(sc.sprite("snowman.tga", 0, 330, g + 70))
+    parts.append(sc.sprite("tree-5.tga", 0, 230, g + 150))
+    parts.append(sc.sprite("santa.tga", 0, 140, g + 40))
+    parts.append(sc.sprite("presents.tga", 0, 200, g + 15) + sc.sprite("tag.tga", 3, 197, g + 27))
+    parts.append(sc.sprite("presents.tga", 6, 60, g + 22) + sc.sprite("tag.tga", 3, 57, g + 40))
+    parts.append(sc.sprite("sweets.tga", 4, 0, 60) + sc.sprite("sweets.tga", 2, 40, 70) + sc.sprite("sweets.tga", 9, 80, 60))
+    parts.append(sc.sprite("firefly.tga", 0, -40, 120) + sc.sprite("shrubs.tga", 1, 280, g + 25))
+    parts.append(sc.sprite("hedgy.tga", 0, -280, g + 32))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="800" height="480"><defs>'
+            + "".join(f'<g id="{img.prefix}sheet">{img.body}</g>' for img in sc.images.values())
+            + f'</defs><g transform="translate(400,240) scale(1,-1)">{"".join(parts)}</g></svg>')
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[2] == "--level":
+        open(sys.argv[1], "w").write(level_view(Scene()))
+        return
     sc = Scene()
     cells = scenes(sc)
     width = 1400

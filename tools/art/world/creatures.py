@@ -164,10 +164,12 @@ def mole_art(pose):
 
 def mole_sheet():
     s = Sheet("FVL.dat/gfx/mole.tga")
-    s.add(Frame(128, 120, mole_hill(), "molehill with its hole; drawn over the mole"))
+    # Drawn 128 wide and narrowed to 124 so that two frames fit side by side.
+    narrow = "scale(0.96875,1)"
+    s.add(Frame(124, 120, group(mole_hill(), narrow), "molehill with its hole; drawn over the mole"))
     uses = {1: "mole rising", 2: "mole out, paws up", 3: "mole out, paws high", 4: "mole sinking, eyes shut"}
     for pose in (1, 2, 3, 4):
-        s.add(Frame(128, 120, mole_art(pose), uses[pose] + "; on the hill's canvas"))
+        s.add(Frame(124, 120, group(mole_art(pose), narrow), uses[pose] + "; on the hill's canvas"))
     return s
 
 

@@ -94,26 +94,33 @@ def present_art(k):
 
 
 def ruined_art(k):
-    w, h, shape, paper_name, _ = KINDS[k]
-    paper = shade(GIFT[paper_name], 0.55)
-    grime = MUD[0]
+    """The same box squashed to two thirds, its lid torn open and hanging, soaked and muddy."""
+    w, h, shape, paper_name, ribbon = KINDS[k]
+    paper = shade(GIFT[paper_name], 0.6)
     rnd = random.Random(k)
     iw, ih = w - 2 * PAD, h - 2 * PAD
-    top = PAD + ih * 0.35
-    pts = [(PAD, h - PAD)]
-    steps = max(3, int(iw / 8))
-    for i in range(steps + 1):
+    top = PAD + ih * 0.34
+    pts = [(PAD, h - PAD), (PAD + 1, top + ih * 0.06)]
+    steps = max(2, int(iw / 10))
+    for i in range(1, steps):
         x = PAD + iw * i / steps
-        pts.append((x, top + rnd.uniform(-ih * 0.2, ih * 0.25)))
-    pts.append((w - PAD, h - PAD))
+        pts.append((x, top + (ih * 0.1 if i % 2 else 0) + rnd.uniform(-1, 1)))
+    pts += [(w - PAD - 1, top + ih * 0.04), (w - PAD, h - PAD)]
     d = poly_d(pts)
-    out = shaded(d, paper, shade(paper, 0.7), shift=2)
-    out += clipped(d, "".join(path(ellipse_d(rnd.uniform(0, w), rnd.uniform(top, h), rnd.uniform(2, 6),
-                                             rnd.uniform(1.5, 3)), grime) for _ in range(max(3, w // 8))))
-    out += path(d, "none", OUTLINE, 2)
-    # A torn ribbon end hanging off the box.
+    out = shaded(d, paper, shade(paper, 0.7), shade(paper, 1.2), shift=2)
+    stains = "".join(path(ellipse_d(rnd.uniform(0, w), rnd.uniform(top + ih * 0.3, h), rnd.uniform(2, 6), rnd.uniform(1.5, 3)),
+                          MUD[0]) for _ in range(max(2, w // 10)))
+    band = max(3, min(8, iw // 6))
+    stains += flat(rect_d(w * 0.5 - band / 2 + 3, top, band, h), shade(ribbon, 0.7), width=1.5)
+    out += clipped(d, stains) + path(d, "none", OUTLINE, 2)
+    # The torn lid flap hanging off the left side.
+    flap_h = max(4, min(ih * 0.4, 24))
+    flap = poly_d([(PAD + 1, top + ih * 0.06), (PAD + iw * 0.3, top), (PAD + iw * 0.18, top - flap_h * 0.6),
+                   (PAD, top - flap_h * 0.4)])
+    out += shaded(flap, shade(paper, 1.1), shade(paper, 0.8), shift=1.5, width=1.5)
+    # A loose ribbon end.
     rx = PAD + iw * 0.6
-    out += line([(rx, top + 2), (rx + 4, top + ih * 0.3), (rx + 1, h - PAD - 2)], shade(KINDS[k][4], 0.7), 2.5)
+    out += line([(rx, top + 2), (rx + 4, top + ih * 0.3), (rx + 1, h - PAD - 2)], shade(ribbon, 0.75), 2.5)
     return out
 
 
@@ -152,8 +159,11 @@ def sack_art():
     out.append(shaded(rect_d(24, 18, 20, 20, 3), GIFT["yellow"], shade(GIFT["yellow"], 0.7), shift=3))
     out.append(shaded(neck, WOOD[0], WOOD[1], shade(WOOD[0], 1.2), shift=3))
     out.append(shaded(body, WOOD[0], WOOD[1], shade(WOOD[0], 1.25), shift=7))
-    out.append(clipped(body, "".join(line([(x, 40), (x - 6, 160)], WOOD[1], 1.5) for x in range(14, 120, 16))
-                       + "".join(line([(0, y), (120, y + 4)], shade(WOOD[0], 0.85), 1.5) for y in range(60, 160, 18))))
+    folds = "".join(path(smooth_d([(x, 48), (x - 4, 90), (x + 2, 130), (x - 2, 160)], close=False), "none", WOOD[1], 2)
+                    for x in (30, 58, 88))
+    weave = "".join(path(ellipse_d(x + (y // 9 % 2) * 5, y, 1.2, 0.8), shade(WOOD[0], 0.85))
+                    for y in range(60, 160, 9) for x in range(8, 120, 10))
+    out.append(clipped(body, weave + folds))
     out.append(path(body, "none", OUTLINE, 2))
     out.append(flat(smooth_d([(30, 46), (60, 52), (90, 46), (88, 54), (60, 60), (32, 54)]), "#e1c07a", width=2))
     out.append(line([(60, 56), (52, 74), (56, 84)], "#e1c07a", 3))

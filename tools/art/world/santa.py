@@ -57,7 +57,7 @@ def arm_art(at, near, swing):
     def arm_pt(x, y):  # arm-local: x across, y along (down negative)
         return (x * c - y * s, x * s + y * c)
 
-    sleeve = local(at, [arm_pt(*p) for p in [(-8, 6), (8, 6), (8, -38), (-7, -40)]])
+    sleeve = local(at, [arm_pt(*p) for p in [(-9, 2), (-5, 8), (5, 8), (9, 2), (8, -38), (-7, -40)]])
     cuff = local(at, [arm_pt(*p) for p in [(-9, -36), (9, -34), (9, -42), (-9, -44)]])
     hand = local(at, [arm_pt(0, -49)])[0]
     colour = RED if near else DARK_RED
@@ -137,8 +137,8 @@ class Box:
 
 BODY_BOX = Box(-36, -20, 40, 84)
 HEAD_BOX = Box(-38, 50, 32, 144)
-ARM_BOX_LEFT = Box(-30, 6, -4, 72)
-ARM_BOX_RIGHT = Box(0, 2, 30, 68)
+ARM_BOX_LEFT = Box(-34, 4, -6, 74)
+ARM_BOX_RIGHT = Box(0, 2, 34, 70)
 LEG_BOX_FIRST = Box(-30, -42, 2, 2)
 LEG_BOX_SECOND = Box(-10, -37, 22, 7)
 WHOLE_BOX = Box(-44, -44, 44, 144)

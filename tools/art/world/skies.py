@@ -147,8 +147,9 @@ def smoke_sheet():
         rnd = random.Random(20 + i)
         r = 8 + 14 * t
         alpha = 0.85 - 0.6 * t
-        puffs = "".join(path(ellipse_d(24 + rnd.uniform(-r, r) * 0.4, 24 + rnd.uniform(-r, r) * 0.4, r * rnd.uniform(0.55, 0.8), r * rnd.uniform(0.5, 0.75)),
-                             "#e4e8f0") for _ in range(5))
+        lobes = [(24 + rnd.uniform(-r, r) * 0.4, 24 + rnd.uniform(-r, r) * 0.4, r * rnd.uniform(0.55, 0.8)) for _ in range(5)]
+        puffs = "".join(path(ellipse_d(x, y, q, q * 0.9), "#b9c2d4") for x, y, q in lobes)
+        puffs += "".join(path(ellipse_d(x - q * 0.15, y - q * 0.15, q * 0.8, q * 0.72), "#e4e8f0") for x, y, q in lobes)
         s.add(Frame(48, 48, f'<g opacity="{alpha:.2f}">{puffs}</g>', f"smoke puff {i + 1} of {n}: grows and fades"))
     return s
 

@@ -21,6 +21,27 @@ std::string getCurrentFolder();
 // True when it was created; false when it exists already or cannot be made.
 bool createFolder(const std::string& path);
 
+// Creates the folder and every missing folder above it (as mkdir -p does), each with the user's
+// default permissions. True when the path is a folder afterwards; otherwise false, with the reason in
+// failure when given.
+bool createFolders(const std::string& path, std::string* failure = nullptr);
+
+// Writes a new temporary file beside the target under a name no other writer uses
+// ("<target>.tmp-<process>-<number>"), forces it to the disk and renames it over the target, so a
+// reader sees the old or the new file whole. The target keeps its permissions. False on any failure;
+// the target is then unchanged and the temporary file removed.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Removes the temporary files of writeFileAtomically and copyFile in the folder that a process which
+// no longer runs left behind (killed in the middle of a save).
+void removeStaleTemporaryFiles(const std::string& folder);
+
+enum class FileReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
+
+// Reads a regular file of at most maxBytes whole. Anything else (a folder, a pipe, a device) is not
+// opened for reading, so it can neither block nor flood the reader.
+FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& content);
+
 // Copies a file, replacing the target. False on any failure.
 bool copyFile(const std::string& source, const std::string& target);
 
