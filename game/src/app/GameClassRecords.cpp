@@ -4,6 +4,7 @@
 #include "app/GameClassRecords.h"
 
 #include "core/Context.h"
+#include "menus/ContextMenu.h"
 #include "object/RPC.h"
 #include "object/RootObject.h"
 #include "object/RyxBase.h"
@@ -11,7 +12,6 @@
 
 // Parents of other records.
 RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);
-RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
 RuntimeClass physObjectClassRecord(0x027b827au, &zynObjectClassRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
@@ -21,10 +21,9 @@ RuntimeClass bezierPathClassRecord(0x1da9d98eu, &zynObjectClassRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &zynObjectClassRecord, nullptr);
 RuntimeClass editorObjectClassRecord(0x31f2d51eu, &Renderable::classRecord, nullptr);
-RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &zynObjectClassRecord, nullptr);
-RuntimeClass overlayClassRecord(0x7ecaa5e7u, &contextMenuClassRecord, nullptr);
+RuntimeClass overlayClassRecord(0x7ecaa5e7u, &ContextMenu::classRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr);
 
 namespace {

@@ -66,15 +66,18 @@ TEST(LoadListTest, TexturesAndSoundsCarryTheirParameters) {
     const TextureRow textures[] = {
         {u"tree-3", u"gfx/tree-3.tga", 6, SkinNames::Named, SkinAnchor::Kept, LoadArchive::Main},
         {u"thorns", u"gfx/thorns.tga", 2, SkinNames::Named, SkinAnchor::Kept, LoadArchive::Main},
-        {u"fontTinyGUIsymbolsTex", u"gfx/font/font-tiny-GUIsymbols.tga", 10, SkinNames::Unnamed, SkinAnchor::Kept,
-         LoadArchive::Main},
+        {u"fontTinyGUIsymbolsTex", u"gfx/font/font-tiny-GUIsymbols.tga", 10, SkinNames::Unnamed,
+         SkinAnchor::Kept, LoadArchive::Main},
         {u"hills", u"gfx/hills.tga", 0, SkinNames::Named, SkinAnchor::BottomLeft, LoadArchive::Main},
         {u"arctic", u"gfx/arctic.tga", 0, SkinNames::Named, SkinAnchor::BottomLeft, LoadArchive::Main},
-        {u"radialFader", u"gfx/radialfader_snowflake.tga", 0, SkinNames::Named, SkinAnchor::Kept, LoadArchive::Main},
-        {u"intro-blurred", u"gfx/intro-blurred.jpg", 1, SkinNames::Named, SkinAnchor::Kept, LoadArchive::Main},
+        {u"radialFader", u"gfx/radialfader_snowflake.tga", 0, SkinNames::Named, SkinAnchor::Kept,
+         LoadArchive::Main},
+        {u"intro-blurred", u"gfx/intro-blurred.jpg", 1, SkinNames::Named, SkinAnchor::Kept,
+         LoadArchive::Main},
         {u"languageFlags", u"gfx/system/languageflags.tga", 0, SkinNames::Named, SkinAnchor::Kept,
          LoadArchive::Language},
-        {u"minimapIcons", u"gfx/minimap/minimapIcons.tga", 0, SkinNames::Named, SkinAnchor::Kept, LoadArchive::Levels},
+        {u"minimapIcons", u"gfx/minimap/minimapIcons.tga", 0, SkinNames::Named, SkinAnchor::Kept,
+         LoadArchive::Levels},
         {u"gui-game-progressBar", u"gfx/gui/game/progressbar.tga", 2, SkinNames::Named, SkinAnchor::Kept,
          LoadArchive::Main},
     };
@@ -128,8 +131,10 @@ TEST(LoadListTest, ArchivesAndFontPagesAreNamedAfterTheMainArchive) {
     EXPECT_EQ(LoadList::archiveFileName(LoadArchive::Language, u"1252"), u"FVL.dat.language.v2");
     EXPECT_EQ(LoadList::archiveFileName(LoadArchive::Levels, u"1252"), u"FVL.dat.levels");
     EXPECT_EQ(LoadList::archiveFileName(LoadArchive::CodePage, u"1250"), u"FVL.dat.1250");
-    EXPECT_EQ(LoadList::fontPageFile(u"", u"1252", u"font-small", 2, false), u"gfx/font/1252/font-small-2.tga");
-    EXPECT_EQ(LoadList::fontPageFile(u"x/", u"1251", u"font-tiny", 1, true), u"x/gfx/font/1251/extra-font-tiny-1.tga");
+    EXPECT_EQ(LoadList::fontPageFile(u"", u"1252", u"font-small", 2, false),
+              u"gfx/font/1252/font-small-2.tga");
+    EXPECT_EQ(LoadList::fontPageFile(u"x/", u"1251", u"font-tiny", 1, true),
+              u"x/gfx/font/1251/extra-font-tiny-1.tga");
 }
 
 } // namespace
