@@ -113,7 +113,9 @@ void Global::applyConfiguration(int width, int height) {
 // Both time stamps restart now, so the next frame's step leaves out the time of the change.
 void Global::applyFramePeriod() const {
     const double now = ryx->pTimeKeeper->getPhysicalTime();
-    ryx->timer.period = 1.0 / static_cast<double>(configuration.maxFps);
+    const int32_t maxFps =
+        configuration.maxFps > 0 ? configuration.maxFps : GameConfiguration::MAX_FPS_RANGE.fallback;
+    ryx->timer.period = 1.0 / static_cast<double>(maxFps);
     ryx->timer.tickStart = now;
     ryx->timer.prevTickStart = now;
 }

@@ -130,6 +130,15 @@ TEST_F(GlobalTest, SettingsOutOfRangeReachTheEngineAsTheirDefaults) {
     EXPECT_DOUBLE_EQ(shell.engine().timer.period, 0.01);
     EXPECT_EQ(shell.engine().pRyxAudio->frequency, 22050);
     EXPECT_EQ(platform::audioGetConfig(platform::AUDIO_CONFIG_GVOL_SAMPLE), 10000u);
+    // Values written in memory after loading take the same defaults instead of dividing by zero or
+    // reading past the rate table; volumes stay within the audio layer's range.
+    global->configuration.maxFps = 0;
+    global->configuration.audioQuality = -1;
+    global->configuration.soundVolume = 99;
+    global->applyConfiguration(-1, -1);
+    EXPECT_DOUBLE_EQ(shell.engine().timer.period, 0.01);
+    EXPECT_EQ(shell.engine().pRyxAudio->frequency, 22050);
+    EXPECT_EQ(platform::audioGetConfig(platform::AUDIO_CONFIG_GVOL_SAMPLE), 10000u);
 }
 
 TEST_F(GlobalTest, OnlyACrashLogOrMinidumpAsksForACrashReport) {

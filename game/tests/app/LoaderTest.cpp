@@ -2,8 +2,11 @@
 #include "audio/Sound.h"
 #include "audio/SoundStream.h"
 #include "image/MemoryImageFile.h"
+#include "io/FileManager.h"
+#include "io/FileUtils.h"
 #include "io/ResourceManager.h"
 #include "menus/ContextLanguageSelect.h"
+#include "menus/LoaderProgressItem.h"
 #include "object/ChildIterator.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -130,6 +134,7 @@ TEST_F(LoaderTest, SlicesStepsOnPhysicalTime) {
     for (int last : lastStepOfFrame) {
         shell.stack().tickWrapper(0, ShellTestEngine::FRAME_STEP);
         EXPECT_EQ(loader().currentStep, last);
+        EXPECT_FLOAT_EQ(loader().progressBar->progress, static_cast<float>(last) / 213.0f);
     }
     shell.clockOverride = nullptr;
 }
@@ -220,6 +225,41 @@ TEST(LoaderFixtureTest, AFileMissingFromItsArchiveIsFatalAndNamed) {
         const std::u16string fatal = fatalTextOf([&] { run.runLoader(); });
         EXPECT_NE(fatal.find(missing), std::u16string::npos) << wideToUtf8(fatal);
     }
+}
+
+// Building the archives: the loader reads the loose files of the current folder, and each file is
+// recorded for the archive selected when it was opened.
+TEST(LoaderArchiveCreationTest, RecordsLevelsFlagsAndFontPagesIntoTheirArchives) {
+    TemporaryFolder loose;
+    LoaderFixture::writeLoose(loose.path, true);
+    std::filesystem::create_directories(loose.path + "/levels");
+    for (int n = 0; n < 10; ++n) {
+        writeWholeFile(loose.path + "/levels/a" + std::to_string(n) + ".lev", "level");
+    }
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(loose.path);
+    {
+        ShellTestEngine shell;
+        FileManager& files = *shell.engine().pFileManager;
+        files.bUseWad = false;
+        files.bCreateWads = true;
+        shell.engine().bEnableDelayedLoad = false;
+        shell.runLoader();
+        ASSERT_TRUE(shell.isLoaded());
+        const auto archiveOf = [&](const std::u16string& name) {
+            const auto found = files.wadTable.find(name);
+            return found == files.wadTable.end() ? std::u16string(u"<not recorded>")
+                                                 : getFileNamePart(found->second.wadFileName);
+        };
+        EXPECT_EQ(archiveOf(u"./levels/a7.lev"), u"FVL.dat.levels");
+        EXPECT_EQ(archiveOf(u"gfx/minimap/map02.tga"), u"FVL.dat.levels");
+        EXPECT_EQ(archiveOf(u"gfx/system/languageflags.tga"), u"FVL.dat.language.v2");
+        EXPECT_EQ(archiveOf(u"gfx/font/1252/font-medium-1.tga"), u"FVL.dat.1252");
+        EXPECT_EQ(archiveOf(u"gfx/logo.tga"), u"FVL.dat");
+        EXPECT_EQ(archiveOf(u"sfx/snore.ogg"), u"FVL.dat");
+        files.wadTable.clear();
+    }
+    std::filesystem::current_path(previous);
 }
 
 } // namespace

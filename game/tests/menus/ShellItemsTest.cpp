@@ -1,3 +1,4 @@
+#include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "menus/ContextMenu.h"
 #include "menus/LoaderProgressItem.h"
@@ -115,6 +116,33 @@ TEST_F(ShellItemsTest, TheProgressBarShowsTheBarFrameUpToTheProgress) {
     bar.setPosition(30, 20, 0);
     EXPECT_FLOAT_EQ(bar.bar.xform._41, barX + 30);
     EXPECT_FLOAT_EQ(bar.bar.xform._42, barY + 20);
+}
+
+TEST_F(ShellItemsTest, ThePointerHidesInTouchModeAndSparklesOnlyWhereTheScreenAllows) {
+    ContextManager& stack = shell.stack();
+    MousePointer& pointer = *stack.pMousePointer;
+    auto* quiet = new Context;
+    quiet->bShowPointer = false;
+    stack.pushContext(quiet);
+    shell.frame();
+    shell.input().setInputMode(RyxInput::INPUT_MODE_TOUCH);
+    shell.frame();
+    EXPECT_TRUE(pointer.bHidden);
+    shell.input().setInputMode(RyxInput::INPUT_MODE_MOUSE);
+    shell.input().simulateTap();
+    for (int i = 0; i < 3; ++i) {
+        shell.frame();
+    }
+    EXPECT_FALSE(pointer.bHidden);
+    EXPECT_EQ(pointer.firstChild, nullptr);
+    quiet->bShowPointer = true;
+    shell.input().simulateTap();
+    bool bSparkled = false;
+    for (int i = 0; i < 3; ++i) {
+        shell.frame();
+        bSparkled = bSparkled || pointer.firstChild != nullptr;
+    }
+    EXPECT_TRUE(bSparkled);
 }
 
 } // namespace

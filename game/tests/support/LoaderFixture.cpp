@@ -154,30 +154,34 @@ uint32_t LoaderFixture::colourOf(const std::u16string& name) {
     return 0xFF000000u | (hash & 0x00FFFFFFu);
 }
 
+void LoaderFixture::writeLoose(const std::string& folder, bool bOneTree) {
+    // An engine of its own unless one is running; the images' skin information is built from loose files.
+    std::optional<HeadlessRyx> engine;
+    if (!ryx) {
+        engine.emplace();
+    }
+    FileManager& files = *ryx->pFileManager;
+    const bool bUseWad = std::exchange(files.bUseWad, false);
+    const bool bDiskOnly = std::exchange(files.bDiskOnly, true);
+    const auto treeOf = [&](LoadArchive archive) {
+        return bOneTree ? std::filesystem::path(folder)
+                        : std::filesystem::path(folder) / archiveFileName(archive);
+    };
+    for (const LoadListEntry& entry : LoadList::entries()) {
+        writeEntry(treeOf(entry.archive), entry);
+    }
+    for (const LoadListFont& font : LoadList::fonts()) {
+        const std::u16string page =
+            LoadList::fontPageFile(u"", LoadList::FALLBACK_CODE_PAGE, font.fontName, 1, false);
+        writeFontPages(wideToUtf8(font.fontName), {treeOf(LoadArchive::CodePage) / wideToUtf8(page)});
+    }
+    files.bUseWad = bUseWad;
+    files.bDiskOnly = bDiskOnly;
+}
+
 void LoaderFixture::write(const std::string& targetFolder, const std::u16string& leftOut) {
     TemporaryFolder loose;
-    {
-        // An engine of its own unless one is running; the images' skin information is built from loose files.
-        std::optional<HeadlessRyx> engine;
-        if (!ryx) {
-            engine.emplace();
-        }
-        FileManager& files = *ryx->pFileManager;
-        const bool bUseWad = std::exchange(files.bUseWad, false);
-        const bool bDiskOnly = std::exchange(files.bDiskOnly, true);
-        for (const LoadListEntry& entry : LoadList::entries()) {
-            writeEntry(std::filesystem::path(loose.path) / archiveFileName(entry.archive), entry);
-        }
-        const std::filesystem::path codePage =
-            std::filesystem::path(loose.path) / archiveFileName(LoadArchive::CodePage);
-        for (const LoadListFont& font : LoadList::fonts()) {
-            const std::u16string page =
-                LoadList::fontPageFile(u"", LoadList::FALLBACK_CODE_PAGE, font.fontName, 1, false);
-            writeFontPages(wideToUtf8(font.fontName), {codePage / wideToUtf8(page)});
-        }
-        files.bUseWad = bUseWad;
-        files.bDiskOnly = bDiskOnly;
-    }
+    writeLoose(loose.path, false);
     // A code page without font pages of its own, for the fall-back to 1252.
     WadWriter(utf8ToWide(targetFolder + "/FVL.dat.1250"), false)
         .write(utf8ToWide(targetFolder + "/FVL.dat.1250"));

@@ -17,6 +17,9 @@ class LoaderFixture {
     static const std::string& folder();
     // The archive's file in the folder.
     static std::string archive(LoadArchive archive);
+    // The loose files: one folder per archive, or with bOneTree all in one tree as the archives are
+    // built from.
+    static void writeLoose(const std::string& folder, bool bOneTree);
     // Writes the archives of the entries into the folder, without the one file named by `left out`.
     static void write(const std::string& targetFolder, const std::u16string& leftOut = u"");
     // The solid colour of the named entry's image.
