@@ -29,10 +29,10 @@ wait_for() {
 cpu_seconds() {
   local fields
   read -r -a fields <<<"$(sed 's/.*) //' "/proc/$1/stat")"
-  awk -v u="${fields[11]}" -v s="${fields[12]}" -v t="$ticks" 'BEGIN { printf "%.3f", (u + s) / t }'
+  awk -v u="${fields[11]}" -v s="${fields[12]}" -v t="$ticks" 'BEGIN { printf "%.3f\n", (u + s) / t }'
 }
 
-peak_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+peak_mb() { awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
