@@ -1,7 +1,10 @@
 // Text drawing: 1,000 labels of 20 to 40 characters laid out and drawn per 800x480 frame by the bitmap
 // font from its cache (one quad per cache row) and glyph by glyph, beside FreeType rasterising the same
-// strings into a bitmap every frame (the naive alternative, which draws nothing yet). Frames per second
-// of each and the ratio of the cache path to FreeType are printed.
+// strings into a bitmap every frame (the naive alternative), which then reaches the screen as one
+// texture upload and one quad through the same device. Every frame of every side is cleared, presented
+// and finished with glFinish. Frames per second of each and the ratio of the cache path to FreeType are
+// printed, and beside them the main thread's processor time per frame (the rasteriser's own threads
+// left out): the work of each side itself.
 // FROSTVALE_BENCH_SMOKE set in the environment draws a few labels for a few frames (for CI).
 // LP_NUM_THREADS (Mesa's software rasteriser threads) is 1 unless the environment sets it.
 #include "core/HeadlessRyx.h"
@@ -12,9 +15,11 @@
 #include "render/Quad.h"
 #include "render/RyxGraphics.h"
 #include "render/Texture.h"
+#include "render/VertexBuffer.h"
 #include "text/FontQuad.h"
 #include "text/TextFlags.h"
 
+#include <ryx/platform/D3DXMath.h>
 #include <ryx/platform/Direct3DDevice.h>
 #include <ryx/platform/Window.h>
 
@@ -23,8 +28,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +92,7 @@ class EngineSide {
   public:
     EngineSide() {
         const std::string config = "[RyxGraphics]\nbFullScreen=No\nvideoModeWidth=800\nvideoModeHeight=480\n"
-                                   "bBilinearFilter=No\n";
+                                   "bSimulate256x256TextureHW=No\nbBilinearFilter=No\n";
         ByteBuffer text;
         text.append(config.data(), static_cast<int32_t>(config.size()));
         engine->pConfig = std::make_unique<MemoryIniFile>(text);
@@ -104,11 +111,22 @@ class EngineSide {
         font->createFontCache();
         camera = std::make_unique<Camera>();
         camera->tick(0, 0);
+        frameTexture = std::make_unique<Texture>(FRAME_WIDTH, FRAME_HEIGHT, 0);
+        frameQuad = std::make_unique<VertexBuffer>(4);
+        const auto u = static_cast<float>(FRAME_WIDTH) / static_cast<float>(frameTexture->realWidth);
+        const auto v = static_cast<float>(FRAME_HEIGHT) / static_cast<float>(frameTexture->realHeight);
+        frameQuad->vertexData[0] = {0, 0, 0, 0xFFFFFFFF, 0, 0};
+        frameQuad->vertexData[1] = {FRAME_WIDTH, 0, 0, 0xFFFFFFFF, u, 0};
+        frameQuad->vertexData[2] = {0, -FRAME_HEIGHT, 0, 0xFFFFFFFF, 0, v};
+        frameQuad->vertexData[3] = {FRAME_WIDTH, -FRAME_HEIGHT, 0, 0xFFFFFFFF, u, v};
+        frameQuad->upload();
     }
 
     ~EngineSide() {
         font.reset();
         page.reset();
+        frameQuad.reset();
+        frameTexture.reset();
         camera.reset();
         engine->pRyxGraphics.reset();
         engine->pConfig.reset();
@@ -118,15 +136,33 @@ class EngineSide {
     EngineSide(const EngineSide&) = delete;
     EngineSide& operator=(const EngineSide&) = delete;
 
+    // One game frame: the cache keeps the rows of texts drawn in each of them.
+    void nextFrame() { ++engine->frameCounter; }
+
     void drawFrame(const std::vector<Label>& labels, int flags) {
         platform::Direct3DDevice& device = *engine->pRyxGraphics->dxDevice;
-        ++engine->frameCounter;
         device.beginScene();
         engine->pRyxGraphics->clear();
         camera->render();
         for (const Label& label : labels) {
             font->drawText(label.x, label.y, 0, 0xFFFFFFFF, flags, label.text);
         }
+        device.endScene();
+        engine->pRyxGraphics->flip();
+        glFinishFunction();
+    }
+
+    // A whole frame's image as one texture upload and one quad.
+    void drawImageFrame(MemoryImageFile& image) {
+        platform::Direct3DDevice& device = *engine->pRyxGraphics->dxDevice;
+        device.beginScene();
+        engine->pRyxGraphics->clear();
+        camera->render();
+        frameTexture->copyImageData(&image, nullptr, nullptr);
+        D3DXMATRIX world;
+        D3DXMatrixTranslation(&world, -FRAME_WIDTH / 2.0f, FRAME_HEIGHT / 2.0f, 0.0f);
+        device.setTransform(D3DTS_WORLD, world);
+        frameQuad->draw(frameTexture.get(), PRIMITIVE_TRIANGLESTRIP, 0, -1);
         device.endScene();
         engine->pRyxGraphics->flip();
         glFinishFunction();
@@ -173,12 +209,15 @@ class EngineSide {
     std::unique_ptr<Texture> page;
     std::unique_ptr<FontQuad> font;
     std::unique_ptr<Camera> camera;
+    std::unique_ptr<Texture> frameTexture;
+    std::unique_ptr<VertexBuffer> frameQuad;
 };
 
-// FreeType rendering every character of every label into an 8-bit frame, glyph by glyph, each frame.
+// FreeType rendering every character of every label into a frame image, glyph by glyph, each frame,
+// the coverage as alpha of white; the engine's device shows the image.
 class FreeTypeSide {
   public:
-    FreeTypeSide() : frame(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT) {
+    explicit FreeTypeSide(EngineSide& screen) : screen(screen), frame(FRAME_WIDTH, FRAME_HEIGHT) {
         if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, FACE_FILE, 0, &face) != 0 ||
             FT_Set_Pixel_Sizes(face, 0, GLYPH_HEIGHT) != 0) {
             std::fprintf(stderr, "FreeType could not open %s\n", FACE_FILE);
@@ -195,7 +234,7 @@ class FreeTypeSide {
     FreeTypeSide& operator=(const FreeTypeSide&) = delete;
 
     void drawFrame(const std::vector<Label>& labels) {
-        std::fill(frame.begin(), frame.end(), 0);
+        frame.clear(nullptr, true);
         for (const Label& label : labels) {
             int penX = static_cast<int>(label.x) + FRAME_WIDTH / 2;
             const int baseline = FRAME_HEIGHT / 2 - static_cast<int>(label.y) + GLYPH_HEIGHT;
@@ -208,7 +247,7 @@ class FreeTypeSide {
                 penX += static_cast<int>(glyph->advance.x >> 6);
             }
         }
-        benchmark::DoNotOptimize(frame.data());
+        screen.drawImageFrame(frame);
     }
 
   private:
@@ -221,23 +260,29 @@ class FreeTypeSide {
             for (unsigned column = 0; column < bitmap.width; ++column) {
                 const int x = left + static_cast<int>(column);
                 if (x >= 0 && x < FRAME_WIDTH) {
-                    uint8_t& target = frame[static_cast<size_t>(y) * FRAME_WIDTH + static_cast<size_t>(x)];
-                    target =
-                        std::max(target, bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column]);
+                    const uint32_t coverage =
+                        bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + column];
+                    UColor& target = frame.pixel(x, y);
+                    target = std::max(target, coverage << 24 | 0x00FFFFFFu);
                 }
             }
         }
     }
 
+    EngineSide& screen;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<uint8_t> frame;
+    MemoryImageFile frame;
 };
 
 struct Figures {
     double cacheFps = 0;
     double glyphFps = 0;
     double freeTypeFps = 0;
+    // Milliseconds of the main thread's processor time per frame.
+    double cacheCpu = 0;
+    double glyphCpu = 0;
+    double freeTypeCpu = 0;
 };
 Figures figures;
 std::unique_ptr<EngineSide> engineSide;
@@ -249,10 +294,24 @@ double now() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-template <class Draw> double timed(Draw draw) {
+double threadCpuSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+// Wall seconds and main-thread processor seconds of one frame.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class Draw> void timed(Draw draw, Timing& total) {
     const double start = now();
+    const double cpuStart = threadCpuSeconds();
     draw();
-    return now() - start;
+    total.cpu += threadCpuSeconds() - cpuStart;
+    total.wall += now() - start;
 }
 
 // Each iteration draws one frame of each side, so that a busy machine slows all alike.
@@ -261,16 +320,19 @@ void BM_TextBesideFreeType(benchmark::State& state) {
     const auto glyphFrame = [] { engineSide->drawFrame(labels, TextFlags::NO_FONT_CACHE); };
     const auto freeTypeFrame = [] { freeTypeSide->drawFrame(labels); };
     cacheFrame();
-    double cacheSeconds = 0;
-    double glyphSeconds = 0;
-    double freeTypeSeconds = 0;
+    Timing cache;
+    Timing glyph;
+    Timing freeType;
     for (auto _ : state) {
-        cacheSeconds += timed(cacheFrame);
-        glyphSeconds += timed(glyphFrame);
-        freeTypeSeconds += timed(freeTypeFrame);
+        engineSide->nextFrame();
+        timed(cacheFrame, cache);
+        timed(glyphFrame, glyph);
+        timed(freeTypeFrame, freeType);
     }
     const auto frames = static_cast<double>(state.iterations());
-    figures = {frames / cacheSeconds, frames / glyphSeconds, frames / freeTypeSeconds};
+    const auto milliseconds = [frames](const Timing& t) { return 1000.0 * t.cpu / frames; };
+    figures = {frames / cache.wall, frames / glyph.wall, frames / freeType.wall,
+               milliseconds(cache), milliseconds(glyph), milliseconds(freeType)};
     state.counters["cache_fps"] = figures.cacheFps;
     state.counters["glyph_fps"] = figures.glyphFps;
     state.counters["freetype_fps"] = figures.freeTypeFps;
@@ -285,7 +347,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     labels = makeLabels();
     engineSide = std::make_unique<EngineSide>();
-    freeTypeSide = std::make_unique<FreeTypeSide>();
+    freeTypeSide = std::make_unique<FreeTypeSide>(*engineSide);
     glFinishFunction = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
     if (!glFinishFunction) {
         std::fprintf(stderr, "glFinish: %s\n", SDL_GetError());
@@ -304,10 +366,14 @@ int main(int argc, char** argv) {
     engineSide.reset();
     std::printf("%zu labels of 20 to 40 characters per %dx%d frame, LP_NUM_THREADS=%s:\n", labels.size(),
                 FRAME_WIDTH, FRAME_HEIGHT, std::getenv("LP_NUM_THREADS"));
-    std::printf("  bitmap font, cache path:  %9.2f frames/s\n", figures.cacheFps);
-    std::printf("  bitmap font, glyph path:  %9.2f frames/s\n", figures.glyphFps);
-    std::printf("  FreeType rasterising:     %9.2f frames/s\n", figures.freeTypeFps);
-    std::printf("  ratio cache / FreeType:   %9.3f (goal: at least 3)\n",
-                figures.freeTypeFps > 0 ? figures.cacheFps / figures.freeTypeFps : 0.0);
+    std::printf("  bitmap font, cache path:  %9.2f frames/s (main thread %.2f ms per frame)\n",
+                figures.cacheFps, figures.cacheCpu);
+    std::printf("  bitmap font, glyph path:  %9.2f frames/s (main thread %.2f ms per frame)\n",
+                figures.glyphFps, figures.glyphCpu);
+    std::printf("  FreeType rasterising:     %9.2f frames/s (main thread %.2f ms per frame)\n",
+                figures.freeTypeFps, figures.freeTypeCpu);
+    std::printf("  ratio cache / FreeType:   %9.3f (goal: at least 3); main thread time %.3f\n",
+                figures.freeTypeFps > 0 ? figures.cacheFps / figures.freeTypeFps : 0.0,
+                figures.cacheCpu > 0 ? figures.freeTypeCpu / figures.cacheCpu : 0.0);
     return 0;
 }

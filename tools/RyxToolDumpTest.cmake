@@ -27,8 +27,8 @@ expect_match("${out}" "^SPAWNNAMED _04790976")
 expect_match("${err}" "damaged.lev: the file is damaged near byte [0-9]+: ")
 
 dump(1 no-factory.lev)
-expect_match("${out}" "^SPAWNNAMED RyxBase id=cb09033e uid=5\nSPAWNNAMED _a0bbd901 id=a0bbd901 uid=6\n$")
-expect_match("${err}" "class _a0bbd901 \\(id a0bbd901\\) has no factory in this build")
+expect_match("${out}" "^SPAWNNAMED RyxBase id=cb09033e uid=5\nSPAWNNAMED _02468b57 id=02468b57 uid=6\n$")
+expect_match("${err}" "class _02468b57 \\(id 02468b57\\) has no factory in this build")
 
 dump(1 missing.lev)
 expect_match("${err}" "missing.lev")

@@ -12,6 +12,8 @@
 #include "RyxToolCommands.h"
 #include "SoundBuilder.h"
 #include "TextureBuilder.h"
+#include "WorldDump.h"
+#include "WorldLevelReader.h"
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
 #include "io/FileManager.h"
@@ -61,6 +63,10 @@ constexpr char USAGE[] = R"(Usage:
       Prints the records of a level file: each spawned object's class, id and UID, then each
       object's properties by name with their values. Stops with exit code 1 at a damaged record
       or at a class that this program cannot create.
+  ryxtool world LEVEL [--height X]... [--hulls]
+      Reads a level file like dump, with the objects linked, and prints its game world: one line per
+      level object and per hull in UID order, then the draw order. --height X adds the first terrain's
+      height and heading at x; --hulls adds every hull segment as stored. Exit codes as for dump.
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
@@ -285,6 +291,39 @@ int dump(const std::string& file) {
     return EXIT_SUCCESS;
 }
 
+int world(const std::vector<std::string>& args) {
+    std::vector<float> heights;
+    bool bHulls = false;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--hulls") {
+            bHulls = true;
+            continue;
+        }
+        char* end = nullptr;
+        const float x = i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
+        if (!end || end == args[i + 1].c_str() || *end != '\0') {
+            return usageError();
+        }
+        heights.push_back(x);
+        ++i;
+    }
+    WorldLevelReader reader;
+    if (!reader.read(readDiskFile(args[1]))) {
+        fail(args[1] + ": " + reader.problem);
+    }
+    WorldDump worldDump(std::cout, reader);
+    worldDump.printObjects(bHulls);
+    worldDump.printDrawOrder();
+    for (float x : heights) {
+        if (!worldDump.printHeightAt(x)) {
+            std::cout.flush();
+            fail(args[1] + ": the level has no terrain");
+        }
+    }
+    std::cout.flush();
+    return EXIT_SUCCESS;
+}
+
 bool isImageName(const std::string& name) {
     for (const char* extension : {".tga", ".bmp", ".jpg"}) {
         if (name.ends_with(extension)) {
@@ -426,6 +465,9 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "dump" && args.size() == 2) {
         return dump(args[1]);
+    }
+    if (command == "world" && args.size() >= 2) {
+        return world(args);
     }
     if (command == "skins" && args.size() == 2) {
         return skins(args[1]);

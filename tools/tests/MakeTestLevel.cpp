@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-// MyRootObject, a game class: registered, but without a factory in the engine's programs.
-constexpr uint32_t CLASS_WITHOUT_FACTORY = 0xa0bbd901;
+// RyxBase::rpcAddChild, a remote call: registered, but calls are no objects and have no object factory.
+constexpr uint32_t CLASS_WITHOUT_FACTORY = 0x02468b57;
 
 void save(const std::string& path, const Packet& level, int length) {
     std::ofstream file(path, std::ios::binary);

@@ -95,6 +95,8 @@ class NetRole : public NetHost, public ReplicationRole {
     int32_t nextObjectUID;
     int32_t resultCode = 0;
     bool bAllowNewObjectRegistations = true;
+    // The level editor edits the running level: level objects stop their game logic.
+    bool bEditing = false;
     // Change of the engine's frame statistics during the last tick and the last render.
     std::array<int32_t, FRAME_STATISTICS> tickStatistics{};
     std::array<int32_t, FRAME_STATISTICS> renderStatistics{};

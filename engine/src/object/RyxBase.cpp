@@ -155,6 +155,10 @@ Context* RyxBase::findContextOrNull() {
 void RyxBase::notifyLinks() {
     for (ChildIterator it(&linkList, 0); !it.bDone; it.next()) {
         auto* link = static_cast<ObjectLink*>(it.current);
+        // Links kept by engine services (the dispatcher's focus) have no holder to tell.
+        if (!link->holder) {
+            continue;
+        }
         Event event;
         event.type = Event::LINKED_OBJECT_CHANGED;
         event.pSender = this;

@@ -364,7 +364,7 @@ V3 FontQuad::textOrigin(const Renderable* item, int flags, int32_t rawWidth) con
         TextFlags::layoutOrigin(flags, rawWidth, {fontHeightRaw, fontBaselineRaw, fontUppercaseLineRaw});
     origin.x *= scale.x;
     origin.y *= scale.y;
-    if (bPixelSnap) {
+    if (bPixelSnap && ryx->pRyxGraphics) {
         snapToPixel(item, origin);
     }
     return origin;

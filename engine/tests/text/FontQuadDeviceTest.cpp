@@ -51,7 +51,7 @@ class FontQuadDeviceTest : public ::testing::Test {
 } // namespace
 
 TEST_F(FontQuadDeviceTest, TheCacheAndTheGlyphsDrawIdenticalPixels) {
-    const std::u16string texts[] = {u"Hello, World", u"abcd", u"a b  c\x4E00d",
+    const std::u16string texts[] = {u"Hello, World", u"abcd", u"a b  c\x4E00" u"d",
                                     u"Wrapping rows: the quick brown fox jumps over "
                                     u"the lazy dog, again and again and again"};
     for (const int spacing : {0, 1, 3}) {
@@ -132,4 +132,24 @@ TEST_F(FontQuadDeviceTest, ShadowsAndEllipsisDrawThroughTheSameLayout) {
     const std::vector<uint32_t> cut = test.readPixels();
     EXPECT_EQ(cut, drawn(*font.font, 0, 0, 0, font->fitWithEllipsis(40, u"A long caption")));
     EXPECT_EQ(font->fitWithEllipsis(40, u"A long caption"), u"A lo...");
+}
+
+TEST_F(FontQuadDeviceTest, PixelSnapPutsTheOriginOnAWholeScreenPixelFromTheCameraTarget) {
+    SyntheticFont font(std::vector<int>(256, 5), FONT_HEIGHT);
+    // A viewport of 1000 by 600 pixels for the 800 by 480 field of view: 1.25 pixels per unit.
+    test.graphics().viewportWidth = 1000;
+    test.graphics().viewportHeight = 600;
+    context.pCamera->lookAt = V3(2, 1, 0);
+    Renderable item;
+    item.setPosition(12.3f, -7.9f, 0);
+    const V3 loose = font->textOrigin(&item, 0, 50);
+    EXPECT_FLOAT_EQ(loose.x, 0);
+    EXPECT_FLOAT_EQ(loose.y, 0);
+    font->bPixelSnap = true;
+    const V3 snapped = font->textOrigin(&item, 0, 50);
+    // 10.3 units right of the target is 12.875 pixels: the text moves to pixel 12; 8.9 units down is
+    // 11.125 pixels: to pixel 11.
+    EXPECT_NEAR(snapped.x, 12 * 0.8f - 10.3f, 1e-5);
+    EXPECT_NEAR(snapped.y, -11 * 0.8f + 8.9f, 1e-5);
+    EXPECT_FLOAT_EQ(snapped.z, 0);
 }

@@ -1,5 +1,7 @@
 #include "text/FontQuad.h"
 #include "core/HeadlessRyx.h"
+#include "image/MemoryImageFile.h"
+#include "io/FileManager.h"
 #include "io/LittleEndian.h"
 #include "io/MemoryFile.h"
 #include "io/ResourceManager.h"
@@ -12,6 +14,7 @@
 #include "text/CodePageTables.h"
 #include "text/CodePointTable.h"
 #include "text/FontCache.h"
+#include "text/FontCacheEntry.h"
 #include "text/TextFlags.h"
 #include "util/StringUtils.h"
 
@@ -501,4 +504,79 @@ TEST_F(FontQuadTest, EllipsisKeepsTheCharactersThatFitBeforeIt) {
     for (const Case& c : cases) {
         EXPECT_EQ(font->fitWithEllipsis(c.maxWidth, u"abcd"), c.shown) << c.maxWidth;
     }
+}
+
+TEST_F(FontQuadTest, PagesReadFromTgaFilesWithSkinInformationLoadAndFillTheCache) {
+    engine->pFileManager->bUseWad = false;
+    // Cells for symbols 64 to 67 ('@', 'A', 'B', 'C'): 3, 4, 5 and 6 pixels wide, 10 high.
+    const int widths[] = {3, 4, 5, 6};
+    MemoryImageFile image(32, 10);
+    std::string ini;
+    int left = 0;
+    for (int k = 0; k < 4; ++k) {
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < widths[k]; ++x) {
+                image.pixel(left + x, y) = (x + y) % 2 ? 0xFFFFFFFFu : 0x80FFFFFFu - uint32_t(k);
+            }
+        }
+        ini += "[Skin " + std::to_string(k) + "]\nleft=" + std::to_string(left) +
+               "\ntop=0\nwidth=" + std::to_string(widths[k]) + "\nheight=10\n";
+        left += widths[k];
+    }
+    image.saveTGA(folder.wideFile("font-test-1.tga"));
+    writeWholeFile(folder.file("font-test-1.tga.ini"), ini);
+    Texture* page =
+        registerPage(u"fontDiskTex1", std::make_unique<Texture>(14, folder.wideFile("font-test-1.tga")));
+    ASSERT_EQ(page->skins.size(), 4u);
+
+    FontQuad font;
+    font.letterSpacing = 1;
+    // The page's cells start at symbol 0 for loadTextures; here the file's first cell is symbol 64.
+    font.addSourceTexture(page, 64, false);
+    font.fontName = u"fontDiskTex";
+    font.createFontCache();
+    EXPECT_EQ(font.fontHeightRaw, 10);
+    EXPECT_EQ(font.fontBaselineRaw, 10);
+    int w = 0;
+    int h = 0;
+    font.measureRaw(w, h, false, nullptr, 0, u"ABC@");
+    EXPECT_EQ(w, 5 + 6 + 7 + 3);
+
+    // The cache row holds the glyphs' pixels side by side, each advanced by its width and spacing.
+    const FontCacheEntry* row = font.getCacheEntry(u"ABC@");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text, u"ABC@");
+    EXPECT_EQ(row->pNext, nullptr);
+    EXPECT_EQ(row->pQuad->sourceRect, (PixelRect{1, 0, 10, 1 + 5 + 6 + 7 + 4}));
+    const MemoryImageFile& cached = *row->pQuad->pTexture->pSavedSourceData;
+    const MemoryImageFile& glyphs = *page->pSavedSourceData;
+    const int sources[] = {3, 7, 12, 0};
+    int x = 1;
+    for (int k = 0; k < 4; ++k) {
+        const int width = widths[(k + 1) % 4];
+        for (int y = 0; y < 10; ++y) {
+            for (int i = 0; i < width; ++i) {
+                ASSERT_EQ(cached.pixel(x + i, y), glyphs.pixel(sources[k] + i, y))
+                    << k << " " << i << "," << y;
+            }
+        }
+        x += width + 1;
+    }
+    EXPECT_EQ(cached.pixel(x - 1, 0), 0u) << "the spacing column keeps the black background";
+    EXPECT_EQ(font.getCacheEntry(u"ABC@"), row);
+}
+
+TEST_F(FontQuadTest, ALongTextTakesChainedCacheRows) {
+    auto font = pageFont(std::vector<int>(256, 9));
+    font->createFontCache();
+    // 30 characters of 10 raw pixels: 25 fit in a row of 254 pixels, the rest in a second.
+    const std::u16string text(30, u'x');
+    const FontCacheEntry* row = font->getCacheEntry(text);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->pNext, nullptr);
+    EXPECT_EQ(row->pQuad->sourceRect.width(), 250);
+    EXPECT_EQ(row->pNext->pQuad->sourceRect.width(), 50);
+    EXPECT_FALSE(row->pNext->bPrimaryLine);
+    EXPECT_EQ(row->pNext->pNext, nullptr);
+    EXPECT_EQ(font->pFontCache->findText(text), row);
 }

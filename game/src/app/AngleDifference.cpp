@@ -1,29 +1,14 @@
 #include "app/AngleDifference.h"
 
-#include <cmath>
-
-namespace {
-
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-
-float wrapped(float angle) {
-    float result = std::fmod(angle, TWO_PI);
-    if (angle < 0) {
-        result += TWO_PI;
-    }
-    return result;
-}
-
-} // namespace
+#include "util/MathUtils.h"
 
 float angleDifference(float a, float b) {
-    const float d = wrapped(b) - wrapped(a);
-    if (d > 0) {
-        return d < PI ? d : d - TWO_PI;
+    const float d = wrapAngle(b) - wrapAngle(a);
+    if (d > 0.0f) {
+        return d < kPi ? d : d - kTwoPi;
     }
-    if (d < 0) {
-        return -d < PI ? d : d + TWO_PI;
+    if (d < 0.0f) {
+        return -d < kPi ? d : d + kTwoPi;
     }
-    return 0;
+    return 0.0f;
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// The signed turn from angle a to angle b (radians), in single precision: both are wrapped into
-// [0, 2 pi) first, and the result lies in [-pi, pi], an exact half turn one way coming out the other.
+// The signed turn from angle a to angle b, both wrapped into 0 to 2π first, in -π to π; an exact
+// difference of +π gives -π and one of -π gives +π.
 float angleDifference(float a, float b);

@@ -4,75 +4,66 @@
 #include "app/GameClassRecords.h"
 
 #include "core/Context.h"
+#include "level/ContextBlender.h"
 #include "menus/ContextMenu.h"
 #include "object/RPC.h"
-#include "object/RootObject.h"
 #include "object/RyxBase.h"
-#include "render/Renderable.h"
+#include "world/ZynObject.h"
+
+// Records that built classes name as the class of a member.
+RuntimeClass contextSkyClassRecord(0x1cef93a5u, &ContextBlender::classRecord, nullptr);
+RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 
 // Parents of other records.
-RuntimeClass contextBlenderClassRecord(u"ContextBlender", &Context::classRecord, nullptr);
-RuntimeClass homeClassRecord(0x002961e9u, &zynObjectClassRecord, nullptr);
-RuntimeClass physObjectClassRecord(0x027b827au, &zynObjectClassRecord, nullptr);
+RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
+RuntimeClass physObjectClassRecord(0x027b827au, &ZynObject::classRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
-RuntimeClass zynObjectClassRecord(0x1169646au, &editorObjectClassRecord, nullptr);
 RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &bezierPathClassRecord, nullptr);
-RuntimeClass bezierPathClassRecord(0x1da9d98eu, &zynObjectClassRecord, nullptr);
+RuntimeClass bezierPathClassRecord(0x1da9d98eu, &ZynObject::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
-RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &zynObjectClassRecord, nullptr);
-RuntimeClass editorObjectClassRecord(0x31f2d51eu, &Renderable::classRecord, nullptr);
+RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &ZynObject::classRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
-RuntimeClass triggerClassRecord(0x5123138du, &zynObjectClassRecord, nullptr);
+RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
 RuntimeClass overlayClassRecord(0x7ecaa5e7u, &ContextMenu::classRecord, nullptr);
-RuntimeClass pathFollowerClassRecord(0xf9d47497u, &zynObjectClassRecord, nullptr);
+RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
 
 namespace {
 
 // Game classes.
-RuntimeClass owlClassRecord(0x00015fd2u, &zynObjectClassRecord, nullptr);
-RuntimeClass hullClassRecord(0x00297b55u, &RyxBase::classRecord, nullptr);
-RuntimeClass moleClassRecord(0x002c1fadu, &zynObjectClassRecord, nullptr);
+RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
+RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextStatisticsClassRecord(0x02613351u, &overlayClassRecord, nullptr);
 RuntimeClass fenceClassRecord(0x052bf6a1u, &bezierPathClassRecord, nullptr);
 RuntimeClass contextPauseClassRecord(0x058a88f5u, &overlayClassRecord, nullptr);
 RuntimeClass santaClassRecord(0x061505d7u, &santaBodyClassRecord, nullptr);
-RuntimeClass sweetClassRecord(0x0620ee08u, &zynObjectClassRecord, nullptr);
-RuntimeClass reindeerClassRecord(0x08bceaaeu, &zynObjectClassRecord, nullptr);
+RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
+RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
 RuntimeClass bezierSegmentClassRecord(0x0fb1ab34u, &RyxBase::classRecord, nullptr);
-RuntimeClass hullSegmentClassRecord(0x136ce148u, &RyxBase::classRecord, nullptr);
-RuntimeClass editorProxyClassRecord(0x159b2aa2u, &RyxBase::classRecord, nullptr);
-RuntimeClass contextSkyClassRecord(0x1cef93a5u, &contextBlenderClassRecord, nullptr);
 RuntimeClass physPointClassRecord(0x2006cb36u, &RyxBase::classRecord, nullptr);
-RuntimeClass presentRuinClassRecord(0x2af28328u, &zynObjectClassRecord, nullptr);
-RuntimeClass terrainClassRecord(0x36040e15u, &zynObjectClassRecord, nullptr);
+RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
 RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
 RuntimeClass bezierVertexClassRecord(0x3dccf29fu, &RyxBase::classRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
 RuntimeClass scrollingSkinDeformerClassRecord(0x550fdd6du, &skinDeformerClassRecord, nullptr);
-RuntimeClass hullVertexClassRecord(0x552fb633u, &RyxBase::classRecord, nullptr);
 RuntimeClass checkpointClassRecord(0x5eb2c281u, &vegetationBendClassRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
 RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
 RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
-RuntimeClass terrainDecoClassRecord(0x96fe1530u, &zynObjectClassRecord, nullptr);
-RuntimeClass myRootObjectClassRecord(0xa0bbd901u, &RootObject::classRecord, nullptr);
-RuntimeClass areaClassRecord(0xa6bad06au, &zynObjectClassRecord, nullptr);
-RuntimeClass contextEditorClassRecord(0xa84115c7u, &Context::classRecord, nullptr);
 RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
 RuntimeClass home1ClassRecord(0xb009868bu, &homeClassRecord, nullptr);
 RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);
 RuntimeClass home3ClassRecord(0xb009868du, &homeClassRecord, nullptr);
 RuntimeClass home4ClassRecord(0xb009868eu, &homeClassRecord, nullptr);
-RuntimeClass rotatorClassRecord(0xb37e5b0bu, &zynObjectClassRecord, nullptr);
-RuntimeClass woodSignClassRecord(0xb50d302au, &zynObjectClassRecord, nullptr);
+RuntimeClass rotatorClassRecord(0xb37e5b0bu, &ZynObject::classRecord, nullptr);
+RuntimeClass woodSignClassRecord(0xb50d302au, &ZynObject::classRecord, nullptr);
 RuntimeClass hedgehogClassRecord(0xc202bd9bu, &pathFollowerClassRecord, nullptr);
 RuntimeClass sleighClassRecord(0xc977b13cu, &triggerClassRecord, nullptr);
 RuntimeClass switchClassRecord(0xca411e92u, &triggerClassRecord, nullptr);
 RuntimeClass springboardClassRecord(0xd30e441bu, &triggerClassRecord, nullptr);
-RuntimeClass vegetationClassRecord(0xd38f1056u, &zynObjectClassRecord, nullptr);
+RuntimeClass vegetationClassRecord(0xd38f1056u, &ZynObject::classRecord, nullptr);
 RuntimeClass telescopeClassRecord(0xdc51ec84u, &triggerClassRecord, nullptr);
 RuntimeClass present0ClassRecord(0xe0ba3a03u, &presentClassRecord, nullptr);
 RuntimeClass present1ClassRecord(0xe0ba3a04u, &presentClassRecord, nullptr);
@@ -90,18 +81,12 @@ RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
 RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
 RuntimeClass lightCordClassRecord(0xe7b91721u, &skinDeformerClassRecord, nullptr);
 RuntimeClass sweetPathClassRecord(0xe9a63c55u, &bezierPathClassRecord, nullptr);
-RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
-RuntimeClass gameControllerClassRecord(0xff6c9f1eu, &Context::classRecord, nullptr);
 
 // Remote calls.
-RuntimeClass editorObjectConstructCallRecord(0x04a77e06u, &RPC::classRecord, nullptr);
 RuntimeClass bezierPathCallRecord(0x144c541cu, &RPC::classRecord, nullptr);
-RuntimeClass terrainConstructCallRecord(0x1820693du, &RPC::classRecord, nullptr);
 RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
-RuntimeClass zynObjectCallRecord(0x287d9c35u, &RPC::classRecord, nullptr);
-RuntimeClass hullSegmentCallRecord(0x2956ea30u, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
 RuntimeClass overlayHintSetHintCallRecord(0x3a10f6fdu, &RPC::classRecord, nullptr);
 RuntimeClass sleighConstructCallRecord(0x4187dca4u, &RPC::classRecord, nullptr);
@@ -109,19 +94,15 @@ RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nu
 RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
-RuntimeClass zynObjectCreateHullCallRecord(0x650f02f6u, &RPC::classRecord, nullptr);
-RuntimeClass terrainDecoConstructCallRecord(0x6a482018u, &RPC::classRecord, nullptr);
 RuntimeClass lightCordCallRecord(0x6b924dc9u, &RPC::classRecord, nullptr);
 RuntimeClass skinDeformerCallRecord(0x6f069806u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
 RuntimeClass vegetationConstructCallRecord(0x7e0bf63eu, &RPC::classRecord, nullptr);
-RuntimeClass editorProxySetOwnerCallRecord(0x8f4c2c0au, &RPC::classRecord, nullptr);
 RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
 RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);
 RuntimeClass fenceConstructCallRecord(0xd4d5e7c9u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);
-RuntimeClass hullCallRecord(0xefb170fdu, &RPC::classRecord, nullptr);
 
 } // namespace

@@ -4,17 +4,18 @@
 // Records of game classes whose code has not arrived yet and that other records name as their parent.
 // When such a class arrives it defines its own classRecord, and every record naming it as parent
 // refers to Class::classRecord instead of the name below.
-extern RuntimeClass contextBlenderClassRecord;
 extern RuntimeClass homeClassRecord;
 extern RuntimeClass physObjectClassRecord;
 extern RuntimeClass cargoClassRecord;
-extern RuntimeClass zynObjectClassRecord;
 extern RuntimeClass skinDeformerClassRecord;
 extern RuntimeClass bezierPathClassRecord;
 extern RuntimeClass presentClassRecord;
 extern RuntimeClass vegetationBendClassRecord;
-extern RuntimeClass editorObjectClassRecord;
 extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
+
+// Records of classes not built yet that built classes name as the class of a member.
+extern RuntimeClass contextSkyClassRecord;
+extern RuntimeClass contextHudClassRecord;

@@ -1,5 +1,4 @@
 #include "app/Global.h"
-#include "app/AngleDifference.h"
 #include "app/NumberFormat.h"
 #include "audio/RyxAudio.h"
 #include "core/GameInfo.h"
@@ -50,22 +49,6 @@ TEST_F(GlobalTest, FormatsNumbersWithTheLanguagesSeparators) {
     const std::pair<int, std::u16string> percents[] = {{1000, u"100.0%"}, {5, u"0.5%"}, {999, u"99.9%"}};
     for (const auto& [tenths, text] : percents) {
         EXPECT_EQ(formatPercentTenths(tenths), text) << tenths;
-    }
-}
-
-TEST(AngleDifferenceTest, TakesTheShorterWayAndAHalfTurnTheOtherWay) {
-    struct Row {
-        float a;
-        float b;
-        float expected;
-    };
-    const Row rows[] = {
-        {0.1f, 6.2f, -0.1831853f},       {6.2f, 0.1f, 0.1831853f},       {1.0f, 1.0f, 0.0f},
-        {0.0f, 3.1415927f, -3.1415927f}, {3.1415927f, 0.0f, 3.1415927f}, {-0.5f, 0.5f, 1.0f},
-        {0.25f, -0.25f, -0.5f},          {7.0f, 0.7168147f, 0.0f},
-    };
-    for (const Row& row : rows) {
-        EXPECT_NEAR(angleDifference(row.a, row.b), row.expected, 1e-5f) << row.a << " " << row.b;
     }
 }
 

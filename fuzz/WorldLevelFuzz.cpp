@@ -1,0 +1,60 @@
+#include "FuzzSupport.h"
+#include "WorldLevelReader.h"
+#include "core/HeadlessRyx.h"
+#include "object/RuntimeClassManager.h"
+#include "render/Renderable.h"
+#include "world/Area.h"
+#include "world/HullSegment.h"
+#include "world/Terrain.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A level file read as "ryxtool world" reads it, then what the game asks of the world it built: the
+// terrain heights, every segment's geometry and both area tests. Whatever the bytes, nothing touches
+// memory outside what it owns and the reader frees everything when it ends. A fatal error (a transform
+// that cannot be inverted, say) ends the input like a damaged file.
+
+namespace {
+
+void exercise(const WorldLevelReader& reader) {
+    Renderable probe;
+    probe.boundsRadius = 10.0f;
+    for (RyxBase* object : reader.objects()) {
+        const RuntimeClass* objectClass = object->getClass();
+        if (objectClass->isKindOf(&Terrain::classRecord)) {
+            for (float x : {-1000.0f, -1.0f, 0.0f, 37.5f, 1e6f}) {
+                float y = 0;
+                float heading = 0;
+                static_cast<Terrain*>(object)->getHeightAt(x, &y, &heading);
+            }
+        } else if (objectClass->isKindOf(&HullSegment::classRecord)) {
+            static_cast<HullSegment*>(object)->updateGeometry();
+        } else if (objectClass->isKindOf(&Area::classRecord)) {
+            auto* area = static_cast<Area*>(object);
+            probe.position = area->position;
+            area->overlapsObject(&probe);
+            area->containsPoint(area->position.x, area->position.y + 1.0f, 0.0f);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static HeadlessRyx* engine = [] {
+        installThrowingFatalErrorSink();
+        auto* headless = new HeadlessRyx;
+        RuntimeClassManager::getInstance().sortClasses();
+        return headless;
+    }();
+    (void)engine;
+    try {
+        WorldLevelReader reader;
+        reader.read(std::vector<uint8_t>(data, data + size));
+        exercise(reader);
+    } catch (const FatalError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+class GameController;
+class NetRole;
+class RyxBase;
+
+// How level objects reach the running level: the current network role (THEROLE), its root's level
+// controller, and the edit-mode condition.
+
+// THEROLE as a network role, or null when no role is current.
+NetRole* currentNetRole();
+// The level controller of the current role's root, or null when there is no role, no game root or
+// no controller.
+GameController* findGameController();
+// The level controller; its absence is the fatal assertion "GC != NULL", reported for the function.
+GameController* requireGameController(const std::u16string& function);
+// Edit mode: a role is current, its level controller has its editor layer and the role's editing
+// flag is set.
+bool isEditMode();
+// Registers a new level object with the current role under a new UID, asserting "THEROLE != NULL"
+// and "THEROLE->bAllowNewObjectRegistations" for the function first.
+void registerNewObject(RyxBase* object, const std::u16string& function);

@@ -1,0 +1,57 @@
+#include "world/RpcTerrainDecoConstruct.h"
+
+#include "net/Packet.h"
+#include "object/PropertyContainer.h"
+#include "object/PropertyInt.h"
+#include "object/PropertyPointer.h"
+#include "render/Quad.h"
+#include "world/Terrain.h"
+#include "world/TerrainDeco.h"
+
+namespace {
+RPC* createCall() {
+    return new RpcTerrainDecoConstruct;
+}
+} // namespace
+
+RpcClass RpcTerrainDecoConstruct::classRecord(0x6a482018u, &RPC::classRecord, createCall);
+
+RpcTerrainDecoConstruct::RpcTerrainDecoConstruct(RyxBase* target, Terrain* terrain, Quad* quad,
+                                                 int32_t segments, int32_t flags)
+    : RPC(target, true, true, false), terrain(terrain), quad(quad), segments(segments), flags(flags) {
+    targetClass = &TerrainDeco::classRecord;
+}
+
+void RpcTerrainDecoConstruct::netSerialize(Packet& packet) {
+    RPC::netSerialize(packet);
+    RyxBase* object = terrain;
+    packet.doPointer2(object);
+    if (!packet.bWriting && object &&
+        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&Terrain::classRecord))) {
+        object = nullptr;
+    }
+    terrain = static_cast<Terrain*>(object);
+    RyxBase* resource = quad;
+    packet.doResourcePointer2(resource);
+    if (!packet.bWriting && resource &&
+        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
+        resource = nullptr;
+    }
+    quad = static_cast<Quad*>(resource);
+    packet.doInt(segments);
+    packet.doInt(flags);
+}
+
+void RpcTerrainDecoConstruct::addArgumentsTo(PropertyContainer* list) {
+    list->addChild(new PropertyPointer(u"", 0, reinterpret_cast<RyxBase**>(&terrain), &Terrain::classRecord));
+    list->addChild(
+        new PropertyPointer(u"", Property::RESOURCE, reinterpret_cast<RyxBase**>(&quad), &Quad::classRecord));
+    list->addIntArgument(&segments);
+    list->addIntArgument(&flags);
+}
+
+void RpcTerrainDecoConstruct::execute() {
+    if (pTarget) {
+        static_cast<TerrainDeco*>(pTarget)->local_construct(terrain, quad, segments, flags);
+    }
+}

@@ -1,0 +1,232 @@
+#include "WorldLevelReader.h"
+
+#include "core/ErrorManager.h"
+#include "core/Ryx.h"
+#include "io/ResourceManager.h"
+#include "net/Packet.h"
+#include "object/ChildIterator.h"
+#include "object/PropertyContainer.h"
+#include "object/PropertyPointer.h"
+#include "object/PropertySubObject.h"
+#include "object/RPC.h"
+#include "object/RootObject.h"
+#include "object/RpcClass.h"
+#include "render/Quad.h"
+#include "render/Renderable.h"
+#include "util/StringUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
+// A client role: registering announces nothing.
+constexpr int HOST_KIND = 2;
+constexpr double NETWORK_TICK_INTERVAL = 0.05;
+
+bool isRead(const Property& property) {
+    const int notRead = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY | Property::ONLY_WHEN_WRITING;
+    return !(property.flags & notRead);
+}
+
+} // namespace
+
+const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_SKINS = {u"editor_icons:0", u"editor_areas:0",
+                                                                         u"editor_areas:1"};
+
+WorldLevelReader::WorldLevelReader()
+    : role(HOST_KIND, false, u"FVL", 1.11, u"ryxtool", NETWORK_TICK_INTERVAL) {
+    ReplicationRole::setCurrent(&role);
+    ResourceManager& resources = *ryx->pResourceManager;
+    for (const std::u16string& name : CONSTRUCTOR_SKINS) {
+        if (!resources.find(false, name)) {
+            placeholderSkins.push_back(std::make_unique<Quad>());
+            resources.addResource(placeholderSkins.back().get(), name);
+        }
+    }
+}
+
+WorldLevelReader::~WorldLevelReader() {
+    ReplicationRole::setCurrent(nullptr);
+    role.endRegisteredObjects();
+    ResourceManager& resources = *ryx->pResourceManager;
+    for (const std::unique_ptr<Quad>& skin : placeholderSkins) {
+        resources.resourceByName.erase(resources.getName(skin.get()));
+        resources.nameByResource.erase(skin.get());
+        --resources.count;
+    }
+}
+
+bool WorldLevelReader::read(const std::vector<uint8_t>& bytes) {
+    const int length = static_cast<int>(bytes.size());
+    Packet level(LEVEL_FLAGS, length);
+    level.loadReceived(bytes.data(), length, true);
+    bool bGoing = true;
+    while (bGoing && !level.isAtEnd() && !level.isCorrupt()) {
+        uint8_t command = 0;
+        level.doBits(command, NetRole::COMMAND_BITS);
+        switch (static_cast<PacketCommand>(command & 3)) {
+        case PacketCommand::SPAWNOBJ:
+            bGoing = spawn(level, false);
+            break;
+        case PacketCommand::SPAWNNAMED:
+            bGoing = spawn(level, true);
+            break;
+        case PacketCommand::COPYOBJ:
+            bGoing = copy(level);
+            break;
+        case PacketCommand::RPC:
+            bGoing = call(level);
+            break;
+        }
+    }
+    if (level.isCorrupt()) {
+        const int offset = level.getLength() - level.getRemaining();
+        problem = "the file is damaged near byte " + std::to_string(offset) + ": " +
+                  wideToUtf8(level.getCorruptionText());
+    }
+    return problem.empty();
+}
+
+bool WorldLevelReader::spawn(Packet& level, bool bNamed) {
+    RuntimeClass* objectClass = nullptr;
+    level.doClassID(objectClass);
+    int32_t uid = 0;
+    if (bNamed) {
+        level.doUInt(uid);
+    }
+    if (level.isCorrupt()) {
+        return false;
+    }
+    if (!objectClass->factory || !objectClass->isKindOf(&RyxBase::classRecord)) {
+        problem = "class " + wideToUtf8(objectClass->name) + " (id " +
+                  wideToUtf8(formatString(u"%08x", objectClass->id)) + ") has no factory in this build.";
+        return false;
+    }
+    const int32_t effectiveUID = bNamed ? uid : role.nextObjectUID;
+    const bool bFreeUID = effectiveUID > 0 && !role.lookupObject(effectiveUID);
+    const bool bRootRule =
+        effectiveUID != NetRole::ROOT_UID || objectClass->isKindOf(&RootObject::classRecord);
+    if (!RYX_PACKET_CHECK(level, bFreeUID) || !RYX_PACKET_CHECK(level, bRootRule)) {
+        return false;
+    }
+    std::unique_ptr<RyxBase> object(static_cast<RyxBase*>(objectClass->factory()));
+    role.registerObject(object.get(), effectiveUID);
+    object.release();
+    return true;
+}
+
+bool WorldLevelReader::copy(Packet& level) {
+    int32_t uid = 0;
+    level.doUInt(uid);
+    RyxBase* object = level.isCorrupt() ? nullptr : role.lookupObject(uid);
+    if (!RYX_PACKET_CHECK(level, object != NULL)) {
+        return false;
+    }
+    readState(level, *object);
+    return !level.isCorrupt();
+}
+
+bool WorldLevelReader::call(Packet& level) {
+    RuntimeClass* callClass = nullptr;
+    level.doClassID(callClass);
+    const RpcClass* rpcClass = level.isCorrupt() ? nullptr : RpcClass::fromRecord(callClass);
+    if (!RYX_PACKET_CHECK(level, rpcClass != NULL)) {
+        return false;
+    }
+    const std::unique_ptr<RPC> rpc(rpcClass->createCall());
+    rpc->netSerialize(level);
+    return !level.isCorrupt();
+}
+
+void WorldLevelReader::readState(Packet& level, RyxBase& object) {
+    const std::unique_ptr<PropertyContainer> list = object.buildPropertyList();
+    readProperties(level, *list, object);
+    uint32_t marker = 0;
+    level.doDWORD(marker);
+    if (level.isCorrupt() || !RYX_PACKET_CHECK(level, marker == RyxBase::OBJECT_MARKER)) {
+        return;
+    }
+    readChildren(level, object);
+    if (!level.isCorrupt() && object.getClass()->isKindOf(&Renderable::classRecord)) {
+        static_cast<Renderable&>(object).update();
+    }
+}
+
+void WorldLevelReader::readProperties(Packet& level, PropertyContainer& list, RyxBase& object) {
+    for (ChildIterator it(&list, 0); !it.bDone && !level.isCorrupt(); it.next()) {
+        auto* property = static_cast<Property*>(it.current);
+        if (!isRead(*property)) {
+            continue;
+        }
+        const RuntimeClass* propertyClass = property->getClass();
+        if (propertyClass->isKindOf(&PropertyContainer::classRecord)) {
+            readProperties(level, *static_cast<PropertyContainer*>(property), object);
+        } else if (propertyClass->isKindOf(&PropertySubObject::classRecord)) {
+            RyxBase* embedded = static_cast<PropertySubObject*>(property)->pObject;
+            holderOf[embedded] = &object;
+            readState(level, *embedded);
+        } else if (propertyClass->isKindOf(&PropertyPointer::classRecord) &&
+                   (property->flags & Property::RESOURCE)) {
+            std::u16string name;
+            level.doUString(name);
+            if (!property->name.empty()) {
+                resourceNames[{&object, property->name}] = name;
+            }
+            static_cast<PropertyPointer*>(property)->set(nullptr);
+        } else {
+            property->netSerializeProperty(level);
+        }
+    }
+}
+
+void WorldLevelReader::readChildren(Packet& level, RyxBase& object) {
+    uint8_t bHasChildren = 0;
+    level.doBit(bHasChildren, 0);
+    if (!(bHasChildren & 1)) {
+        return;
+    }
+    // Embedded objects (a hull's point and segment lists) take children too; no object may come to own
+    // itself through them, and ownership stays as shallow as a peer's tree.
+    RyxBase* child = nullptr;
+    while (level.doPointer2(child)) {
+        int chainLength = 0;
+        const bool bCycle = child && ownsEventually(child, &object, chainLength);
+        if (!RYX_PACKET_CHECK(level, object.canAdopt(child)) || !RYX_PACKET_CHECK(level, !bCycle) ||
+            !RYX_PACKET_CHECK(level, chainLength < RyxBase::MAX_PEER_TREE_DEPTH) ||
+            !RYX_PACKET_CHECK(level, object.staysWithinPeerDepth(child))) {
+            return;
+        }
+        object.addChild(child);
+    }
+}
+
+bool WorldLevelReader::ownsEventually(const RyxBase* object, const RyxBase* start, int& chainLength) const {
+    for (const RyxBase* node = start; node; ++chainLength) {
+        if (node == object) {
+            return true;
+        }
+        if (node->parent) {
+            node = node->parentObject();
+            continue;
+        }
+        const auto holder = holderOf.find(node);
+        node = holder == holderOf.end() ? nullptr : holder->second;
+    }
+    return false;
+}
+
+std::u16string WorldLevelReader::resourceName(const RyxBase* object, const std::u16string& property) const {
+    const auto found = resourceNames.find({object, property});
+    return found == resourceNames.end() ? std::u16string() : found->second;
+}
+
+std::vector<RyxBase*> WorldLevelReader::objects() const {
+    std::vector<std::pair<int32_t, RyxBase*>> byUID(role.objectMap.begin(), role.objectMap.end());
+    std::sort(byUID.begin(), byUID.end());
+    std::vector<RyxBase*> list;
+    for (const auto& entry : byUID) {
+        list.push_back(entry.second);
+    }
+    return list;
+}
