@@ -6,6 +6,7 @@
 #include "ContentError.h"
 #include "FontBuilder.h"
 #include "LevelDump.h"
+#include "LoadListCommand.h"
 #include "OggVorbisCodec.h"
 #include "PngCodec.h"
 #include "RyxToolCommands.h"
@@ -69,6 +70,10 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
+  ryxtool loadlist [--check FOLDER]
+      One line per file the game loads at start-up, in load order: step, archive, file, resource
+      name, kind and details, separated by tabs. With --check, prints the archive and name of every
+      listed file missing from FOLDER's archives (exit code 1 when any is).
   ryxtool text [ID | IDENTIFIER | --input-names]
       Prints the built-in English texts as "id TAB identifier TAB text", with "\\" for a backslash
       and "\uXXXX" for code points below U+0020: all of them, or the one named (exit code 1 when
@@ -466,6 +471,10 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "skins" && args.size() == 2) {
         return skins(args[1]);
+    }
+    if (command == "loadlist") {
+        const int status = runLoadListCommand(args);
+        return status < 0 ? usageError() : status;
     }
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     int result = EXIT_USAGE;

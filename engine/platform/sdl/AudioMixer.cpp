@@ -16,6 +16,7 @@ constexpr float FRACTION_SCALE = 1.0f / 4294967296.0f;
 // The attributes of a channel over one stretch of frames in which every slide moves at a constant rate.
 struct Voice {
     float volume;
+    float globalVolume;
     float pan;
     float frequency;
     float volumeStep;
@@ -28,16 +29,16 @@ struct Voice {
     uint64_t step = 0;
 
     Voice(const MixerChannel& channel, uint32_t deviceRate)
-        : volume(channel.volume.value), pan(channel.pan.value), frequency(channel.frequency.value),
-          volumeStep(channel.volume.stepPerFrame()), panStep(channel.pan.stepPerFrame()),
-          frequencyStep(channel.frequency.stepPerFrame()), bSliding(channel.isSliding()),
-          stepPerHertz(static_cast<double>(ONE_FRAME) / deviceRate) {
+        : volume(channel.volume.value), globalVolume(channel.globalVolume), pan(channel.pan.value),
+          frequency(channel.frequency.value), volumeStep(channel.volume.stepPerFrame()),
+          panStep(channel.pan.stepPerFrame()), frequencyStep(channel.frequency.stepPerFrame()),
+          bSliding(channel.isSliding()), stepPerHertz(static_cast<double>(ONE_FRAME) / deviceRate) {
         refresh();
     }
 
     // Pan is a balance: the far side fades out, the near side stays at full volume.
     void refresh() {
-        const float level = std::clamp(volume, 0.0f, 1.0f);
+        const float level = std::clamp(volume, 0.0f, 1.0f) * globalVolume;
         const float balance = std::clamp(pan, -1.0f, 1.0f);
         gainLeft = level * std::min(1.0f, 1.0f - balance);
         gainRight = level * std::min(1.0f, 1.0f + balance);

@@ -26,8 +26,13 @@ constexpr uint32_t OUTPUT_CAPS = AUDIO_CAPS_CONTINUOUSRATE | AUDIO_CAPS_EMULDRIV
                                  AUDIO_CAPS_SECONDARY8BIT | AUDIO_CAPS_SECONDARY16BIT;
 constexpr uint32_t SPEAKERS = 2;
 
+bool isGlobalVolume(uint32_t option) {
+    return option == AUDIO_CONFIG_GVOL_SAMPLE || option == AUDIO_CONFIG_GVOL_STREAM ||
+           option == AUDIO_CONFIG_GVOL_MUSIC;
+}
+
 bool isKnownOption(uint32_t option) {
-    return option == AUDIO_CONFIG_DEV_DEFAULT || option == AUDIO_CONFIG_UNICODE;
+    return option == AUDIO_CONFIG_DEV_DEFAULT || option == AUDIO_CONFIG_UNICODE || isGlobalVolume(option);
 }
 
 } // namespace
@@ -61,6 +66,9 @@ int32_t AudioSystem::setConfig(uint32_t option, uint32_t value) {
     if (!isKnownOption(option)) {
         return AUDIO_ERROR_ILLTYPE;
     }
+    if (isGlobalVolume(option) && value > AUDIO_MAX_GLOBAL_VOLUME) {
+        return AUDIO_ERROR_ILLPARAM;
+    }
     config[option] = value;
     return AUDIO_OK;
 }
@@ -70,7 +78,8 @@ int32_t AudioSystem::getConfig(uint32_t option, uint32_t& value) {
     if (!isKnownOption(option)) {
         return AUDIO_ERROR_ILLTYPE;
     }
-    value = config[option];
+    const auto found = config.find(option);
+    value = found != config.end() ? found->second : isGlobalVolume(option) ? AUDIO_MAX_GLOBAL_VOLUME : 0;
     return AUDIO_OK;
 }
 
@@ -239,8 +248,11 @@ void AudioSystem::render(int16_t* out, uint32_t frames) {
 
 void AudioSystem::mixPlayingChannels(float* out, uint32_t frames) {
     playing.clear();
+    const float sampleVolume = globalVolume(AUDIO_CONFIG_GVOL_SAMPLE);
+    const float streamVolume = globalVolume(AUDIO_CONFIG_GVOL_STREAM);
     for (auto& [handle, channel] : channels) {
         if (channel.mixer.bPlaying) {
+            channel.mixer.globalVolume = channel.sample != 0 ? sampleVolume : streamVolume;
             playing.push_back(&channel.mixer);
         }
     }
@@ -255,6 +267,12 @@ void AudioSystem::mixPlayingChannels(float* out, uint32_t frames) {
     for (AudioHandle handle : ended) {
         freeChannel(handle);
     }
+}
+
+float AudioSystem::globalVolume(uint32_t option) const {
+    const auto found = config.find(option);
+    const uint32_t value = found == config.end() ? AUDIO_MAX_GLOBAL_VOLUME : found->second;
+    return static_cast<float>(value) / static_cast<float>(AUDIO_MAX_GLOBAL_VOLUME);
 }
 
 void AudioSystem::measureCpu(int64_t ticks, uint32_t frames) {

@@ -77,6 +77,8 @@ class AudioSystem {
     void render(int16_t* out, uint32_t frames);
     void mixPlayingChannels(float* out, uint32_t frames);
     void measureCpu(int64_t ticks, uint32_t frames);
+    // A global volume option as a factor 0..1.
+    float globalVolume(uint32_t option) const;
     int32_t openOutput(int32_t device, uint32_t frequency, std::unique_ptr<AudioOutput>& output,
                        int32_t& openedDevice);
     AudioHandle newHandle(HandleKind kind);

@@ -51,6 +51,7 @@ struct MixerChannel {
     SlidingValue volume;
     SlidingValue pan;
     SlidingValue frequency;
+    float globalVolume = 1; // the global volume of the channel's kind (samples or streams), 0..1
 
     bool isSliding() const { return volume.isSliding() || pan.isSliding() || frequency.isSliding(); }
 };

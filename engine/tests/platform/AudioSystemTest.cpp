@@ -317,6 +317,35 @@ TEST_F(AudioSystemTest, AGlobalPauseSilencesTheOutputAndKeepsChannelsActive) {
     EXPECT_EQ(audioChannelGetPosition(channel), 400u);
 }
 
+TEST_F(AudioSystemTest, GlobalVolumesScaleSamplesAndStreamsApart) {
+    for (uint32_t option : {AUDIO_CONFIG_GVOL_SAMPLE, AUDIO_CONFIG_GVOL_STREAM, AUDIO_CONFIG_GVOL_MUSIC}) {
+        EXPECT_EQ(audioGetConfig(option), AUDIO_MAX_GLOBAL_VOLUME) << option;
+        EXPECT_FALSE(audioSetConfig(option, AUDIO_MAX_GLOBAL_VOLUME + 1)) << option;
+        EXPECT_EQ(audioErrorGetCode(), AUDIO_ERROR_ILLPARAM);
+    }
+    openSpeakers();
+    const AudioHandle channel = audioSampleGetChannel(loadLevel(1000, 1000, 1, 0));
+    const std::vector<uint8_t> wav = audiotest::makeWav(std::vector<int16_t>(1000, 2000), 1, RATE);
+    const AudioHandle stream = audioStreamCreateFile(wav.data(), wav.size(), 0);
+    ASSERT_TRUE(audioChannelPlay(channel, false));
+    ASSERT_TRUE(audioChannelPlay(stream, false));
+    EXPECT_EQ(pull(10)[0], 3000);
+    ASSERT_TRUE(audioSetConfig(AUDIO_CONFIG_GVOL_SAMPLE, 2500));
+    ASSERT_TRUE(audioSetConfig(AUDIO_CONFIG_GVOL_STREAM, 5000));
+    ASSERT_TRUE(audioSetConfig(AUDIO_CONFIG_GVOL_MUSIC, 0));
+    EXPECT_EQ(audioGetConfig(AUDIO_CONFIG_GVOL_STREAM), 5000u);
+    EXPECT_EQ(pull(10)[0], 250 + 1000);
+    ASSERT_TRUE(audioSetConfig(AUDIO_CONFIG_GVOL_SAMPLE, 0));
+    ASSERT_TRUE(audioSetConfig(AUDIO_CONFIG_GVOL_STREAM, 0));
+    EXPECT_EQ(pull(10)[0], 0);
+    // The channels played on silently: both are 30 frames along.
+    EXPECT_EQ(audioChannelGetPosition(channel), 60u);
+    for (uint32_t option : {AUDIO_CONFIG_GVOL_SAMPLE, AUDIO_CONFIG_GVOL_STREAM, AUDIO_CONFIG_GVOL_MUSIC}) {
+        ASSERT_TRUE(audioSetConfig(option, AUDIO_MAX_GLOBAL_VOLUME));
+    }
+    EXPECT_TRUE(audioStreamFree(stream));
+}
+
 TEST_F(AudioSystemTest, AVolumeSlideToANegativeValueFadesOutThenStops) {
     openSpeakers();
     const AudioHandle sample = loadLevel(100, 1000, 4, AUDIO_SAMPLE_LOOP);

@@ -5,6 +5,7 @@
 
 #include "core/Context.h"
 #include "level/ContextBlender.h"
+#include "menus/ContextMenu.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
 #include "world/ZynObject.h"
@@ -14,7 +15,6 @@ RuntimeClass contextSkyClassRecord(0x1cef93a5u, &ContextBlender::classRecord, nu
 RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 
 // Parents of other records.
-RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
 RuntimeClass physObjectClassRecord(0x027b827au, &ZynObject::classRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
@@ -22,10 +22,9 @@ RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &bezierPathClassRecord, nullpt
 RuntimeClass bezierPathClassRecord(0x1da9d98eu, &ZynObject::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &ZynObject::classRecord, nullptr);
-RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
-RuntimeClass overlayClassRecord(0x7ecaa5e7u, &contextMenuClassRecord, nullptr);
+RuntimeClass overlayClassRecord(0x7ecaa5e7u, &ContextMenu::classRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
 
 namespace {

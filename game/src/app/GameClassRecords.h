@@ -11,12 +11,10 @@ extern RuntimeClass skinDeformerClassRecord;
 extern RuntimeClass bezierPathClassRecord;
 extern RuntimeClass presentClassRecord;
 extern RuntimeClass vegetationBendClassRecord;
-extern RuntimeClass contextMenuClassRecord;
 extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
-extern RuntimeClass contextManagerClassRecord;
 
 // Records of classes not built yet that built classes name as the class of a member.
 extern RuntimeClass contextSkyClassRecord;

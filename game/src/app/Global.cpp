@@ -1,35 +1,59 @@
 #include "app/Global.h"
 
+#include "app/ContextLogoSplash.h"
 #include "app/ContextManager.h"
+#include "app/ContextSnowLayer.h"
+#include "app/ContextTitlePicture.h"
+#include "app/ContextTitleSequence.h"
+#include "app/LoadList.h"
+#include "app/Loader.h"
+#include "audio/RyxAudio.h"
+#include "core/Console.h"
 #include "core/ErrorManager.h"
 #include "core/GameInfo.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
+#include "core/TimeKeeper.h"
 #include "io/FileManager.h"
-#include "language/Language.h"
+#include "net/NetAddress.h"
 #include "object/RuntimeClassManager.h"
 #include "object/RyxBase.h"
+#include "records/HIGHSCOREENTRY.h"
+#include "records/ProfileData.h"
+#include "render/RyxGraphics.h"
+
+#include <ryx/platform/Audio.h>
+
+#include <algorithm>
+#include <array>
 
 Global* global = nullptr;
 
 namespace {
-constexpr double FRAME_RATE = 60.0;
 
-// Until the loader settles the language: the single language when one is set, else the first.
-void selectLanguage() {
-    if (Language* language = getLanguage()) {
-        language->setLanguage(ryx->singleLanguage >= 0 ? ryx->singleLanguage : 0);
-    }
+constexpr std::array<int, 3> OUTPUT_FREQUENCIES = {11025, 22050, 44100};
+constexpr float MAX_VOLUME_SETTING = 24.0f;
+// The stored sizes of the network address and the socket address it wraps.
+constexpr int NET_ADDRESS_SIZE = 16;
+constexpr int SOCKADDR_IN_SIZE = 16;
+
+uint32_t globalVolume(int32_t setting) {
+    const auto volume = static_cast<int32_t>(static_cast<float>(setting) / MAX_VOLUME_SETTING *
+                                             platform::AUDIO_MAX_GLOBAL_VOLUME);
+    return static_cast<uint32_t>(std::clamp<int32_t>(volume, 0, platform::AUDIO_MAX_GLOBAL_VOLUME));
 }
-}  // namespace
 
-std::u16string getArchiveFileName() { return getGameShortName() + u".dat"; }
+} // namespace
 
-std::u16string getArchivePath() { return getGameProgramFolder() + getArchiveFileName(); }
+bool hasCrashReportFiles() {
+    return FileManager::existsOnDisk(getCrashLogPath()) || FileManager::existsOnDisk(getCrashMiniDumpPath());
+}
 
 Global::Global() = default;
 
 Global::~Global() {
+    titlePicture.reset();
+    snowLayer.reset();
     contextManager.reset();
     resourceHolder.reset();
     pendingUrl.clear();
@@ -39,15 +63,79 @@ void Global::initPreLoader() {
     RuntimeClassManager* m = &RuntimeClassManager::getInstance();
     m->sortClasses();
     RYX_ASSERT(!m->bBadClasses);
-    selectLanguage();
+    if (!ryx->bDebugLocked) {
+        printRecordSizes();
+    }
     resourceHolder = std::make_unique<RyxBase>();
     ryx->pFileManager->useWad(getArchivePath());
+    for (const LoadListEntry& entry : LoadList::entries()) {
+        if (entry.step == 0) {
+            Loader::loadListEntry(entry);
+        }
+    }
     contextManager = std::make_unique<ContextManager>();
-    applyConfiguration();
-    pushFirstContexts();
+    contextManager->pushContext(new Loader);
 }
 
-void Global::applyConfiguration() { ryx->timer.period = 1.0 / FRAME_RATE; }
+void Global::printRecordSizes() const {
+    Console& console = *ryx->pConsole;
+    console.print(u"sizeof(bool)=%d", static_cast<int>(sizeof(bool)));
+    console.print(u"sizeof(NetAddress)=%d", NET_ADDRESS_SIZE);
+    console.print(u"sizeof(sockaddr_in)=%d", SOCKADDR_IN_SIZE);
+    console.print(u"sizeof(GameConfiguration)=%d", static_cast<int>(GameConfiguration::SIZE));
+    console.print(u"sizeof(HIGHSCOREENTRY)=%d", static_cast<int>(HIGHSCOREENTRY::SIZE));
+    console.print(u"sizeof(ProfileData)=%d", static_cast<int>(ProfileData::SIZE));
+    console.print(u"sizeof(ProfileManager)=%d", static_cast<int>(ProfileManager::SIZE));
+}
+
+void Global::initPostLoader() {
+    titlePicture = std::make_unique<ContextTitlePicture>();
+    snowLayer = std::make_unique<ContextSnowLayer>();
+    pushFirstContexts();
+    contextManager->pushContext(new ContextTitleSequence);
+    contextManager->pushContext(new ContextLogoSplash);
+    TimeKeeper& keeper = *ryx->pTimeKeeper;
+    RYX_LOG(u"Global initialization complete at t=%.3lf sec.", keeper.getPhysicalTime());
+}
+
+void Global::applyConfiguration(int width, int height) {
+    applyFramePeriod();
+    applyAudioQuality();
+    applyVolumes();
+    if (RyxGraphics* graphics = ryx->pRyxGraphics.get()) {
+        graphics->changePresentationParameters(width, height, configuration.bFullScreen,
+                                               configuration.bLetterbox, configuration.bBilinearFilter,
+                                               configuration.bVSync);
+        graphics->bDrawShadows = configuration.detail >= 1;
+    }
+}
+
+// Both time stamps restart now, so the next frame's step leaves out the time of the change.
+void Global::applyFramePeriod() const {
+    const double now = ryx->pTimeKeeper->getPhysicalTime();
+    const int32_t maxFps =
+        configuration.maxFps > 0 ? configuration.maxFps : GameConfiguration::MAX_FPS_RANGE.fallback;
+    ryx->timer.period = 1.0 / static_cast<double>(maxFps);
+    ryx->timer.tickStart = now;
+    ryx->timer.prevTickStart = now;
+}
+
+void Global::applyAudioQuality() const {
+    if (RyxAudio* audio = ryx->pRyxAudio.get()) {
+        const auto quality = static_cast<size_t>(configuration.audioQuality);
+        audio->frequency =
+            quality < OUTPUT_FREQUENCIES.size() ? OUTPUT_FREQUENCIES[quality] : RyxAudio::DEFAULT_FREQUENCY;
+    }
+}
+
+void Global::applyVolumes() const {
+    const bool bMute = configuration.bMuteAudio;
+    platform::audioSetConfig(platform::AUDIO_CONFIG_GVOL_SAMPLE,
+                             bMute ? 0 : globalVolume(configuration.soundVolume));
+    const uint32_t music = bMute ? 0 : globalVolume(configuration.musicVolume);
+    platform::audioSetConfig(platform::AUDIO_CONFIG_GVOL_MUSIC, music);
+    platform::audioSetConfig(platform::AUDIO_CONFIG_GVOL_STREAM, music);
+}
 
 void Global::saveUserData() {
     RYX_LOG(u"Saving.");

@@ -2,14 +2,21 @@
 #include "records/GameConfiguration.h"
 #include "records/ProfileManager.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class ContextManager;
+class ContextSnowLayer;
+class ContextTitlePicture;
+class FontQuad;
+class GUIthemeMinimal;
+class GUIthemeStandard;
 class RyxBase;
 
-// The game's application object: the user's settings, high scores and profiles, the screen stack
-// and the resources. The settings and profiles are loaded when it is made and saved when it goes.
+// The game's application object: the user's settings, high scores and profiles, the six fonts, the
+// screen stack, the menus' background layers and every resource the loader creates. The settings and
+// profiles are loaded when it is made and saved when it goes.
 class Global {
   public:
     Global();
@@ -19,11 +26,12 @@ class Global {
     // Pushes the game's first screens.
     virtual void pushFirstContexts() = 0;
 
-    // Sorts the runtime classes, selects the language, mounts the main archive and builds the
-    // screen stack.
+    // Sorts the runtime classes, mounts the main archive, loads what the loader shows and pushes it.
     void initPreLoader();
-    // Applies the game's settings to the engine.
-    void applyConfiguration();
+    // The loader's last step: the shared layers and the first screens.
+    void initPostLoader();
+    // Applies the settings to the engine; -1 for both keeps the video mode.
+    void applyConfiguration(int width, int height);
     // Writes the profiles, the settings and the engine's configuration now.
     void saveUserData();
 
@@ -38,17 +46,34 @@ class Global {
 
   public:
     ProfileManager profiles;
-    std::unique_ptr<RyxBase> resourceHolder;
+    // Owned by resourceHolder, like every resource.
+    FontQuad* fontTiny = nullptr;
+    FontQuad* fontSmall = nullptr;
+    FontQuad* fontSmallOutline = nullptr;
+    FontQuad* fontMedium = nullptr;
+    FontQuad* fontMediumOutline = nullptr;
+    FontQuad* fontLarge = nullptr;
     std::unique_ptr<ContextManager> contextManager;
+    std::unique_ptr<ContextTitlePicture> titlePicture;
+    std::unique_ptr<ContextSnowLayer> snowLayer;
+    // The level editor's GUI themes; null until the editor brings them.
+    GUIthemeStandard* themeStandard = nullptr;
+    GUIthemeMinimal* themeMinimal = nullptr;
+    std::unique_ptr<RyxBase> resourceHolder;
     // A web page a menu asked to open once the program has closed.
     std::u16string pendingUrl;
     // The row the high-score screen highlights; -1 for none.
-    int highlightedHighScore = -1;
+    int32_t highlightedHighScore = -1;
+
+  private:
+    void printRecordSizes() const;
+    void applyFramePeriod() const;
+    void applyAudioQuality() const;
+    void applyVolumes() const;
 };
 
-// The main archive beside the program: the game's short name and ".dat".
-std::u16string getArchiveFileName();
-std::u16string getArchivePath();
+// Whether the last run left a crash log or a minidump, which the crash-report screen offers to send.
+bool hasCrashReportFiles();
 
 // The application object while it lives.
 extern Global* global;

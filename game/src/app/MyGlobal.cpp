@@ -1,6 +1,8 @@
 #include "app/MyGlobal.h"
 
 #include "app/ContextManager.h"
-#include "app/ContextStartScreen.h"
+#include "menus/ContextMainStandIn.h"
 
-void MyGlobal::pushFirstContexts() { contextManager->pushContext(new ContextStartScreen); }
+void MyGlobal::pushFirstContexts() {
+    contextManager->pushContext(new ContextMainStandIn);
+}

@@ -3,6 +3,6 @@
 
 // The game's own application object.
 class MyGlobal : public Global {
-public:
+  public:
     void pushFirstContexts() override;
 };

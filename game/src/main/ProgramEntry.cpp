@@ -62,9 +62,8 @@ void openDataFolder() {
 }
 
 void installCrashFilter() {
-    const std::string folder = wideToUtf8(getGameUserFolder());
-    const std::string name = wideToUtf8(getGameShortName());
-    if (!platform::installCrashHandler(folder, "crash." + name + ".mdmp", "crash." + name + ".log")) {
+    if (!platform::installCrashHandler(wideToUtf8(getGameUserFolder()), wideToUtf8(getCrashMiniDumpName()),
+                                       wideToUtf8(getCrashLogName()))) {
         reportStartupProblem(
             formatString(u"WARNING: No crash files can be written to '%s'.", getGameUserFolder()));
     }

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# The program under a virtual X server, on a machine where not even the base of the data folder exists:
-# it creates the whole folder, starts and logs that it entered its loop, a second copy exits at once
-# with 0, F9 saves a screenshot, a close request ends it with 0 after its numbered shutdown, and the
-# user configuration, the settings and the profiles are written. Started again and hit by SIGSEGV, it
-# leaves the crash dump and the crash copy of its log.
-# Arguments: the program folder, the closewindow helper, ryxtool.
+# The program under a virtual X server, in a program folder of its own with the loader's fixture
+# archives, on a machine where not even the base of the data folder exists: it creates the whole
+# folder, starts and logs that it entered its loop, a second copy exits at once with 0, F9 saves a
+# screenshot, a close request ends it with 0 after its numbered shutdown, and the user configuration,
+# the settings and the profiles are written. Started again and hit by SIGSEGV, it leaves the crash dump
+# and the crash copy of its log. Then the start-up screens: the loader settles the language, Escape
+# skips the logo, the title shows the blurred picture, Escape skips it to the main screen with the sharp
+# picture; Escape asks whether to quit, Escape closes only the question, and choosing Yes with the keys
+# quits with 0. A file missing from the archives ends the program with 255, naming the file.
+# Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
-program_folder="$1"
+built_folder="$1"
 closewindow="$2"
 ryxtool="$3"
+make_fixture="$4"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
+program_folder="$home/program"
+mkdir -p "$program_folder"
+cp "$built_folder/frostvale" "$built_folder/FVL.cfg.static" "$program_folder/"
+"$make_fixture" "$program_folder"
 export XDG_DATA_HOME="$home/not-there/data"
 export FROSTVALE_NONINTERACTIVE_ERRORS=1
 export SDL_AUDIODRIVER=dummy
@@ -67,7 +76,7 @@ wait_for_exit "$first" status
 for line in "Initiating shutdown..." "1..." "3..." "4..." "9..." "13..." "Done. Clean exit."; do
   log_has "$line" || fail "no '$line' in the log"
 done
-for key in "warning=" "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes" \
+for key in "warning=" "debugLevel=0" "debugCode=1" "defaultLanguage=0" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes" \
   "[FontCache]" "cacheTTLframes="; do
   grep -qF "$key" "$data/FVL.cfg" || fail "no '$key' in FVL.cfg"
 done
@@ -93,4 +102,87 @@ wait_for_exit "$crashing" crash_status
 [ "$crash_status" -eq $((128 + 11)) ] || fail "exit status $crash_status after SIGSEGV"
 grep -qF "Signal: 11 (SIGSEGV)" "$data/crash.FVL.mdmp" || fail "no dump of the crash"
 grep -qF "Entering game loop." "$data/crash.FVL.log" || fail "no crash copy of the log"
+
+# Holds a key for a tenth of a second.
+key() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# The blue, green and red bytes of a pixel of a bottom-up or top-down BMP of 24 or 32 bits.
+bmp_pixel() {
+  local file="$1" x="$2" y="$3"
+  local offset width height bpp
+  offset=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+  width=$(od -An -td4 -j18 -N4 "$file" | tr -d ' ')
+  height=$(od -An -td4 -j22 -N4 "$file" | tr -d ' ')
+  bpp=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
+  local bytes=$((bpp / 8))
+  local row=$(((width * bytes + 3) / 4 * 4))
+  local line=$y
+  [ "$height" -gt 0 ] && line=$((height - 1 - y))
+  od -An -tu1 -j$((offset + line * row + x * bytes)) -N3 "$file"
+}
+
+# Takes screenshots until one shows the colour (red green blue, each within 24) near the view's left edge.
+screenshot_shows() {
+  local red="$1" green="$2" blue="$3" tries=100
+  while [ "$tries" -gt 0 ]; do
+    tries=$((tries - 1))
+    local before
+    before=$(find "$data" -name 'FVL*.bmp' | wc -l)
+    key F9
+    wait_for "[ \$(find '$data' -name 'FVL*.bmp' | wc -l) -gt $before ]" || return 1
+    local newest
+    newest=$(ls -1t "$data"/FVL*.bmp | head -n 1)
+    local width height
+    width=$(od -An -td4 -j18 -N4 "$newest" | tr -d ' ')
+    height=$(od -An -td4 -j22 -N4 "$newest" | tr -d ' ')
+    height=${height#-}
+    read -r b g r <<<"$(bmp_pixel "$newest" $((width / 20)) $((height / 2)))"
+    if [ $((r - red)) -le 24 ] && [ $((red - r)) -le 24 ] && [ $((g - green)) -le 24 ] && [ $((green - g)) -le 24 ] &&
+      [ $((b - blue)) -le 24 ] && [ $((blue - b)) -le 24 ]; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+rm -f "$data"/FVL*.bmp "$data/FVL.log"
+"$program_folder/frostvale" -safe &
+run=$!
+wait_for "grep -q 'Global initialization complete at t=' '$data/FVL.log' 2>/dev/null" || fail "the loader did not finish"
+for line in "Loader::Loader(): Loading resources..." "Loader::loadStuff(): Single language mode (0)."; do
+  grep -qF "$line" "$data/FVL.log" || fail "no '$line' in the log"
+done
+key Escape
+screenshot_shows 40 40 200 || fail "the title does not show the blurred picture"
+key Escape
+wait_for "grep -q 'Global::saveUserData(): Saving.' '$data/FVL.log'" || fail "the main screen did not save"
+screenshot_shows 200 40 40 || fail "the main screen does not show the sharp picture"
+key Escape
+key Escape
+kill -0 "$run" 2>/dev/null || fail "Escape on the question closed more than the question"
+key Escape
+eval "$(xdotool search --name Frostvale getwindowgeometry --shell | head -n 5)"
+xdotool mousemove --window "$WINDOW" $((WIDTH / 2)) $((HEIGHT / 2))
+key Left
+key Return
+wait_for_exit "$run" status
+[ "$status" -eq 0 ] || fail "exit code $status after choosing to quit"
+for file in FVL.hst FVL.pro FVL.cfg; do
+  [ -s "$data/$file" ] || fail "$file was not written"
+done
+grep -qF "defaultLanguage=0" "$data/FVL.cfg" || fail "the language was not settled"
+
+# A file missing from the archives stops the program with the engine's fatal error naming it.
+broken="$home/broken"
+mkdir -p "$broken"
+cp "$built_folder/frostvale" "$built_folder/FVL.cfg.static" "$broken/"
+"$make_fixture" "$broken" gfx/logo.tga
+status=0
+timeout 60 "$broken/frostvale" -safe 2>"$home/stderr.txt" || status=$?
+[ "$status" -eq 255 ] || fail "exit code $status with a file missing"
+grep -qF "gfx/logo.tga" "$home/stderr.txt" || fail "the missing file is not named: $(cat "$home/stderr.txt")"
 echo "program lifecycle: ok"

@@ -58,6 +58,12 @@ constexpr int32_t AUDIO_ERROR_UNKNOWN = -1;
 // system's default device, and device names are always UTF-8; both options are kept for their values.
 constexpr uint32_t AUDIO_CONFIG_DEV_DEFAULT = 36;
 constexpr uint32_t AUDIO_CONFIG_UNICODE = 42;
+// Global volumes, 0 to 10000 (the default): of sample channels, of streams, and of MOD music, which
+// is kept for its value (there is no MOD music here). A channel plays at its own volume times its kind's.
+constexpr uint32_t AUDIO_CONFIG_GVOL_SAMPLE = 4;
+constexpr uint32_t AUDIO_CONFIG_GVOL_STREAM = 5;
+constexpr uint32_t AUDIO_CONFIG_GVOL_MUSIC = 6;
+constexpr uint32_t AUDIO_MAX_GLOBAL_VOLUME = 10000;
 
 // Device flags (AudioDeviceInfo::flags).
 constexpr uint32_t AUDIO_DEVICE_ENABLED = 1;
