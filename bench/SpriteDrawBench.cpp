@@ -4,7 +4,7 @@
 // glFinish. Frames per second of both and their ratio are printed.
 // FROSTVALE_BENCH_SMOKE set in the environment draws a few sprites for a few frames (for CI).
 // LP_NUM_THREADS (Mesa's software rasteriser threads) is 1 unless the environment sets it.
-#include "core/HeadlessRyx.h"
+#include "OffscreenEngine.h"
 #include "io/ByteBuffer.h"
 #include "io/MemoryIniFile.h"
 #include "render/Camera.h"
@@ -87,19 +87,6 @@ std::vector<SpritePosition> spritePositions() {
 class EngineSide {
   public:
     EngineSide() {
-        const std::string config = "[RyxGraphics]\nbFullScreen=No\nvideoModeWidth=800\nvideoModeHeight=480\n"
-                                   "bSimulate256x256TextureHW=No\nbBilinearFilter=No\n";
-        ByteBuffer text;
-        text.append(config.data(), static_cast<int32_t>(config.size()));
-        engine->pConfig = std::make_unique<MemoryIniFile>(text);
-        engine->hq2x = 1;
-        window = platform::Window::create("Frostvale sprites", 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
-        if (!window) {
-            std::fprintf(stderr, "window: %s\n", SDL_GetError());
-            std::exit(1);
-        }
-        engine->hWindowHandle = window.get();
-        engine->pRyxGraphics = std::make_unique<RyxGraphics>();
         texture = std::make_unique<Texture>(SPRITE_SIZE, SPRITE_SIZE, 0);
         fillTexture();
         quad = std::make_unique<VertexBuffer>(4);
@@ -118,9 +105,6 @@ class EngineSide {
         quad.reset();
         texture.reset();
         camera.reset();
-        engine->pRyxGraphics.reset();
-        engine->pConfig.reset();
-        engine->hWindowHandle = nullptr;
     }
 
     EngineSide(const EngineSide&) = delete;
@@ -159,8 +143,7 @@ class EngineSide {
         texture->dxTexture->unlockRect(0);
     }
 
-    HeadlessRyx engine;
-    std::unique_ptr<platform::Window> window;
+    OffscreenEngine engine{"Frostvale sprites", FRAME_WIDTH, FRAME_HEIGHT};
     std::unique_ptr<Texture> texture;
     std::unique_ptr<VertexBuffer> quad;
     std::unique_ptr<Camera> camera;

@@ -7,7 +7,7 @@
 // left out): the work of each side itself.
 // FROSTVALE_BENCH_SMOKE set in the environment draws a few labels for a few frames (for CI).
 // LP_NUM_THREADS (Mesa's software rasteriser threads) is 1 unless the environment sets it.
-#include "core/HeadlessRyx.h"
+#include "OffscreenEngine.h"
 #include "image/MemoryImageFile.h"
 #include "io/ByteBuffer.h"
 #include "io/MemoryIniFile.h"
@@ -91,19 +91,6 @@ GlFinish glFinishFunction = nullptr;
 class EngineSide {
   public:
     EngineSide() {
-        const std::string config = "[RyxGraphics]\nbFullScreen=No\nvideoModeWidth=800\nvideoModeHeight=480\n"
-                                   "bSimulate256x256TextureHW=No\nbBilinearFilter=No\n";
-        ByteBuffer text;
-        text.append(config.data(), static_cast<int32_t>(config.size()));
-        engine->pConfig = std::make_unique<MemoryIniFile>(text);
-        engine->hq2x = 1;
-        window = platform::Window::create("Frostvale text", 0, 0, FRAME_WIDTH, FRAME_HEIGHT);
-        if (!window) {
-            std::fprintf(stderr, "window: %s\n", SDL_GetError());
-            std::exit(1);
-        }
-        engine->hWindowHandle = window.get();
-        engine->pRyxGraphics = std::make_unique<RyxGraphics>();
         makePage();
         font = std::make_unique<FontQuad>();
         font->letterSpacing = 1;
@@ -128,9 +115,6 @@ class EngineSide {
         frameQuad.reset();
         frameTexture.reset();
         camera.reset();
-        engine->pRyxGraphics.reset();
-        engine->pConfig.reset();
-        engine->hWindowHandle = nullptr;
     }
 
     EngineSide(const EngineSide&) = delete;
@@ -204,8 +188,7 @@ class EngineSide {
         }
     }
 
-    HeadlessRyx engine;
-    std::unique_ptr<platform::Window> window;
+    OffscreenEngine engine{"Frostvale text", FRAME_WIDTH, FRAME_HEIGHT};
     std::unique_ptr<Texture> page;
     std::unique_ptr<FontQuad> font;
     std::unique_ptr<Camera> camera;
