@@ -7,6 +7,8 @@
 #include "level/ContextBlender.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
+#include "world/BezierPath.h"
+#include "world/PhysObject.h"
 #include "world/ZynObject.h"
 
 // Records that built classes name as the class of a member.
@@ -16,14 +18,12 @@ RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 // Parents of other records.
 RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
-RuntimeClass physObjectClassRecord(0x027b827au, &ZynObject::classRecord, nullptr);
-RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
-RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &bezierPathClassRecord, nullptr);
-RuntimeClass bezierPathClassRecord(0x1da9d98eu, &ZynObject::classRecord, nullptr);
+RuntimeClass cargoClassRecord(0x04f38d2cu, &PhysObject::classRecord, nullptr);
+RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &BezierPath::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
-RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
+RuntimeClass santaBodyClassRecord(0x4a48161eu, &PhysObject::classRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
 RuntimeClass overlayClassRecord(0x7ecaa5e7u, &contextMenuClassRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
@@ -34,18 +34,15 @@ namespace {
 RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
 RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextStatisticsClassRecord(0x02613351u, &overlayClassRecord, nullptr);
-RuntimeClass fenceClassRecord(0x052bf6a1u, &bezierPathClassRecord, nullptr);
+RuntimeClass fenceClassRecord(0x052bf6a1u, &BezierPath::classRecord, nullptr);
 RuntimeClass contextPauseClassRecord(0x058a88f5u, &overlayClassRecord, nullptr);
 RuntimeClass santaClassRecord(0x061505d7u, &santaBodyClassRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
 RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
-RuntimeClass bezierSegmentClassRecord(0x0fb1ab34u, &RyxBase::classRecord, nullptr);
-RuntimeClass physPointClassRecord(0x2006cb36u, &RyxBase::classRecord, nullptr);
 RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
 RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
-RuntimeClass bezierVertexClassRecord(0x3dccf29fu, &RyxBase::classRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
 RuntimeClass scrollingSkinDeformerClassRecord(0x550fdd6du, &skinDeformerClassRecord, nullptr);
@@ -81,11 +78,10 @@ RuntimeClass present11ClassRecord(0xe0ba3e45u, &presentClassRecord, nullptr);
 RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
 RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
 RuntimeClass lightCordClassRecord(0xe7b91721u, &skinDeformerClassRecord, nullptr);
-RuntimeClass sweetPathClassRecord(0xe9a63c55u, &bezierPathClassRecord, nullptr);
+RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr);
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
 // Remote calls.
-RuntimeClass bezierPathCallRecord(0x144c541cu, &RPC::classRecord, nullptr);
 RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);

@@ -280,14 +280,15 @@ void Xsect::countViolations(HullSegment* solution) {
         if (!isActive(segment) || !segment->bDot1Pass || segment->pHull == solution->pHull) {
             return;
         }
-        const V3 q = run.get(segment, [&](ZynObject* owner) { return owner->world2local(solution->pXWorld); });
+        const V3 q =
+            run.get(segment, [&](ZynObject* owner) { return owner->world2local(solution->pXWorld); });
         const float dq = signedDistance(segment, q);
         if (!(0.0f > dq && segment->dot1 > dq)) {
             return;
         }
-        const V3 crossing = segment->dot1 < 0.0f
-                                ? footOf(segment, segment->p1Local)
-                                : interpolateClamped(segment->p1Local, q, segment->dot1 / (segment->dot1 - dq));
+        const V3 crossing = segment->dot1 < 0.0f ? footOf(segment, segment->p1Local)
+                                                 : interpolateClamped(segment->p1Local, q,
+                                                                      segment->dot1 / (segment->dot1 - dq));
         if (inCollisionRange(segment, alongCoordinate(segment, crossing))) {
             solution->violations += 1;
             segment->wasViolatedInIteration = iteration;
@@ -353,7 +354,8 @@ HullSegment* Xsect::chooseSolution() {
 void Xsect::runPhase2(Hull* hull) {
     forEachCandidate(candidates, [](HullSegment* segment) { segment->pHull->bXsectMarked = 0; });
     forEachCandidate(candidates, [&](HullSegment* segment) {
-        if (segment->wasPotentialSolutionInIteration != iteration && segment->wasViolatedInIteration != iteration) {
+        if (segment->wasPotentialSolutionInIteration != iteration &&
+            segment->wasViolatedInIteration != iteration) {
             return;
         }
         segment->wasRelevantInIteration = iteration;
@@ -391,7 +393,8 @@ void Xsect::findPhase2Crossing(Hull* hull, HullSegment* edge) {
         if (!((da > 0.0f && db < 0.0f) || (da < 0.0f && db > 0.0f))) {
             return;
         }
-        const V3 crossing = interpolateClamped(localA, localB, std::fabs(da) / (std::fabs(da) + std::fabs(db)));
+        const V3 crossing =
+            interpolateClamped(localA, localB, std::fabs(da) / (std::fabs(da) + std::fabs(db)));
         if (!inCollisionRange(segment, alongCoordinate(segment, crossing))) {
             return;
         }

@@ -145,7 +145,8 @@ TEST_F(XsectTest, SlideFollowsTheFloorToTheFootOfTheEnd) {
 TEST_F(XsectTest, CollisionRangeIncludesTheStartAndExcludesTheEnd) {
     addOutline({{0, 0}, {10, 0}}, false);
     nextFrame();
-    for (const auto& [x, bHit] : std::vector<std::pair<float, bool>>{{0.0f, true}, {9.99f, true}, {10.0f, false}}) {
+    for (const auto& [x, bHit] :
+         std::vector<std::pair<float, bool>>{{0.0f, true}, {9.99f, true}, {10.0f, false}}) {
         SCOPED_TRACE(x);
         EXPECT_EQ(stopAt({x, 10, 0}, {x, -10, 0}).hits.size(), bHit ? 1u : 0u);
     }
@@ -163,7 +164,8 @@ TEST_F(XsectTest, ReflectsBetweenFloorAndCeilingThenASecondSlideOnOneSegmentBloc
     addOutline({{-100, 0}, {100, 0}}, false);
     addOutline({{100, 10}, {-100, 10}}, false);
     nextFrame();
-    const Outcome outcome = run({0, 5, 0}, {0, -30, 0}, 0, responses({XSECT_REFLECT, XSECT_REFLECT, XSECT_SLIDE}));
+    const Outcome outcome =
+        run({0, 5, 0}, {0, -30, 0}, 0, responses({XSECT_REFLECT, XSECT_REFLECT, XSECT_SLIDE}));
     ASSERT_EQ(outcome.hits.size(), 3u);
     expectNear(outcome.hits[0].dest, 0, 30);
     expectNear(outcome.hits[1].dest, 0, -10);
