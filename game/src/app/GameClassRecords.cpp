@@ -9,6 +9,7 @@
 #include "object/RyxBase.h"
 #include "world/BezierPath.h"
 #include "world/PhysObject.h"
+#include "world/SkinDeformer.h"
 #include "world/ZynObject.h"
 
 // Records that built classes name as the class of a member.
@@ -19,7 +20,6 @@ RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord, nullptr);
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &PhysObject::classRecord, nullptr);
-RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &BezierPath::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
@@ -45,7 +45,6 @@ RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, null
 RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
-RuntimeClass scrollingSkinDeformerClassRecord(0x550fdd6du, &skinDeformerClassRecord, nullptr);
 RuntimeClass checkpointClassRecord(0x5eb2c281u, &vegetationBendClassRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
 RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
@@ -77,7 +76,7 @@ RuntimeClass present10ClassRecord(0xe0ba3e44u, &presentClassRecord, nullptr);
 RuntimeClass present11ClassRecord(0xe0ba3e45u, &presentClassRecord, nullptr);
 RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
 RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
-RuntimeClass lightCordClassRecord(0xe7b91721u, &skinDeformerClassRecord, nullptr);
+RuntimeClass lightCordClassRecord(0xe7b91721u, &SkinDeformer::classRecord, nullptr);
 RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr);
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
@@ -92,7 +91,6 @@ RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
 RuntimeClass lightCordCallRecord(0x6b924dc9u, &RPC::classRecord, nullptr);
-RuntimeClass skinDeformerCallRecord(0x6f069806u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
 RuntimeClass vegetationConstructCallRecord(0x7e0bf63eu, &RPC::classRecord, nullptr);
 RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);

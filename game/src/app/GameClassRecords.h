@@ -6,7 +6,6 @@
 // refers to Class::classRecord instead of the name below.
 extern RuntimeClass homeClassRecord;
 extern RuntimeClass cargoClassRecord;
-extern RuntimeClass skinDeformerClassRecord;
 extern RuntimeClass presentClassRecord;
 extern RuntimeClass vegetationBendClassRecord;
 extern RuntimeClass contextMenuClassRecord;
