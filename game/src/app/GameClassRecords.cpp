@@ -34,7 +34,6 @@ namespace {
 RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
 RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextStatisticsClassRecord(0x02613351u, &overlayClassRecord, nullptr);
-RuntimeClass fenceClassRecord(0x052bf6a1u, &BezierPath::classRecord, nullptr);
 RuntimeClass contextPauseClassRecord(0x058a88f5u, &overlayClassRecord, nullptr);
 RuntimeClass santaClassRecord(0x061505d7u, &santaBodyClassRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
@@ -97,7 +96,6 @@ RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
 RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);
-RuntimeClass fenceConstructCallRecord(0xd4d5e7c9u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);
 
 } // namespace
