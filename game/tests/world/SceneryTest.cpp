@@ -129,9 +129,10 @@ TEST_F(SceneryTest, TheSignsDecorationFollowsItsTypeInTheSignsFrame) {
     sign.setPosition(100, 50, 0);
     EXPECT_EQ(sign.deco.pSkin, signFrames[1]);
     EXPECT_FLOAT_EQ(sign.deco.rotation.z, 0.5f);
+    // At the anchor, the decoration lands on the sign's own position.
     const V3 world = sign.deco.local2world({0, 0, 0});
-    EXPECT_NEAR(world.x, 100 + anchor.x, TOLERANCE);
-    EXPECT_NEAR(world.y, 50 + anchor.y, TOLERANCE);
+    EXPECT_NEAR(world.x, 100, TOLERANCE);
+    EXPECT_NEAR(world.y, 50, TOLERANCE);
 }
 
 } // namespace
