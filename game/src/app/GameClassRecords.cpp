@@ -73,7 +73,6 @@ RuntimeClass present10ClassRecord(0xe0ba3e44u, &presentClassRecord, nullptr);
 RuntimeClass present11ClassRecord(0xe0ba3e45u, &presentClassRecord, nullptr);
 RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
 RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
-RuntimeClass lightCordClassRecord(0xe7b91721u, &SkinDeformer::classRecord, nullptr);
 RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr);
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
@@ -87,7 +86,6 @@ RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nu
 RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
-RuntimeClass lightCordCallRecord(0x6b924dc9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
 RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
