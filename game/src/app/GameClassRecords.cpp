@@ -10,6 +10,7 @@
 #include "world/BezierPath.h"
 #include "world/PhysObject.h"
 #include "world/SkinDeformer.h"
+#include "world/VegetationBend.h"
 #include "world/ZynObject.h"
 
 // Records that built classes name as the class of a member.
@@ -21,7 +22,6 @@ RuntimeClass contextManagerClassRecord(u"ContextManager", &Context::classRecord,
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
 RuntimeClass cargoClassRecord(0x04f38d2cu, &PhysObject::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
-RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextMenuClassRecord(0x4229753au, &Context::classRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &PhysObject::classRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
@@ -44,7 +44,7 @@ RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, null
 RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
-RuntimeClass checkpointClassRecord(0x5eb2c281u, &vegetationBendClassRecord, nullptr);
+RuntimeClass checkpointClassRecord(0x5eb2c281u, &VegetationBend::classRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
 RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
 RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
@@ -87,7 +87,6 @@ RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
-RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
 RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);

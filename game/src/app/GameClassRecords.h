@@ -7,7 +7,6 @@
 extern RuntimeClass homeClassRecord;
 extern RuntimeClass cargoClassRecord;
 extern RuntimeClass presentClassRecord;
-extern RuntimeClass vegetationBendClassRecord;
 extern RuntimeClass contextMenuClassRecord;
 extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;

@@ -79,19 +79,23 @@ void Vegetation::refreshSkin() {
     }
     skin->pTexture = pRefQuad->pTexture;
     skin->sizeFromTexture();
-    const PixelRect& rect = pRefQuad->sourceRect;
-    // Each cut is a share of what the previous one left, truncated before the next.
-    const int newTop =
-        static_cast<int>(static_cast<float>(rect.top) + static_cast<float>(rect.bottom - rect.top) * top);
-    const int newBottom =
-        static_cast<int>(static_cast<float>(rect.bottom) - static_cast<float>(rect.bottom - newTop) * bottom);
-    const int newLeft =
-        static_cast<int>(static_cast<float>(rect.left) + static_cast<float>(rect.right - rect.left) * left);
-    const int newRight =
-        static_cast<int>(static_cast<float>(rect.right) - static_cast<float>(rect.right - newLeft) * right);
-    skin->setSourceRect(newLeft, newTop, newBottom, newRight);
+    const PixelRect cut = cutRect(pRefQuad->sourceRect, left, top, right, bottom);
+    skin->setSourceRect(cut.left, cut.top, cut.bottom, cut.right);
     skin->setAnchor(ANCHOR_BOTTOM_CENTRE);
     update();
+}
+
+PixelRect Vegetation::cutRect(const PixelRect& rect, float left, float top, float right, float bottom) {
+    PixelRect cut;
+    cut.top =
+        static_cast<int32_t>(static_cast<float>(rect.top) + static_cast<float>(rect.bottom - rect.top) * top);
+    cut.bottom = static_cast<int32_t>(static_cast<float>(rect.bottom) -
+                                      static_cast<float>(rect.bottom - cut.top) * bottom);
+    cut.left = static_cast<int32_t>(static_cast<float>(rect.left) +
+                                    static_cast<float>(rect.right - rect.left) * left);
+    cut.right = static_cast<int32_t>(static_cast<float>(rect.right) -
+                                     static_cast<float>(rect.right - cut.left) * right);
+    return cut;
 }
 
 void Vegetation::editorSetPosition(float x, float y, float z) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "object/ObjectLink.h"
+#include "util/PixelRect.h"
 #include "world/ZynObject.h"
 
 class Quad;
@@ -37,6 +38,9 @@ class Vegetation : public ZynObject {
     // Cuts the sprite out of the image, anchored at its bottom centre; nothing without an image.
     void refreshSkin();
     Terrain* getTerrain() const;
+    // The rectangle with the fractions cut off its sides, each cut a share of what the previous one
+    // left (top before bottom, left before right), truncated before the next.
+    static PixelRect cutRect(const PixelRect& rect, float left, float top, float right, float bottom);
 
     ObjectLink pTerrain{this};
     Quad* pRefQuad = nullptr;
