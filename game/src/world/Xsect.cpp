@@ -98,8 +98,8 @@ Xsect::~Xsect() {
 }
 
 void Xsect::gatherHulls() {
-    GameController* GC = requireGameController(u"Xsect::gatherHulls");
-    if (!GC->hullList) {
+    const GameController* GC = findGameController();
+    if (!GC || !GC->hullList) {
         return;
     }
     for (BasicLink* node = GC->hullList->firstChild; node; node = node->next) {
@@ -145,10 +145,14 @@ void Xsect::addTerrainColumns(Hull* hull) {
     const int c1 = terrain->columnAtWorldX(p1World.x + radius);
     const int i0 = std::max(c0 - 1, 0);
     const int i1 = std::min(c1 + 1, terrain->segments - 1);
-    if (i0 > i1 || i0 >= hull->countSegments()) {
+    if (i0 > i1) {
         return;
     }
-    BasicLink* node = hull->getSegment(i0);
+    // One walk to the first column's segment; a list shorter than the columns simply ends early.
+    BasicLink* node = hull->segments.firstChild;
+    for (int i = 0; i < i0 && node; ++i) {
+        node = node->next;
+    }
     for (int count = i1 - i0 + 1; count > 0 && node; --count, node = node->next) {
         addCandidate(static_cast<HullSegment*>(node));
     }
