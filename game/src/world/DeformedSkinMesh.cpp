@@ -1,5 +1,6 @@
 #include "world/DeformedSkinMesh.h"
 
+#include "core/Logger.h"
 #include "render/Renderable.h"
 #include "render/Texture.h"
 #include "util/MathUtils.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 DeformedSkinMesh::DeformedSkinMesh(BezierPath* path) : pPath(path) {
     setSegments(DEFAULT_SEGMENTS);
@@ -15,6 +17,11 @@ DeformedSkinMesh::DeformedSkinMesh(BezierPath* path) : pPath(path) {
 
 void DeformedSkinMesh::setSegments(int32_t segments) {
     deformSegments = segments;
+    if (segments > std::numeric_limits<int32_t>::max() / 2) {
+        RYX_LOG(u"A skinned path of %d sections has no vertex count: its mesh stays empty.", segments);
+        vertexBuffer.setSize(0);
+        return;
+    }
     vertexBuffer.setSize(2 * std::max(segments, 0));
 }
 
