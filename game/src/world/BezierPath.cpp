@@ -29,8 +29,6 @@ BasicLink* createBezierPath() {
     return new BezierPath;
 }
 
-constexpr int MODIFIERS_NONE = 0;
-
 template <class T> T* asKind(BasicLink* node) {
     auto* object = static_cast<RyxBase*>(node);
     return object && object->getClass()->isKindOf(&T::classRecord) ? static_cast<T*>(object) : nullptr;
@@ -257,22 +255,22 @@ bool BezierPath::pointerLocal(V3& local) {
 
 bool BezierPath::onEditKey(Event& event) {
     RyxInput& input = *ryx->pRyxInput;
-    if (input.isKeyHitWithModifiers(KEY_A, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_A, RyxInput::MODIFIERS_NONE)) {
         V3 p;
         if (pointerLocal(p)) {
             addPoint(p.x, p.y, p.z);
         }
         return true;
     }
-    if (input.isKeyHitWithModifiers(KEY_C, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_C, RyxInput::MODIFIERS_NONE)) {
         closeLoop();
         return true;
     }
-    if (input.isKeyHitWithModifiers(KEY_D, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_D, RyxInput::MODIFIERS_NONE)) {
         removeLastPoint();
         return true;
     }
-    if (input.isKeyHitWithModifiers(KEY_L, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_L, RyxInput::MODIFIERS_NONE)) {
         flatten();
     }
     return ZynObject::handleEvent(event);
@@ -280,11 +278,11 @@ bool BezierPath::onEditKey(Event& event) {
 
 bool BezierPath::onPointerMoved(Event& event) {
     RyxInput& input = *ryx->pRyxInput;
-    if (input.isKeyDownWithModifiers(KEY_M, MODIFIERS_NONE)) {
+    if (input.isKeyDownWithModifiers(KEY_M, RyxInput::MODIFIERS_NONE)) {
         dragVertex();
         return true;
     }
-    if (input.isKeyDownWithModifiers(KEY_N, MODIFIERS_NONE)) {
+    if (input.isKeyDownWithModifiers(KEY_N, RyxInput::MODIFIERS_NONE)) {
         dragHandle();
         return true;
     }

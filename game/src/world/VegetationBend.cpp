@@ -29,8 +29,6 @@ BasicLink* createVegetationBend() {
     return new VegetationBend;
 }
 
-constexpr int MODIFIERS_NONE = 0;
-
 float heightAt(const Terrain& terrain, float x) {
     float y = 0.0f;
     terrain.getHeightAt(x, &y, nullptr);
@@ -149,7 +147,8 @@ void VegetationBend::onHeroStandsOn(Santa*, V3 position, V3 pointBelow) {
 }
 
 bool VegetationBend::handleEvent(Event& event) {
-    if (event.type != Event::DRAG || !ryx->pRyxInput->isKeyDownWithModifiers(KEY_B, MODIFIERS_NONE)) {
+    if (event.type != Event::DRAG ||
+        !ryx->pRyxInput->isKeyDownWithModifiers(KEY_B, RyxInput::MODIFIERS_NONE)) {
         return ZynObject::handleEvent(event);
     }
     turnBaseBendByDrag();
