@@ -10,12 +10,14 @@
 #include "object/PropertySubObject.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
+#include "render/Texture.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
 
-const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_SKINS = {u"editor_icons:0", u"editor_areas:0",
-                                                                         u"editor_areas:1"};
+const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_SKINS = {
+    u"editor_icons:0", u"editor_areas:0", u"editor_areas:1", u"woodsign:0", u"woodsign:1"};
+const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_IMAGES = {u"fence"};
 
 WorldLevelReader::WorldLevelReader()
     : role(READER_HOST_KIND, false, u"FVL", 1.11, u"ryxtool", READER_TICK_INTERVAL) {
@@ -27,16 +29,28 @@ WorldLevelReader::WorldLevelReader()
             resources.addResource(placeholderSkins.back().get(), name);
         }
     }
+    for (const std::u16string& name : CONSTRUCTOR_IMAGES) {
+        if (!resources.find(false, name)) {
+            placeholderImages.push_back(std::make_unique<Texture>(1, 1, 0));
+            resources.addResource(placeholderImages.back().get(), name);
+        }
+    }
 }
 
 WorldLevelReader::~WorldLevelReader() {
     ReplicationRole::setCurrent(nullptr);
     role.endRegisteredObjects();
     ResourceManager& resources = *ryx->pResourceManager;
-    for (const std::unique_ptr<Quad>& skin : placeholderSkins) {
-        resources.resourceByName.erase(resources.getName(skin.get()));
-        resources.nameByResource.erase(skin.get());
+    const auto forget = [&resources](RyxBase* resource) {
+        resources.resourceByName.erase(resources.getName(resource));
+        resources.nameByResource.erase(resource);
         --resources.count;
+    };
+    for (const std::unique_ptr<Quad>& skin : placeholderSkins) {
+        forget(skin.get());
+    }
+    for (const std::unique_ptr<Texture>& image : placeholderImages) {
+        forget(image.get());
     }
 }
 

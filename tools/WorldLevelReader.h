@@ -13,6 +13,7 @@ class Packet;
 class Property;
 class PropertyContainer;
 class Quad;
+class Texture;
 class RyxBase;
 
 // Reads a level file into live objects of the game's classes, as the level dump reads it: the bytes
@@ -23,8 +24,9 @@ class RyxBase;
 // A damaged record stops the reading with a reason. The reader's role stays current while it lives.
 class WorldLevelReader : public LevelRecordWalker {
   public:
-    // The names the constructors of the world classes look up.
+    // The names the constructors of the world classes look up: skins, and whole images.
     static const std::vector<std::u16string> CONSTRUCTOR_SKINS;
+    static const std::vector<std::u16string> CONSTRUCTOR_IMAGES;
 
     WorldLevelReader();
     ~WorldLevelReader();
@@ -50,6 +52,7 @@ class WorldLevelReader : public LevelRecordWalker {
 
     // The stand-ins this reader registered, unregistered at its end.
     std::vector<std::unique_ptr<Quad>> placeholderSkins;
+    std::vector<std::unique_ptr<Texture>> placeholderImages;
     std::map<std::pair<const RyxBase*, std::u16string>, std::u16string> resourceNames;
     // The object that embeds each sub-object read so far.
     std::map<const RyxBase*, const RyxBase*> holderOf;

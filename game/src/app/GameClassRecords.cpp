@@ -8,6 +8,10 @@
 #include "menus/ContextMenu.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
+#include "world/BezierPath.h"
+#include "world/PhysObject.h"
+#include "world/SkinDeformer.h"
+#include "world/VegetationBend.h"
 #include "world/ZynObject.h"
 
 // Records that built classes name as the class of a member.
@@ -16,13 +20,9 @@ RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 
 // Parents of other records.
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
-RuntimeClass physObjectClassRecord(0x027b827au, &ZynObject::classRecord, nullptr);
-RuntimeClass cargoClassRecord(0x04f38d2cu, &physObjectClassRecord, nullptr);
-RuntimeClass skinDeformerClassRecord(0x13c96f1eu, &bezierPathClassRecord, nullptr);
-RuntimeClass bezierPathClassRecord(0x1da9d98eu, &ZynObject::classRecord, nullptr);
+RuntimeClass cargoClassRecord(0x04f38d2cu, &PhysObject::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
-RuntimeClass vegetationBendClassRecord(0x2ad1388fu, &ZynObject::classRecord, nullptr);
-RuntimeClass santaBodyClassRecord(0x4a48161eu, &physObjectClassRecord, nullptr);
+RuntimeClass santaBodyClassRecord(0x4a48161eu, &PhysObject::classRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
 RuntimeClass overlayClassRecord(0x7ecaa5e7u, &ContextMenu::classRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
@@ -33,22 +33,17 @@ namespace {
 RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
 RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
 RuntimeClass contextStatisticsClassRecord(0x02613351u, &overlayClassRecord, nullptr);
-RuntimeClass fenceClassRecord(0x052bf6a1u, &bezierPathClassRecord, nullptr);
 RuntimeClass contextPauseClassRecord(0x058a88f5u, &overlayClassRecord, nullptr);
 RuntimeClass santaClassRecord(0x061505d7u, &santaBodyClassRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
 RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
-RuntimeClass bezierSegmentClassRecord(0x0fb1ab34u, &RyxBase::classRecord, nullptr);
-RuntimeClass physPointClassRecord(0x2006cb36u, &RyxBase::classRecord, nullptr);
 RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
 RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
-RuntimeClass bezierVertexClassRecord(0x3dccf29fu, &RyxBase::classRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
-RuntimeClass scrollingSkinDeformerClassRecord(0x550fdd6du, &skinDeformerClassRecord, nullptr);
-RuntimeClass checkpointClassRecord(0x5eb2c281u, &vegetationBendClassRecord, nullptr);
+RuntimeClass checkpointClassRecord(0x5eb2c281u, &VegetationBend::classRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
 RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
 RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
@@ -58,12 +53,10 @@ RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);
 RuntimeClass home3ClassRecord(0xb009868du, &homeClassRecord, nullptr);
 RuntimeClass home4ClassRecord(0xb009868eu, &homeClassRecord, nullptr);
 RuntimeClass rotatorClassRecord(0xb37e5b0bu, &ZynObject::classRecord, nullptr);
-RuntimeClass woodSignClassRecord(0xb50d302au, &ZynObject::classRecord, nullptr);
 RuntimeClass hedgehogClassRecord(0xc202bd9bu, &pathFollowerClassRecord, nullptr);
 RuntimeClass sleighClassRecord(0xc977b13cu, &triggerClassRecord, nullptr);
 RuntimeClass switchClassRecord(0xca411e92u, &triggerClassRecord, nullptr);
 RuntimeClass springboardClassRecord(0xd30e441bu, &triggerClassRecord, nullptr);
-RuntimeClass vegetationClassRecord(0xd38f1056u, &ZynObject::classRecord, nullptr);
 RuntimeClass telescopeClassRecord(0xdc51ec84u, &triggerClassRecord, nullptr);
 RuntimeClass present0ClassRecord(0xe0ba3a03u, &presentClassRecord, nullptr);
 RuntimeClass present1ClassRecord(0xe0ba3a04u, &presentClassRecord, nullptr);
@@ -79,12 +72,10 @@ RuntimeClass present10ClassRecord(0xe0ba3e44u, &presentClassRecord, nullptr);
 RuntimeClass present11ClassRecord(0xe0ba3e45u, &presentClassRecord, nullptr);
 RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
 RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
-RuntimeClass lightCordClassRecord(0xe7b91721u, &skinDeformerClassRecord, nullptr);
-RuntimeClass sweetPathClassRecord(0xe9a63c55u, &bezierPathClassRecord, nullptr);
+RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr);
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
 // Remote calls.
-RuntimeClass bezierPathCallRecord(0x144c541cu, &RPC::classRecord, nullptr);
 RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
@@ -94,15 +85,10 @@ RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nu
 RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
-RuntimeClass lightCordCallRecord(0x6b924dc9u, &RPC::classRecord, nullptr);
-RuntimeClass skinDeformerCallRecord(0x6f069806u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
-RuntimeClass vegetationConstructCallRecord(0x7e0bf63eu, &RPC::classRecord, nullptr);
-RuntimeClass vegetationBendCallRecord(0xae3d0bb7u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
 RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);
-RuntimeClass fenceConstructCallRecord(0xd4d5e7c9u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);
 
 } // namespace

@@ -5,12 +5,8 @@
 // When such a class arrives it defines its own classRecord, and every record naming it as parent
 // refers to Class::classRecord instead of the name below.
 extern RuntimeClass homeClassRecord;
-extern RuntimeClass physObjectClassRecord;
 extern RuntimeClass cargoClassRecord;
-extern RuntimeClass skinDeformerClassRecord;
-extern RuntimeClass bezierPathClassRecord;
 extern RuntimeClass presentClassRecord;
-extern RuntimeClass vegetationBendClassRecord;
 extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;

@@ -1,6 +1,7 @@
 #include "level/GameController.h"
 
 #include "app/GameClassRecords.h"
+#include "app/Global.h"
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
@@ -14,6 +15,7 @@
 #include "object/PropertyPointer.h"
 #include "render/Renderable.h"
 #include "render/RyxGraphics.h"
+#include "world/Backdrop.h"
 
 namespace {
 
@@ -67,6 +69,18 @@ void GameController::addPropertiesTo(PropertyContainer* list) {
     list->addChild(new PropertyDouble(u"parTime", 0, &parTime));
     list->addChild(new PropertyEnum<int32_t>(u"season", 0, &season, SEASON_COUNT, nullptr));
     list->addChild(new PropertyFloat(u"weatherIntensity", 0, &weatherIntensity));
+}
+
+void GameController::netPostReplicateGlobal() {
+    Context::netPostReplicateGlobal();
+    if (!global || !bgList) {
+        return;
+    }
+    const ProfileManager& profiles = global->profiles;
+    const bool bProfile = profiles.currentProfile >= 0 && profiles.currentProfile < ProfileManager::NUM_SLOTS;
+    const bool bFirstLevel =
+        bProfile && profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel == 0;
+    bgList->addChild(new Backdrop(bFirstLevel));
 }
 
 Renderable* GameController::findHero() {

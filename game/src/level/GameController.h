@@ -35,6 +35,10 @@ class GameController : public Context {
     // "presentsNeeded", "bBonusLevel", "parTime", "season" and "weatherIntensity".
     void addPropertiesTo(PropertyContainer* list) override;
 
+    // With the application object: the backdrop in bgList, arctic when the current profile is at the
+    // first level.
+    void netPostReplicateGlobal() override;
+
     // The hero: the first child of santaList; none (or one that is not a Renderable) is the fatal
     // assertion "result != NULL".
     Renderable* findHero();

@@ -1,5 +1,6 @@
 #pragma once
 #include "object/ObjectLink.h"
+#include "object/ObjectList.h"
 #include "object/RyxBase.h"
 #include "util/V3.h"
 
@@ -68,6 +69,26 @@ class HullSegment : public RyxBase {
     float normalDirection = 0.0f;
     int32_t prevJoint = JOINT_NONE;
     int32_t nextJoint = JOINT_NONE;
+    // Working fields of the collision query (Xsect), meaningful only while one runs: the node that
+    // links the segment into the query's candidates, the iterations in which it was answered, a
+    // potential solution, reduced, violated, relevant to the second phase and until which it is
+    // ignored, and the path's ends, their signed distances and the contact point in this pass.
+    ObjectList candidateNode{this};
+    int32_t wasFinalSolutionInIteration = -1;
+    int32_t wasPotentialSolutionInIteration = -1;
+    int32_t wasReductionTestedInIteration = -1;
+    int32_t wasViolatedInIteration = -1;
+    int32_t wasRelevantInIteration = -1;
+    int32_t ignoreInIteration = -1;
+    int32_t violations = 0;
+    V3 p1Local;
+    V3 p2Local;
+    float dot1 = 0.0f;
+    bool bDot1Pass = false;
+    float dot2 = 0.0f;
+    bool bDot2Pass = false;
+    V3 pXWorld;
+    float pXdotAlong = 0.0f;
     // Frames in which the collision query considered and hit the segment (editor drawing).
     int32_t debug_consideredFrame = -1;
     int32_t debug_collidedFrame = -1;

@@ -31,7 +31,8 @@ void Particle::dampVelocity(V3& velocity, float share) {
 
 void Particle::integrate(double, double dt) {
     const float step = static_cast<float>(dt);
-    acceleration = force * (1.0f / mass);
+    // A massless particle (an edited value) does not accelerate rather than fill with NaN.
+    acceleration = mass != 0.0f ? force * (1.0f / mass) : V3();
     velocity = velocity + acceleration * step;
     if (vdamping > 0) {
         dampVelocity(velocity, step * vdamping);

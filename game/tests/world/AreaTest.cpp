@@ -107,7 +107,7 @@ TEST_F(AreaTest, CrossingsSplashAtTheContactPointInTheAreasColourForTwoToThreeSe
                  {Area::KIND_MUD, false, 5, 0xff804000}};
     for (const auto& c : cases) {
         Area* area = stage.addArea({0, 0, 0}, true, c.kind);
-        Xsect query;
+        Xsect query(0, 0, 0, 0, 0, 0, 0);
         query.contactWorld = {5, 6, 0};
         area->addSplash(query, c.bLarge);
         const auto droplets = dropletsOf(*area);

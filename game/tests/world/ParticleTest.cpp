@@ -92,6 +92,53 @@ TEST(Particle, SpeedIsLimitedToTheMaximum) {
     EXPECT_FLOAT_EQ(particle.position.x, 0.6f);
 }
 
+TEST(Particle, ATickOfATenthIntegratesTheForceOverThreeSubSteps) {
+    Particle particle;
+    particle.mass = 2;
+    particle.force = V3(0, -20, 0);
+    particle.tick(0, 0.1);
+    EXPECT_NEAR(particle.velocity.y, -1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(particle.position.y, -0.0680000037f);
+}
+
+TEST(Particle, StoppingInAStepWritesPositionsOnlyAfterFriction) {
+    Particle rubbed;
+    rubbed.position = V3(1, 0, 0);
+    rubbed.oldPosition = V3(-5, 0, 0);
+    rubbed.velocity = V3(10, 0, 0);
+    rubbed.friction = 300;
+    rubbed.integrate(0, 0.04);
+    EXPECT_EQ(rubbed.velocity, V3());
+    EXPECT_EQ(rubbed.oldPosition, V3(1, 0, 0));
+
+    Particle damped;
+    damped.position = V3(1, 0, 0);
+    damped.oldPosition = V3(-5, 0, 0);
+    damped.velocity = V3(10, 0, 0);
+    damped.vdamping = 30;
+    damped.integrate(0, 0.04);
+    EXPECT_EQ(damped.velocity, V3());
+    EXPECT_EQ(damped.oldPosition, V3(-5, 0, 0));
+    EXPECT_EQ(damped.position, V3(1, 0, 0));
+
+    Particle capped;
+    capped.velocity = V3(500, 0, 0);
+    capped.friction = 1000;
+    capped.maxSpeed = 100;
+    capped.integrate(0, 0.04);
+    EXPECT_FLOAT_EQ(capped.velocity.x, 92);
+}
+
+TEST(Particle, AMasslessParticleDoesNotAccelerate) {
+    Particle particle;
+    particle.mass = 0;
+    particle.force = V3(3, -4, 0);
+    particle.tick(0, 0.1);
+    EXPECT_EQ(particle.acceleration, V3());
+    EXPECT_EQ(particle.velocity, V3());
+    EXPECT_EQ(particle.position, V3());
+}
+
 TEST(Spring, AnUndampedSpringOscillatesAroundItsRestPointWithoutDecay) {
     Spring spring;
     spring.restPoint = V3(0, 10, 0);

@@ -1,0 +1,21 @@
+#include "world/RpcLightCordConstruct.h"
+
+#include "world/LightCord.h"
+
+namespace {
+RPC* createCall() {
+    return new RpcLightCordConstruct;
+}
+} // namespace
+
+RpcClass RpcLightCordConstruct::classRecord(0x6b924dc9u, &RPC::classRecord, createCall);
+
+RpcLightCordConstruct::RpcLightCordConstruct(RyxBase* target) : RPC(target, true, true, false) {
+    targetClass = &LightCord::classRecord;
+}
+
+void RpcLightCordConstruct::execute() {
+    if (pTarget) {
+        static_cast<LightCord*>(pTarget)->local_construct();
+    }
+}

@@ -1,0 +1,42 @@
+#include "world/RpcSkinDeformerConstruct.h"
+
+#include "net/Packet.h"
+#include "object/PropertyContainer.h"
+#include "object/PropertyPointer.h"
+#include "render/Quad.h"
+#include "world/SkinDeformer.h"
+
+namespace {
+RPC* createCall() {
+    return new RpcSkinDeformerConstruct;
+}
+} // namespace
+
+RpcClass RpcSkinDeformerConstruct::classRecord(0x6f069806u, &RPC::classRecord, createCall);
+
+RpcSkinDeformerConstruct::RpcSkinDeformerConstruct(RyxBase* target, Quad* quad)
+    : RPC(target, true, true, false), quad(quad) {
+    targetClass = &SkinDeformer::classRecord;
+}
+
+void RpcSkinDeformerConstruct::netSerialize(Packet& packet) {
+    RPC::netSerialize(packet);
+    RyxBase* resource = quad;
+    packet.doResourcePointer2(resource);
+    if (!packet.bWriting && resource &&
+        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
+        resource = nullptr;
+    }
+    quad = static_cast<Quad*>(resource);
+}
+
+void RpcSkinDeformerConstruct::addArgumentsTo(PropertyContainer* list) {
+    list->addChild(
+        new PropertyPointer(u"", Property::RESOURCE, reinterpret_cast<RyxBase**>(&quad), &Quad::classRecord));
+}
+
+void RpcSkinDeformerConstruct::execute() {
+    if (pTarget) {
+        static_cast<SkinDeformer*>(pTarget)->local_construct(quad);
+    }
+}

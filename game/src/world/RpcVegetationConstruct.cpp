@@ -1,0 +1,42 @@
+#include "world/RpcVegetationConstruct.h"
+
+#include "net/Packet.h"
+#include "object/PropertyContainer.h"
+#include "object/PropertyPointer.h"
+#include "render/Quad.h"
+#include "world/Vegetation.h"
+
+namespace {
+RPC* createCall() {
+    return new RpcVegetationConstruct;
+}
+} // namespace
+
+RpcClass RpcVegetationConstruct::classRecord(0x7e0bf63eu, &RPC::classRecord, createCall);
+
+RpcVegetationConstruct::RpcVegetationConstruct(RyxBase* target, Quad* quad)
+    : RPC(target, true, true, false), quad(quad) {
+    targetClass = &Vegetation::classRecord;
+}
+
+void RpcVegetationConstruct::netSerialize(Packet& packet) {
+    RPC::netSerialize(packet);
+    RyxBase* resource = quad;
+    packet.doResourcePointer2(resource);
+    if (!packet.bWriting && resource &&
+        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
+        resource = nullptr;
+    }
+    quad = static_cast<Quad*>(resource);
+}
+
+void RpcVegetationConstruct::addArgumentsTo(PropertyContainer* list) {
+    list->addChild(
+        new PropertyPointer(u"", Property::RESOURCE, reinterpret_cast<RyxBase**>(&quad), &Quad::classRecord));
+}
+
+void RpcVegetationConstruct::execute() {
+    if (pTarget) {
+        static_cast<Vegetation*>(pTarget)->local_construct(quad);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "object/RPC.h"
+
+class Quad;
+
+// Vegetation::construct: the reference image, carried by its name, on every side.
+class RpcVegetationConstruct : public RPC {
+    RYX_DECLARE_RPC_CLASS()
+
+  public:
+    explicit RpcVegetationConstruct(RyxBase* target = nullptr, Quad* quad = nullptr);
+
+    void netSerialize(Packet& packet) override;
+    void addArgumentsTo(PropertyContainer* list) override;
+    void execute() override;
+
+    Quad* quad;
+};
