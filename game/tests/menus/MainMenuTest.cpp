@@ -17,7 +17,7 @@
 #include "online/WebServiceAddress.h"
 #include "render/Skin.h"
 #include "support/FatalErrorCapture.h"
-#include "support/MenuScreenTest.h"
+#include "support/FrontEndScreenTest.h"
 #include "text/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +49,10 @@ size_t countOf(const std::string& haystack, const std::string& needle) {
     return count;
 }
 
-class MainMenuTest : public MenuScreenTest {
+class MainMenuTest : public FrontEndScreenTest {
   protected:
     void SetUp() override {
-        MenuScreenTest::SetUp();
+        FrontEndScreenTest::SetUp();
         global->profiles.addProfile(u"Ann");
     }
 
