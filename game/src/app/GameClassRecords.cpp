@@ -5,7 +5,7 @@
 
 #include "core/Context.h"
 #include "level/ContextBlender.h"
-#include "menus/ContextMenu.h"
+#include "level/Overlay.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
 #include "world/BezierPath.h"
@@ -24,7 +24,6 @@ RuntimeClass cargoClassRecord(0x04f38d2cu, &PhysObject::classRecord, nullptr);
 RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
 RuntimeClass santaBodyClassRecord(0x4a48161eu, &PhysObject::classRecord, nullptr);
 RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
-RuntimeClass overlayClassRecord(0x7ecaa5e7u, &ContextMenu::classRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
 
 namespace {
@@ -32,21 +31,21 @@ namespace {
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
 RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
-RuntimeClass contextStatisticsClassRecord(0x02613351u, &overlayClassRecord, nullptr);
-RuntimeClass contextPauseClassRecord(0x058a88f5u, &overlayClassRecord, nullptr);
+RuntimeClass contextStatisticsClassRecord(0x02613351u, &Overlay::classRecord, nullptr);
+RuntimeClass contextPauseClassRecord(0x058a88f5u, &Overlay::classRecord, nullptr);
 RuntimeClass santaClassRecord(0x061505d7u, &santaBodyClassRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
 RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
 RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
-RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
+RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &Overlay::classRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
 RuntimeClass checkpointClassRecord(0x5eb2c281u, &VegetationBend::classRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
-RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
-RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
+RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &Overlay::classRecord, nullptr);
+RuntimeClass overlayHintClassRecord(0x937119d5u, &Overlay::classRecord, nullptr);
 RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
 RuntimeClass home1ClassRecord(0xb009868bu, &homeClassRecord, nullptr);
 RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);

@@ -9,7 +9,6 @@ extern RuntimeClass cargoClassRecord;
 extern RuntimeClass presentClassRecord;
 extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
-extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
 
 // Records of classes not built yet that built classes name as the class of a member.
