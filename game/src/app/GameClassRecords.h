@@ -11,7 +11,3 @@ extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
-
-// Records of classes not built yet that built classes name as the class of a member.
-extern RuntimeClass contextSkyClassRecord;
-extern RuntimeClass contextHudClassRecord;
