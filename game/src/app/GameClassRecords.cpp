@@ -3,8 +3,6 @@
 // own file (where it gains its factory), keeping its name, id and parent.
 #include "app/GameClassRecords.h"
 
-#include "core/Context.h"
-#include "level/ContextBlender.h"
 #include "level/Overlay.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
@@ -13,10 +11,6 @@
 #include "world/SkinDeformer.h"
 #include "world/VegetationBend.h"
 #include "world/ZynObject.h"
-
-// Records that built classes name as the class of a member.
-RuntimeClass contextSkyClassRecord(0x1cef93a5u, &ContextBlender::classRecord, nullptr);
-RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 
 // Parents of other records.
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);

@@ -10,7 +10,3 @@ extern RuntimeClass presentClassRecord;
 extern RuntimeClass santaBodyClassRecord;
 extern RuntimeClass triggerClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
-
-// Records of classes not built yet that built classes name as the class of a member.
-extern RuntimeClass contextSkyClassRecord;
-extern RuntimeClass contextHudClassRecord;
