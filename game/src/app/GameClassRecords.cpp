@@ -5,8 +5,6 @@
 
 #include "actors/Cargo.h"
 #include "actors/Trigger.h"
-#include "core/Context.h"
-#include "level/ContextBlender.h"
 #include "level/Overlay.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
@@ -15,10 +13,6 @@
 #include "world/SkinDeformer.h"
 #include "world/VegetationBend.h"
 #include "world/ZynObject.h"
-
-// Records that built classes name as the class of a member.
-RuntimeClass contextSkyClassRecord(0x1cef93a5u, &ContextBlender::classRecord, nullptr);
-RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
 
 // Parents of other records.
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);

@@ -7,7 +7,3 @@
 extern RuntimeClass homeClassRecord;
 extern RuntimeClass presentClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
-
-// Records of classes not built yet that built classes name as the class of a member.
-extern RuntimeClass contextSkyClassRecord;
-extern RuntimeClass contextHudClassRecord;
