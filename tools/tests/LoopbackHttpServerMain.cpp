@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -75,14 +75,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     writeFile(argv[1], std::to_string(server.port()) + "\n");
-    std::thread saver([&server, folder = std::string(argv[2])] {
-        for (size_t saved = 0;; ++saved) {
-            server.waitForRequests(saved + 1, 1 << 30);
-            saveRequest(folder, saved, server.requests().at(saved));
+    // Saves what came in, a tenth of a second at a time, until a stop signal.
+    const timespec pollInterval{0, 100'000'000};
+    size_t saved = 0;
+    do {
+        const std::vector<LoopbackHttpServer::Request> received = server.requests();
+        for (; saved < received.size(); ++saved) {
+            saveRequest(argv[2], saved, received[saved]);
         }
-    });
-    saver.detach();
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    } while (sigtimedwait(&stopSignals, nullptr, &pollInterval) < 0);
     return 0;
 }
