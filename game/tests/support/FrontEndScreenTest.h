@@ -24,10 +24,11 @@ class FrontEndScreenTest : public ::testing::Test {
         shell.runLoader();
         ASSERT_TRUE(shell.isLoaded());
         global->contextManager = std::make_unique<ContextManager>();
-        ContextMenu::navigationMode = ContextMenu::NAVIGATION_POINTER;
-        ContextMenu::navigationModeChangeFrame = -1;
+        resetNavigation();
     }
-    void TearDown() override {
+    void TearDown() override { resetNavigation(); }
+
+    static void resetNavigation() {
         ContextMenu::navigationMode = ContextMenu::NAVIGATION_POINTER;
         ContextMenu::navigationModeChangeFrame = -1;
     }
