@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The front end of the real program under a virtual X server, on a fresh data folder: the first start
-# asks for a name, which lands in FVL.pro; the credits scroll and Space closes them; Quit shows the
-# exit pages and five Nexts end the program with 0, opening nothing. Started again, the website link
-# ends it with 0 and hands exactly the configured address to xdg-open (a stand-in on PATH).
+# asks for a name, which lands in FVL.pro; the music goes one step louder on the sound page and Use/Carry
+# is rebound to C, both in FVL.hst once the main menu is back; the credits scroll and Space closes them;
+# Quit shows the exit pages and five Nexts end the program with 0, opening nothing. Started again, the
+# website link ends it with 0 and hands exactly the configured address to xdg-open (a stand-in on PATH).
+# Started a third time, the window's close box on the sound page after a change ends it at once with 0,
+# without the exit pages, and the change is saved.
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
@@ -157,6 +160,31 @@ wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -ge 2 ]" || fail "th
 profiles="$("$ryxtool" userdata "$data/FVL.pro")" || fail "FVL.pro does not check out"
 grep -qF 'slots[0].name = "Tester"' <<<"$profiles" || fail "no typed name in FVL.pro: $profiles"
 
+step "options: the music one step louder, saved when the main menu is back"
+saved=$(log_count 'Global::saveUserData(): Saving.')
+click 0 -150
+click 0 -50
+click 168 0
+click -305 -200
+click -305 -200
+wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -gt $saved ]" || fail "the main menu did not come back"
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+grep -qxF 'musicVolume = 16' <<<"$settings" || fail "no louder music in FVL.hst: $(grep musicVolume <<<"$settings")"
+
+step "controls: Use/Carry rebound to C"
+saved=$(log_count 'Global::saveUserData(): Saving.')
+click 0 -150
+click 0 50
+click 0 0
+click 0 100
+key c
+click -305 -200
+click -305 -200
+click -305 -200
+wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -gt $saved ]" || fail "the main menu did not come back"
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+grep -qF 'keyBindings[UP].primary = 46' <<<"$settings" || fail "Use/Carry is not on C: $(grep 'keyBindings\[UP\]' <<<"$settings")"
+
 step "the credits: text rises from the bottom; Space closes them and the main menu saves on its return"
 click 0 -200
 first_row=-1
@@ -190,4 +218,20 @@ wait_for_exit "$run" status
 [ "$status" -eq 0 ] || fail "exit code $status after the website link"
 wait_for "[ -s '$opened' ]" || fail "xdg-open was not called"
 [ "$(cat "$opened")" = "$website" ] || fail "xdg-open got '$(cat "$opened")', not '$website'"
+step "the window's close box on the sound page after a change ends the program at once, the change saved"
+rm "$data/FVL.log"
+"$program_folder/frostvale" -safe &
+run=$!
+wait_for "log_has 'Global initialization complete at t='" || fail "the loader did not finish the third time"
+key Escape
+key Escape
+wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main menu did not come on top the third time"
+click 0 -150
+click 0 -50
+click 168 0
+wait_for "'$closewindow' Frostvale" || fail "no window to close"
+wait_for_exit "$run" status
+[ "$status" -eq 0 ] || fail "exit code $status after the close request"
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+grep -qxF 'musicVolume = 17' <<<"$settings" || fail "the change was not saved: $(grep musicVolume <<<"$settings")"
 echo "front end: ok"

@@ -1,6 +1,6 @@
 #include "menus/ContextCredits.h"
 #include "menus/ContextCreditsMenu.h"
-#include "support/FrontEndScreenTest.h"
+#include "support/MenuScreenTest.h"
 #include "text/FontQuad.h"
 #include "text/TextLabel.h"
 
@@ -13,7 +13,7 @@ namespace {
 constexpr float TOP = 240.0f;
 constexpr float BOTTOM = -240.0f;
 
-class CreditsTest : public FrontEndScreenTest {};
+class CreditsTest : public MenuScreenTest {};
 
 TEST_F(CreditsTest, LinesFadeInAtTheBottomAndOutAtTheTop) {
     struct Row {

@@ -6,6 +6,7 @@
 #include "menus/ContextHelp.h"
 #include "menus/ContextMain.h"
 #include "menus/ContextMessageBox.h"
+#include "menus/ContextOptions.h"
 #include "menus/ContextPlayers.h"
 #include "menus/ContextTypewriter.h"
 #include "menus/CurrentPlayerItem.h"
@@ -17,7 +18,7 @@
 #include "online/WebServiceAddress.h"
 #include "render/Skin.h"
 #include "support/FatalErrorCapture.h"
-#include "support/FrontEndScreenTest.h"
+#include "support/MenuScreenTest.h"
 #include "text/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,10 @@ size_t countOf(const std::string& haystack, const std::string& needle) {
     return count;
 }
 
-class MainMenuTest : public FrontEndScreenTest {
+class MainMenuTest : public MenuScreenTest {
   protected:
     void SetUp() override {
-        FrontEndScreenTest::SetUp();
+        MenuScreenTest::SetUp();
         global->profiles.addProfile(u"Ann");
     }
 
@@ -145,6 +146,16 @@ TEST_F(MainMenuTest, EveryActivationSavesOnceAndSharpensThePicture) {
     shell.frame();
     EXPECT_EQ(stack().topScreen(), menu);
     EXPECT_EQ(savings(), before + 2);
+}
+
+TEST_F(MainMenuTest, OptionsOpensTheOptionsWhoseHelpOpensTheHelp) {
+    open(new ContextMain);
+    tapAt(0, -150);
+    shell.frame();
+    ASSERT_NE(dynamic_cast<ContextOptions*>(stack().topScreen()), nullptr);
+    tapAt(0, -200);
+    shell.frame();
+    EXPECT_NE(dynamic_cast<ContextHelp*>(stack().topScreen()), nullptr);
 }
 
 TEST_F(MainMenuTest, ControlAltXIsAFatalCrashRequest) {

@@ -1,5 +1,5 @@
 #include "menus/MessageViewer.h"
-#include "support/FrontEndScreenTest.h"
+#include "support/MenuScreenTest.h"
 #include "text/FontQuad.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class MessageViewerTest : public FrontEndScreenTest {};
+class MessageViewerTest : public MenuScreenTest {};
 
 TEST_F(MessageViewerTest, TheNewestNineLinesStayAndEveryMessageIsLogged) {
     MessageViewer viewer;

@@ -6,7 +6,7 @@
 #include "menus/PlayerRowAnchor.h"
 #include "menus/TypewriterKey.h"
 #include "render/Skin.h"
-#include "support/FrontEndScreenTest.h"
+#include "support/MenuScreenTest.h"
 #include "text/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ constexpr char16_t TAB = 9;
 constexpr char16_t BACKSPACE = 8;
 constexpr char16_t ENTER = 13;
 
-class PlayersTest : public FrontEndScreenTest {
+class PlayersTest : public MenuScreenTest {
   protected:
     void addPlayers(int count) {
         for (int i = 0; i < count; ++i) {

@@ -1,5 +1,5 @@
 #include "online/WebServiceAddress.h"
-#include "support/FrontEndScreenTest.h"
+#include "support/MenuScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(WebServiceAddressRules, OnlyHttpAndHttpsHostsPass) {
     }
 }
 
-class WebServiceAddressTest : public FrontEndScreenTest {};
+class WebServiceAddressTest : public MenuScreenTest {};
 
 TEST_F(WebServiceAddressTest, TheUserConfigurationOverridesTheBuildsAddress) {
     MemoryIniFile& config = *shell.engine().pConfig;

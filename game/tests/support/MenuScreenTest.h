@@ -13,12 +13,12 @@
 
 // The loaded shell with an empty screen stack of its own, driven frame by frame with scripted keys and
 // taps at points of the menus' camera space.
-class FrontEndScreenTest : public ::testing::Test {
+class MenuScreenTest : public ::testing::Test {
   protected:
     static constexpr int ESCAPE = 1;
     static constexpr int RETURN = 28;
 
-    explicit FrontEndScreenTest(const std::string& configText = windowedConfig(400)) : shell(configText) {}
+    explicit MenuScreenTest(const std::string& configText = windowedConfig(400)) : shell(configText) {}
 
     void SetUp() override {
         shell.runLoader();
