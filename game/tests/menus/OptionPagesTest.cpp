@@ -9,6 +9,7 @@
 #include "menus/ContextControlsTouch.h"
 #include "menus/ContextGameplayOptions.h"
 #include "menus/ContextGraphicsOptions.h"
+#include "menus/ContextHelp.h"
 #include "menus/ContextOptions.h"
 #include "menus/ContextPressKey.h"
 #include "menus/ContextSoundOptions.h"
@@ -88,16 +89,26 @@ TEST_F(OptionPagesTest, TheLanguageButtonExistsOnlyInMultiLanguageModeAndAsksFor
 }
 
 TEST_F(OptionPagesTest, EachOptionsButtonOpensItsPage) {
+    struct Row {
+        float y;
+        std::function<bool(Context*)> isExpected;
+    };
+    const Row rows[] = {
+        {100, [](Context* top) { return dynamic_cast<ContextGameplayOptions*>(top) != nullptr; }},
+        {50, [](Context* top) { return dynamic_cast<ContextControlsOptions*>(top) != nullptr; }},
+        {0, [](Context* top) { return dynamic_cast<ContextGraphicsOptions*>(top) != nullptr; }},
+        {-50, [](Context* top) { return dynamic_cast<ContextSoundOptions*>(top) != nullptr; }},
+        {-200, [](Context* top) { return dynamic_cast<ContextHelp*>(top) != nullptr; }},
+    };
     auto* options = open(new ContextOptions);
-    tapAt(0, -50);
-    frames(2);
-    EXPECT_NE(dynamic_cast<ContextSoundOptions*>(shell.stack().topScreen()), nullptr);
-    pressEscape();
-    frames(1);
-    EXPECT_EQ(shell.stack().topScreen(), options);
-    tapAt(0, 0);
-    frames(2);
-    EXPECT_NE(dynamic_cast<ContextGraphicsOptions*>(shell.stack().topScreen()), nullptr);
+    for (const Row& row : rows) {
+        tapAt(0, row.y);
+        frames(2);
+        EXPECT_TRUE(row.isExpected(shell.stack().topScreen())) << row.y;
+        pressEscape();
+        frames(1);
+        EXPECT_EQ(shell.stack().topScreen(), options) << row.y;
+    }
 }
 
 // The sound page opened in key navigation lands on the quality spinner; the menu's keys and the first
