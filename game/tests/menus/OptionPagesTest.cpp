@@ -232,10 +232,6 @@ TEST_F(OptionPagesTest, WithoutAMatchingModeLeavingKeepsTheCurrentMode) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Every screen of the options draws with the pointer over each of its navigable items.
 TEST_F(OptionPagesTest, EveryScreenDrawsWithEachItemHovered) {
     shell.engine().singleLanguage = -1;
@@ -273,6 +269,36 @@ TEST_F(OptionPagesTest, EveryScreenDrawsWithEachItemHovered) {
         EXPECT_EQ(shell.stack().topScreen(), nullptr);
     }
     shell.engine().singleLanguage = 0;
+}
+
+TEST_F(OptionPagesTest, EachCheckBoxTogglesItsOwnSetting) {
+    GameConfiguration& settings = global->configuration;
+    struct Row {
+        std::function<ContextMenu*()> make;
+        V3 at;
+        bool* field;
+    };
+    const Row rows[] = {
+        {[] { return new ContextGameplayOptions; }, V3(0, 50, 0), &settings.bInGameHelp},
+        {[] { return new ContextGameplayOptions; }, V3(0, -50, 0), &settings.bInGameClock},
+        {[] { return new ContextGameplayOptions; }, V3(0, -100, 0), &settings.bAllowCheats},
+        {[] { return new ContextSoundOptions; }, V3(-39, -50, 0), &settings.bInGameMusic},
+        {[] { return new ContextSoundOptions; }, V3(-39, -100, 0), &settings.bMuteAudio},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, 25, 0), &settings.bFullScreen},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, -25, 0), &settings.bVSync},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, -75, 0), &settings.bBilinearFilter},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, -125, 0), &settings.bShowFps},
+    };
+    for (const Row& row : rows) {
+        ContextMenu* screen = open(row.make());
+        const bool bBefore = *row.field;
+        tapAt(row.at.x, row.at.y);
+        EXPECT_NE(*row.field, bBefore) << row.at.x << "," << row.at.y;
+        tapAt(row.at.x, row.at.y);
+        EXPECT_EQ(*row.field, bBefore) << row.at.x << "," << row.at.y;
+        screen->bFinished = true;
+        frames(1);
+    }
 }
 
 } // namespace

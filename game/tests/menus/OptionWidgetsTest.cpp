@@ -188,10 +188,6 @@ TEST_F(OptionWidgetsTest, ASpinnerOffersBothHitPointsAsAnchors) {
     EXPECT_EQ(anchor, NavigableItem::NO_ANCHOR);
 }
 
-} // namespace
-
-namespace {
-
 // The back buffer's pixels in a box of camera space, around the view's centre.
 std::vector<uint32_t> pixelsIn(ShellTestEngine& shell, float left, float right, float bottom, float top) {
     const RyxGraphics& graphics = *shell.engine().pRyxGraphics;
