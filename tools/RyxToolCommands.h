@@ -10,3 +10,4 @@ inline constexpr int RYXTOOL_EXIT_USAGE = 2;
 int runTextCommand(const std::vector<std::string>& args);
 int runUserDataCommand(const std::vector<std::string>& args);
 int runScoreCommand(const std::vector<std::string>& args);
+int runLevelEndCommand(const std::vector<std::string>& args);
