@@ -67,6 +67,16 @@ constexpr char USAGE[] = R"(Usage:
       Reads a level file like dump, with the objects linked, and prints its game world: one line per
       level object and per hull in UID order, then the draw order. --height X adds the first terrain's
       height and heading at x; --hulls adds every hull segment as stored. Exit codes as for dump.
+  ryxtool xsect [--level FILE | --new] [--box L B R T]... [--flags N] [--respond MODE] X1 Y1 X2 Y2
+      Runs one swept collision query from (X1,Y1) to (X2,Y2) in the level FILE (read as by world), in
+      a new level's terrain (--new) and among boxes at the origin with the corners given. MODE (stop,
+      reflect, slide, pass, or walker: the hero's choice, flags 3) answers every solution. Prints one
+      line per solution, the console's warnings and the end state. Bad input gives exit code 1.
+  ryxtool fall [--level FILE | --new] [--box L B R T]... [--vx VX --vy VY --ticks N --dt S
+               --gravity G] [--respond reflect|walker] X Y
+      Drops a point mass from (X,Y) through the same scenes for N ticks of S seconds (60 of 1/60 s,
+      gravity -2048 by default), one query per tick; prints the ticks with solutions and the last
+      one, then a hash of every tick's position. Bad input gives exit code 1.
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
@@ -82,6 +92,19 @@ constexpr char USAGE[] = R"(Usage:
       Checks a settings and high-score file (FVL.hst) or a profile file (FVL.pro), chosen by the
       file's name or NAME, and prints its fields as "field = value"; values that loading replaces
       are marked. A damaged file gives exit code 1 and the reason.
+  ryxtool userdata FILE --set FIELD=VALUE...
+      Sets fields of the settings file FILE (named FVL.hst; a missing one starts from the defaults)
+      by the names userdata prints (highScores[N].name, .points, .score, .timeSeconds; a changed
+      entry is signed again) and saves it signed.
+  ryxtool online body nettest | body scores FILE | body crash FOLDER
+      Writes the exact request body of the connection test, of the score upload of the settings
+      file FILE (as loaded on this machine) or of the crash report of FOLDER's crash files.
+  ryxtool online reply FILE
+      Reads FILE as a connection test's reply: "show: " lines to show, "log: " lines to log, then
+      "masterServer = A.B.C.D:P" (0.0.0.0:0 when the reply names none).
+  ryxtool online send ADDRESS nettest|scores FILE|crash FOLDER [--timeout S]
+      Sends the request to the web-service address ADDRESS (total time-out S seconds, default 60):
+      "state 3" and the reply's lines (exit code 0), or "state 2" and the failure (exit code 1).
   ryxtool score FIELD=VALUE...
       Scores a statistics record whose named fields hold the values (the others 0) and prints the
       six score parts, the total and the full-marks flags as "field = value".
@@ -490,6 +513,12 @@ int run(const std::vector<std::string>& args) {
         result = runUserDataCommand(rest);
     } else if (command == "score") {
         result = runScoreCommand(rest);
+    } else if (command == "xsect") {
+        result = runXsectCommand(rest);
+    } else if (command == "fall") {
+        result = runFallCommand(rest);
+    } else if (command == "online") {
+        result = runOnlineCommand(rest);
     } else if (command == "levelend") {
         result = runLevelEndCommand(rest);
     }

@@ -7,6 +7,8 @@
 
 class ContextBlender;
 class ContextEditor;
+class ContextHud;
+class ContextSky;
 class Renderable;
 
 // The level controller: one per level, the child of the level's root. It owns the layer contexts and
@@ -46,9 +48,9 @@ class GameController : public Context {
     // assertion "result != NULL".
     Renderable* findHero();
 
-    RyxBase* contextBackground = nullptr;
+    ContextSky* contextBackground = nullptr;
     ContextBlender* contextGame = nullptr;
-    RyxBase* contextHUD = nullptr;
+    ContextHud* contextHUD = nullptr;
     RyxBase* bgList = nullptr;
     RyxBase* bgEffectsList = nullptr;
     RyxBase* secretList = nullptr;
@@ -73,8 +75,9 @@ class GameController : public Context {
     double parTime = DEFAULT_PAR_TIME;
     int32_t season = 0;
     float weatherIntensity = 0.0f;
-    // The statistics of the running level.
+    // The running level's record and a bonus level's seconds left.
     LevelStats runStats;
+    float bonusTimeLeft = 0.0f;
     // 1 where the level has been on screen, rows of MINIMAP_WIDTH from the top of the playing area.
     std::array<uint8_t, MINIMAP_WIDTH * MINIMAP_HEIGHT> revealedMap{};
 
