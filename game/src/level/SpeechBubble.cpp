@@ -3,6 +3,10 @@
 #include "app/Global.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
+#include "level/ContextHud.h"
+#include "level/GameController.h"
+#include "level/HudTouchButton.h"
+#include "level/LevelAccess.h"
 #include "io/ResourceManager.h"
 #include "object/ChildIterator.h"
 #include "render/NineSliceFrame.h"
@@ -28,6 +32,10 @@ bool isBindingHit(int binding) {
     const KeyBinding& keys = global->configuration.keyBindings[static_cast<size_t>(binding)];
     const RyxInput& input = *ryx->pRyxInput;
     return input.isKeyHit(keys.primary) || input.isKeyHit(keys.alternative);
+}
+
+bool isPressed(const HudTouchButton* button) {
+    return button && button->bPressed;
 }
 
 } // namespace
@@ -84,11 +92,14 @@ void SpeechBubble::updateDismissMode() {
 }
 
 bool SpeechBubble::isActionDone() const {
+    const GameController* GC = findGameController();
+    const ContextHud* hud = GC ? GC->contextHUD : nullptr;
     switch (dismissMode) {
     case AWAIT_WALK:
-        return isBindingHit(GameConfiguration::LEFT) || isBindingHit(GameConfiguration::RIGHT);
+        return isBindingHit(GameConfiguration::LEFT) || isBindingHit(GameConfiguration::RIGHT) ||
+               (hud && (isPressed(hud->leftButton) || isPressed(hud->rightButton)));
     case AWAIT_JUMP:
-        return isBindingHit(GameConfiguration::FIRE);
+        return isBindingHit(GameConfiguration::FIRE) || (hud && isPressed(hud->jumpButton));
     case AWAIT_USE:
         return isBindingHit(GameConfiguration::UP);
     default:
