@@ -5,6 +5,7 @@
 #include "core/Ryx.h"
 #include "language/StringIds.h"
 #include "level/LevelAccess.h"
+#include "menus/ContextOptions.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuTextPanel.h"
 #include "net/NetRole.h"
@@ -43,8 +44,6 @@ ContextPause::ContextPause() {
     quitButton = addButton(QUIT_Y, StringId::QUITGAME, StringId::QUITGAMEHINT);
     quitButton->confirmQuestion = text(StringId::CONFIRM);
     optionsButton = addButton(OPTIONS_Y, StringId::OPTIONSDOTS, StringId::NULL_TEXT);
-    // The options screen comes with the menus; until then the button stays disabled.
-    optionsButton->bDisabled = true;
 }
 
 MenuButton* ContextPause::addButton(float y, int caption, int description) {
@@ -66,7 +65,12 @@ void ContextPause::tickContents(double time, double dt) {
     if (bQuitClicked || (quitButton->bHover && isFireHit())) {
         setResultCode(RESULT_QUIT);
     }
-    takeClick(optionsButton);
+    if (takeClick(optionsButton)) {
+        auto* options = new ContextOptions;
+        options->bDeleteWhenFinished = true;
+        options->bFinished = false;
+        global->contextManager->pushContext(options);
+    }
 }
 
 void ContextPause::renderContents() {

@@ -8,6 +8,7 @@
 #include "level/MiniMapProjection.h"
 #include "level/OverlayHint.h"
 #include "level/OverlayMiniMap.h"
+#include "menus/ContextOptions.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuTextPanel.h"
 #include "object/ChildIterator.h"
@@ -320,6 +321,9 @@ TEST_F(OverlayTest, PauseRestartAsksFirstAndTheJumpKeyOnEndLevelQuitsAtOnce) {
     frame(pause);
     release(SPACE);
     EXPECT_EQ(stage->server->resultCode, ContextPause::RESULT_QUIT);
+    pause.optionsButton->bClicked = true;
+    frame(pause);
+    EXPECT_NE(dynamic_cast<ContextOptions*>(shell.stack().lastChild), nullptr);
 }
 
 TEST_F(OverlayTest, HowToPlayTurnsOnePagePerTapSwapsTheArrowFramesAndClosesAfterTheLast) {
