@@ -66,3 +66,41 @@ std::string formatField(const LevelStats& stats, const LevelStatsField& field) {
     }
     return formatDouble(stats.*std::get<double LevelStats::*>(field.member));
 }
+
+namespace {
+
+bool parseValue(LevelStats& stats, const LevelStatsField& field, const std::string& text) {
+    const char* end = text.data() + text.size();
+    if (const auto* flag = std::get_if<bool LevelStats::*>(&field.member)) {
+        if (text != "0" && text != "1" && text != "true" && text != "false") {
+            return false;
+        }
+        stats.** flag = text == "1" || text == "true";
+        return true;
+    }
+    if (const auto* count = std::get_if<int32_t LevelStats::*>(&field.member)) {
+        const std::from_chars_result result = std::from_chars(text.data(), end, stats.**count);
+        return !text.empty() && result.ec == std::errc() && result.ptr == end;
+    }
+    double& value = stats.*std::get<double LevelStats::*>(field.member);
+    const std::from_chars_result result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+const LevelStatsField* findField(const std::string& name) {
+    for (const LevelStatsField& field : levelStatsFields()) {
+        if (name == field.name) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool assignField(LevelStats& stats, const std::string& assignment) {
+    const size_t equals = assignment.find('=');
+    const LevelStatsField* field =
+        equals == std::string::npos ? nullptr : findField(assignment.substr(0, equals));
+    return field && parseValue(stats, *field, assignment.substr(equals + 1));
+}

@@ -15,3 +15,5 @@ const std::vector<LevelStatsField>& levelStatsFields();
 // The value's text: true/false, a decimal number, or the shortest text that reads back as the double.
 std::string formatField(const LevelStats& stats, const LevelStatsField& field);
 std::string formatDouble(double value);
+// Stores "FIELD=VALUE" into the record; false when the field does not exist or the value does not fit it.
+bool assignField(LevelStats& stats, const std::string& assignment);

@@ -14,3 +14,4 @@ int runXsectCommand(const std::vector<std::string>& args);
 int runFallCommand(const std::vector<std::string>& args);
 int runOnlineCommand(const std::vector<std::string>& args);
 int runUserDataSetCommand(const std::vector<std::string>& args);
+int runLevelEndCommand(const std::vector<std::string>& args);

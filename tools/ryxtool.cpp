@@ -108,6 +108,12 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool score FIELD=VALUE...
       Scores a statistics record whose named fields hold the values (the others 0) and prints the
       six score parts, the total and the full-marks flags as "field = value".
+  ryxtool levelend FOLDER [--player NAME] [--level N] [--frames N] [--cheats] FIELD=VALUE...
+      Ends a level as the game does for the run whose fields hold the values (as for score), with the
+      profile and high-score files of the data folder FOLDER: selects or adds the player, sets its
+      level, scores the run, merges it into the best record, offers it to the high scores, saves both
+      files, and prints the parts, averageFps, the record's NEW RECORD flags, highScore (index or -1),
+      one "line N" per statistics line, then the hint and the prompt, as "key=value".
   ryxtool texture PNG FRAMES|- IMAGE
       Writes the rasterised sheet PNG as IMAGE (a 32-bit TGA, or a JPEG for a name ending in ".jpg"),
       with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
@@ -513,6 +519,8 @@ int run(const std::vector<std::string>& args) {
         result = runFallCommand(rest);
     } else if (command == "online") {
         result = runOnlineCommand(rest);
+    } else if (command == "levelend") {
+        result = runLevelEndCommand(rest);
     }
     return result == EXIT_USAGE ? usageError() : result;
 }

@@ -5,7 +5,6 @@
 
 #include "actors/Cargo.h"
 #include "actors/Trigger.h"
-#include "level/Overlay.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
 #include "world/BezierPath.h"
@@ -24,20 +23,15 @@ namespace {
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
 RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
-RuntimeClass contextStatisticsClassRecord(0x02613351u, &Overlay::classRecord, nullptr);
-RuntimeClass contextPauseClassRecord(0x058a88f5u, &Overlay::classRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
 RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
 RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
-RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &Overlay::classRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &Trigger::classRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &Trigger::classRecord, nullptr);
 RuntimeClass checkpointClassRecord(0x5eb2c281u, &VegetationBend::classRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
-RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &Overlay::classRecord, nullptr);
-RuntimeClass overlayHintClassRecord(0x937119d5u, &Overlay::classRecord, nullptr);
 RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
 RuntimeClass home1ClassRecord(0xb009868bu, &homeClassRecord, nullptr);
 RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);
@@ -66,18 +60,14 @@ RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
 // Remote calls.
-RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
-RuntimeClass overlayHintSetHintCallRecord(0x3a10f6fdu, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nullptr);
-RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
-RuntimeClass overlayMiniMapConstructCallRecord(0xcfb8ba75u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);
 
 } // namespace

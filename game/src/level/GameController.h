@@ -22,6 +22,8 @@ class GameController : public Context {
     static constexpr int32_t DEFAULT_PRESENTS_NEEDED = 10;
     static constexpr double DEFAULT_PAR_TIME = 60.0;
     static constexpr int32_t SEASON_COUNT = 4;
+    static constexpr int MINIMAP_WIDTH = 256;
+    static constexpr int MINIMAP_HEIGHT = 192;
 
     // The playing area in world units, y up (top > bottom).
     struct PlayingArea {
@@ -76,6 +78,8 @@ class GameController : public Context {
     // The running level's record and a bonus level's seconds left.
     LevelStats runStats;
     float bonusTimeLeft = 0.0f;
+    // 1 where the level has been on screen, rows of MINIMAP_WIDTH from the top of the playing area.
+    std::array<uint8_t, MINIMAP_WIDTH * MINIMAP_HEIGHT> revealedMap{};
 
   private:
     // The list members in the order of their properties.

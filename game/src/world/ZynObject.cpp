@@ -11,6 +11,7 @@
 #include "level/ContextBlender.h"
 #include "level/GameController.h"
 #include "level/LevelAccess.h"
+#include "level/SpeechBubble.h"
 #include "object/ChildIterator.h"
 #include "object/Event.h"
 #include "object/EventDispatcher.h"
@@ -192,6 +193,23 @@ void ZynObject::playFootstep(int footMaterial) {
         return;
     }
     playSound(FIND_RESOURCE(Sound, FOOTSTEP_SOUNDS[footMaterial]), false);
+}
+
+void ZynObject::showSpeechBubble(float offsetX, float offsetY, float offsetZ, bool bSecondFrame,
+                                 int dismissMode, const std::u16string& text) {
+    GameController* GC = requireGameController(u"ZynObject::showSpeechBubble");
+    RYX_ASSERT(GC->speechBubbleList != NULL);
+    auto* bubble = new SpeechBubble(this, offsetX, offsetY, offsetZ,
+                                    bSecondFrame ? SpeechBubble::STYLE_OBJECT : SpeechBubble::STYLE_HERO);
+    bubble->dismissMode = dismissMode;
+    if (GC->contextGame && position.x > GC->contextGame->pCamera->eye.x) {
+        bubble->setScale(-1.0f, 1.0f, 1.0f);
+        bubble->update();
+    }
+    bubble->setText(text, 0);
+    GC->speechBubbleList->deleteChildren();
+    GC->speechBubbleList->addChild(bubble);
+    FIND_RESOURCE(Sound, u"pop")->play();
 }
 
 void ZynObject::update() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Area;
 class Hull;
@@ -87,6 +88,10 @@ class ZynObject : public EditorObject {
     float playVolume(float distance, bool forced) const;
     // The footstep sound of a material (1 dirt to 5 snow) through playSound; others play nothing.
     void playFootstep(int material);
+    // The level's one speech bubble, at the offset from this object: frame 2 with bSecondFrame, else 1;
+    // mirrored when the object is right of the game camera's eye. Earlier bubbles go.
+    void showSpeechBubble(float offsetX, float offsetY, float offsetZ, bool bSecondFrame, int dismissMode,
+                          const std::u16string& text);
     // The danger area that the object overlaps, or null: the highest kind wins, the first of a kind.
     Area* findArea();
 

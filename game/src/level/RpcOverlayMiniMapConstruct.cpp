@@ -1,0 +1,21 @@
+#include "level/RpcOverlayMiniMapConstruct.h"
+
+#include "level/OverlayMiniMap.h"
+
+namespace {
+RPC* createCall() {
+    return new RpcOverlayMiniMapConstruct;
+}
+} // namespace
+
+RpcClass RpcOverlayMiniMapConstruct::classRecord(0xcfb8ba75u, &RPC::classRecord, createCall);
+
+RpcOverlayMiniMapConstruct::RpcOverlayMiniMapConstruct(RyxBase* target) : RPC(target, true, true, false) {
+    targetClass = &OverlayMiniMap::classRecord;
+}
+
+void RpcOverlayMiniMapConstruct::execute() {
+    if (pTarget) {
+        static_cast<OverlayMiniMap*>(pTarget)->local_construct();
+    }
+}

@@ -1,0 +1,136 @@
+#include "level/SpeechBubble.h"
+#include "render/Skin.h"
+#include "support/LevelOverlayStage.h"
+#include "support/SyntheticFont.h"
+#include "world/ZynObject.h"
+
+#include <string>
+
+namespace {
+
+constexpr double STEP = 1.0 / 32;
+
+class SpeechBubbleTest : public LevelOverlayTest {
+  protected:
+    void SetUp() override {
+        LevelOverlayTest::SetUp();
+        ensureFrames(u"gui-game-speechBubble", 3);
+        savedSmall = global->fontSmall;
+        small = std::make_unique<SyntheticFont>(pageWidths(), 16);
+        global->fontSmall = small->get();
+    }
+    void TearDown() override {
+        global->fontSmall = savedSmall;
+        LevelOverlayTest::TearDown();
+    }
+
+    ZynObject* owner(V3 at) {
+        auto* object = new ZynObject;
+        object->setPosition(at.x, at.y, at.z);
+        object->boundsRadius = 40;
+        object->collisionSensitivity = 0.5f;
+        controller().objectList->addChild(object);
+        return object;
+    }
+
+    FontQuad* savedSmall = nullptr;
+    std::unique_ptr<SyntheticFont> small;
+};
+
+} // namespace
+
+TEST_F(SpeechBubbleTest, LifetimeGrowsWithTheTextUnlessGiven) {
+    ZynObject* object = owner(V3());
+    struct Row {
+        size_t characters;
+        double given;
+        double lifetime;
+    };
+    const Row rows[] = {{10, 0, 2.5}, {60, 0, 6.0}, {60, 4.0, 4.0}};
+    for (const Row& row : rows) {
+        SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+        bubble.setText(std::u16string(row.characters, u'a'), row.given);
+        EXPECT_DOUBLE_EQ(bubble.lifetime, row.lifetime) << row.characters;
+    }
+}
+
+TEST_F(SpeechBubbleTest, FrameFitsTheTextWithAtLeast55By60) {
+    ZynObject* object = owner(V3());
+    SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+    bubble.setText(u"a", 0);
+    EXPECT_EQ(bubble.pSkin->width, 55);
+    EXPECT_EQ(bubble.pSkin->height, 60);
+    bubble.setText(u"a|b|c", 0);
+    EXPECT_EQ(bubble.pSkin->height, 3 * 16 + 40);
+    // An empty text keeps the old one and only ends the lifetime.
+    bubble.setText(u"", 0);
+    EXPECT_EQ(bubble.lifetime, 0);
+    EXPECT_EQ(bubble.pSkin->height, 3 * 16 + 40);
+}
+
+TEST_F(SpeechBubbleTest, BubblesSitBesideTheirOwnerAndMirrorTheirShift) {
+    ZynObject* object = owner(V3(100, 200, 0));
+    struct Row {
+        int style;
+        float scaleX;
+        V3 position;
+    };
+    const Row rows[] = {
+        {SpeechBubble::STYLE_HERO, 1, V3(100 + 5 + 36, 200 + 7 + 100, 0)},
+        {SpeechBubble::STYLE_HERO, -1, V3(100 + 5 - 36, 200 + 7 + 100, 0)},
+        {SpeechBubble::STYLE_OBJECT, 1, V3(100 + 5 - 18, 200 + 7 + 20, 0)},
+        {SpeechBubble::STYLE_OBJECT, -1, V3(100 + 5 + 18, 200 + 7 + 20, 0)},
+    };
+    for (const Row& row : rows) {
+        SpeechBubble bubble(object, 5, 7, 0, row.style);
+        bubble.setScale(row.scaleX, 1, 1);
+        bubble.setText(u"hello", 0);
+        bubble.tick(0, STEP);
+        EXPECT_EQ(bubble.position, row.position) << row.style << " " << row.scaleX;
+    }
+}
+
+TEST_F(SpeechBubbleTest, AnAwaitedJumpKeepsTheBubbleAndAGoneOwnerRemovesIt) {
+    ZynObject* object = owner(V3());
+    SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+    bubble.setText(u"jump", 0.1);
+    bubble.dismissMode = SpeechBubble::AWAIT_JUMP;
+    for (int i = 0; i < 10; ++i) {
+        advance();
+        bubble.tick(0, STEP);
+    }
+    EXPECT_FALSE(bubble.bPendingDelete);
+    press(global->configuration.keyBindings[GameConfiguration::FIRE].primary);
+    advance();
+    bubble.tick(0, STEP);
+    EXPECT_EQ(bubble.dismissMode, SpeechBubble::NO_ACTION);
+    advance();
+    bubble.tick(0, STEP);
+    EXPECT_TRUE(bubble.bPendingDelete);
+
+    SpeechBubble orphan(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+    orphan.setText(u"bye", 10.0);
+    object->destroy();
+    orphan.tick(0, STEP);
+    EXPECT_TRUE(orphan.bPendingDelete);
+}
+
+TEST_F(SpeechBubbleTest, ShowingABubbleReplacesTheLevelsBubbleAndMirrorsRightOfTheCamera) {
+    ZynObject* left = owner(V3(-300, 0, 0));
+    ZynObject* right = owner(V3(300, 0, 0));
+    left->showSpeechBubble(0, 50, 0, true, SpeechBubble::AWAIT_WALK, u"left");
+    right->showSpeechBubble(0, 50, 0, false, SpeechBubble::NO_ACTION, u"right");
+    ASSERT_EQ(controller().speechBubbleList->countChildren(), 1);
+    auto* bubble = static_cast<SpeechBubble*>(controller().speechBubbleList->firstChild);
+    EXPECT_EQ(bubble->owner.target, right);
+    EXPECT_EQ(bubble->style, SpeechBubble::STYLE_HERO);
+    EXPECT_EQ(bubble->scale.x, -1);
+    EXPECT_DOUBLE_EQ(bubble->lifetime, 2.5);
+}
+
+TEST_F(SpeechBubbleTest, ABubbleWithoutTextDrawsOnlyItsFrame) {
+    ZynObject* object = owner(V3());
+    SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+    ASSERT_EQ(bubble.textBlock, nullptr);
+    bubble.render();
+}
