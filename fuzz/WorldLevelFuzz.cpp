@@ -2,18 +2,22 @@
 #include "WorldLevelReader.h"
 #include "app/Global.h"
 #include "core/HeadlessRyx.h"
+#include "core/Ryx.h"
 #include "object/RuntimeClassManager.h"
 #include "render/Renderable.h"
 #include "world/Area.h"
+#include "world/EditorObject.h"
 #include "world/HullSegment.h"
 #include "world/Terrain.h"
+#include "world/Xsect.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // A level file read as "ryxtool world" reads it, then what the game asks of the world it built: the
-// terrain heights, every segment's geometry and both area tests. Whatever the bytes, nothing touches
+// terrain heights, every segment's geometry and both area tests, a few ticks of every level object and
+// a falling point's collision queries through the level's hulls. Whatever the bytes, nothing touches
 // memory outside what it owns and the reader frees everything when it ends. A fatal error (a transform
 // that cannot be inverted, say) ends the input like a damaged file.
 
@@ -21,6 +25,38 @@
 Global* global = nullptr;
 
 namespace {
+
+constexpr int TICKS = 3;
+constexpr double TICK = 1.0 / 60.0;
+
+// Ticks may delete objects: each is looked up by its UID before its tick.
+void tickLevelObjects(WorldLevelReader& reader) {
+    std::vector<int32_t> uids;
+    for (RyxBase* object : reader.objects()) {
+        if (object->getClass()->isKindOf(&EditorObject::classRecord)) {
+            uids.push_back(object->objectUID);
+        }
+    }
+    for (int tick = 0; tick < TICKS; ++tick) {
+        ++ryx->frameCounter;
+        for (int32_t uid : uids) {
+            if (RyxBase* object = reader.role.lookupObject(uid)) {
+                object->tick(tick * TICK, TICK);
+            }
+        }
+    }
+}
+
+// A point falling through the level, reflected by every segment it meets, and a walker's slide.
+void runQueries() {
+    for (const int response : {XSECT_REFLECT, XSECT_SLIDE}) {
+        Xsect query(1.5f, 1000.0f, 0.0f, -0.5f, -1000.0f, 0.0f, Xsect::FLAG_HERO | Xsect::FLAG_CONTACT_HULLS);
+        query.gatherHulls();
+        while (query.checkHits()) {
+            query.handleHit(response);
+        }
+    }
+}
 
 void exercise(const WorldLevelReader& reader) {
     Renderable probe;
@@ -58,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WorldLevelReader reader;
         reader.read(std::vector<uint8_t>(data, data + size));
         exercise(reader);
+        tickLevelObjects(reader);
+        runQueries();
     } catch (const FatalError&) {
     }
     return 0;

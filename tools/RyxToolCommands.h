@@ -10,5 +10,7 @@ inline constexpr int RYXTOOL_EXIT_USAGE = 2;
 int runTextCommand(const std::vector<std::string>& args);
 int runUserDataCommand(const std::vector<std::string>& args);
 int runScoreCommand(const std::vector<std::string>& args);
+int runXsectCommand(const std::vector<std::string>& args);
+int runFallCommand(const std::vector<std::string>& args);
 int runOnlineCommand(const std::vector<std::string>& args);
 int runUserDataSetCommand(const std::vector<std::string>& args);

@@ -67,6 +67,16 @@ constexpr char USAGE[] = R"(Usage:
       Reads a level file like dump, with the objects linked, and prints its game world: one line per
       level object and per hull in UID order, then the draw order. --height X adds the first terrain's
       height and heading at x; --hulls adds every hull segment as stored. Exit codes as for dump.
+  ryxtool xsect [--level FILE | --new] [--box L B R T]... [--flags N] [--respond MODE] X1 Y1 X2 Y2
+      Runs one swept collision query from (X1,Y1) to (X2,Y2) in the level FILE (read as by world), in
+      a new level's terrain (--new) and among boxes at the origin with the corners given. MODE (stop,
+      reflect, slide, pass, or walker: the hero's choice, flags 3) answers every solution. Prints one
+      line per solution, the console's warnings and the end state. Bad input gives exit code 1.
+  ryxtool fall [--level FILE | --new] [--box L B R T]... [--vx VX --vy VY --ticks N --dt S
+               --gravity G] [--respond reflect|walker] X Y
+      Drops a point mass from (X,Y) through the same scenes for N ticks of S seconds (60 of 1/60 s,
+      gravity -2048 by default), one query per tick; prints the ticks with solutions and the last
+      one, then a hash of every tick's position. Bad input gives exit code 1.
   ryxtool skins FOLDER
       Writes NAME.ini.preload beside every image NAME (.tga, .bmp, .jpg) under FOLDER: the frames of
       NAME.ini when it exists, else one frame covering the image; reports the first fault.
@@ -497,6 +507,10 @@ int run(const std::vector<std::string>& args) {
         result = runUserDataCommand(rest);
     } else if (command == "score") {
         result = runScoreCommand(rest);
+    } else if (command == "xsect") {
+        result = runXsectCommand(rest);
+    } else if (command == "fall") {
+        result = runFallCommand(rest);
     } else if (command == "online") {
         result = runOnlineCommand(rest);
     }

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <vector>
 
-bool bRestartRequested = false;
 std::u16string executableName;
 platform::Window* mainWindow = nullptr;
 

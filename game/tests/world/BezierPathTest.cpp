@@ -1,6 +1,7 @@
 #include "support/FatalErrorCapture.h"
 #include "support/WorldTest.h"
 
+#include "input/RyxInput.h"
 #include "level/GameController.h"
 #include "net/Server.h"
 #include "object/ChildIterator.h"
@@ -53,6 +54,22 @@ class BezierPathTest : public WorldTest {
     V3 at(BezierPath& path, float L, float* angle = nullptr) {
         V3 out;
         return path.evaluateL(out, L, angle);
+    }
+
+    // A key hit with the pointer at a world point, sent to the path.
+    bool editKey(BezierPath& path, int code, int modifiers, V3 pointer) {
+        releaseKeys();
+        movePointer(path, pointer, pointer);
+        pressKey(code, modifiers);
+        return send(Event::KEY, &path);
+    }
+
+    // The pointer moved to a world point while the key is held.
+    bool drag(BezierPath& path, int code, V3 pointer) {
+        releaseKeys();
+        holdKey(code);
+        movePointer(path, pointer, pointer);
+        return send(Event::POINTER_MOVED, &path);
     }
 
     WorldStage stage;
@@ -148,6 +165,38 @@ TEST_F(BezierPathTest, PickingFindsTheNearestVertexOrHandleWithinReach) {
     EXPECT_EQ(path->findNearestHandle({20, 1, 0}), path->firstVertex());
     EXPECT_EQ(path->findNearestHandle({125, 0, 0}), path->vertices.firstChild->next);
     EXPECT_EQ(path->findNearestVertex({20000, 0, 0}), nullptr);
+}
+
+TEST_F(BezierPathTest, EditorKeysBuildCloseTrimAndDragInThePathsFrame) {
+    stage.enterEditMode();
+    BezierPath* path = addPath(stage);
+    path->setPosition(100, 0, 0);
+    EXPECT_TRUE(editKey(*path, BezierPath::KEY_A, 0, {100, 0, 0}));
+    EXPECT_TRUE(editKey(*path, BezierPath::KEY_A, 0, {200, 0, 0}));
+    ASSERT_EQ(path->vertices.countChildren(), 2);
+    expectPoint(path->lastVertex()->vertex, 100, 0);
+    EXPECT_NEAR(path->totalLength, 100.0f, 1e-3f);
+    editKey(*path, BezierPath::KEY_A, RyxInput::MODIFIERS_SHIFT, {300, 0, 0});
+    EXPECT_EQ(path->vertices.countChildren(), 2);
+
+    EXPECT_TRUE(editKey(*path, BezierPath::KEY_D, 0, {0, 0, 0}));
+    EXPECT_EQ(path->vertices.countChildren(), 2);
+    EXPECT_TRUE(editKey(*path, BezierPath::KEY_C, 0, {0, 0, 0}));
+    EXPECT_TRUE(path->bLooping);
+    EXPECT_EQ(segmentsOf(*path).size(), 2u);
+
+    EXPECT_TRUE(drag(*path, BezierPath::KEY_M, {205, 10, 0}));
+    expectPoint(path->lastVertex()->vertex, 105, 10);
+    EXPECT_TRUE(drag(*path, BezierPath::KEY_N, {130, 5, 0}));
+    expectPoint(path->firstVertex()->tangent, 30, 5);
+    float total = 0;
+    for (BezierSegment* segment : segmentsOf(*path)) {
+        total += segment->length;
+    }
+    EXPECT_FLOAT_EQ(path->totalLength, total);
+
+    editKey(*path, BezierPath::KEY_L, 0, {0, 0, 0});
+    expectPoint(path->lastVertex()->vertex, 105, 0);
 }
 
 TEST_F(BezierPathTest, BoundsAndALevelRoundTrip) {

@@ -28,6 +28,8 @@ TEST(Particle, ATickRunsSubStepsOfAtMostFourHundredthsAndClearsTheForce) {
         EXPECT_NEAR(particle.steps[i].first, expected[i][0], 1e-5) << i;
         EXPECT_NEAR(particle.steps[i].second, expected[i][1], 1e-6) << i;
     }
+    // The remainder is counted down in float: 0.1 - 0.04 - 0.04 leaves 0.0200000033.
+    EXPECT_EQ(particle.steps[2].second, double(0.0200000033f));
     EXPECT_EQ(particle.force, V3());
 
     SteppingParticle still;

@@ -2,9 +2,11 @@
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
+#include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "level/GameController.h"
 #include "net/Server.h"
+#include "object/Event.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "world/Terrain.h"
@@ -133,6 +135,31 @@ TEST_F(SceneryTest, TheSignsDecorationFollowsItsTypeInTheSignsFrame) {
     const V3 world = sign.deco.local2world({0, 0, 0});
     EXPECT_NEAR(world.x, 100, TOLERANCE);
     EXPECT_NEAR(world.y, 50, TOLERANCE);
+}
+
+TEST_F(SceneryTest, HoldingAAimsTheSignsDecorationAtThePointer) {
+    auto* sign = new WoodSign;
+    stage.server->registerObject(sign, 0);
+    sign->construct();
+    sign->rpcNetPostReplicate();
+    sign->rpcNetPostReplicateGlobal();
+    stage.controller()->objectList->rpcAddChild(sign);
+    sign->editorSetPosition(100, 50, 0);
+    sign->rotation.z = 0.25f;
+    sign->update();
+    for (const int modifiers : {RyxInput::MODIFIERS_NONE, RyxInput::MODIFIERS_CONTROL}) {
+        releaseKeys();
+        holdKey(WoodSign::KEY_A, modifiers);
+        movePointer(*sign, {100, 150, 0}, {100, 150, 0});
+        EXPECT_TRUE(send(Event::KEY, sign));
+        EXPECT_NEAR(sign->decoRotationZ, 1.57079637f - 0.25f, TOLERANCE);
+        EXPECT_NEAR(sign->deco.rotation.z, sign->decoRotationZ, TOLERANCE);
+        sign->decoRotationZ = 0;
+    }
+    releaseKeys();
+    movePointer(*sign, {0, 50, 0}, {0, 50, 0});
+    send(Event::KEY, sign);
+    EXPECT_EQ(sign->decoRotationZ, 0.0f);
 }
 
 } // namespace

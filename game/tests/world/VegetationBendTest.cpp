@@ -11,10 +11,13 @@
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "util/MathUtils.h"
+#include "world/Hull.h"
 #include "world/Spring.h"
 #include "world/Terrain.h"
 #include "world/VegetationBend.h"
+#include "world/Xsect.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -110,6 +113,35 @@ TEST_F(VegetationBendTest, ABDragTurnsTheBaseBendWithinHalfATurn) {
     holdKey(VegetationBend::KEY_B, 1);
     send(Event::DRAG, plant);
     EXPECT_NEAR(plant->baseBendAngle, -1.71238899f, 1e-5f);
+}
+
+TEST_F(VegetationBendTest, TheCollisionOutlineBendsWithTheSprite) {
+    VegetationBend* plant = addPlant(branch);
+    plant->pHull->addHullPoint(0, 8, 0, true);
+    plant->pHull->addHullPoint(64, 8, 0, true);
+    // Grown upwards, the plant's top edge faces -x in the world; a path from the left meets it.
+    auto contactAtHeight = [&](float y) {
+        nextFrame();
+        Xsect query(-60, y, 0, 30, y, 0, 0);
+        query.gatherHulls();
+        EXPECT_TRUE(query.checkHits());
+        query.handleHit(XSECT_STOP);
+        return query.destWorld;
+    };
+    const V3 straight = contactAtHeight(40);
+    EXPECT_NEAR(straight.x, -8, TOLERANCE);
+    EXPECT_NEAR(straight.y, 40, TOLERANCE);
+
+    plant->baseBendAngle = 1.0f;
+    plant->editorChanged();
+    const V3 bent = contactAtHeight(40);
+    EXPECT_GT((bent - straight).length(), 1.0f);
+    // The contact lies on the bent outline, the top edge in the plant's own frame (the path is crossed
+    // in that frame, where it is no longer straight).
+    const V3 local = plant->world2local(bent);
+    EXPECT_NEAR(local.y, 8, 1e-3f);
+    EXPECT_GT(local.x, 0);
+    EXPECT_LT(local.x, 64);
 }
 
 TEST_F(VegetationBendTest, APlantKeepsItsSeatOnItsTerrain) {

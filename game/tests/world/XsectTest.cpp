@@ -288,6 +288,33 @@ TEST_F(XsectTest, AnEvenlySpacedHullOfAnotherOwnerIsTakenWhole) {
     expectNear(outcome.dest, 50, 0);
 }
 
+TEST_F(XsectTest, TheStateDumpLogsTheQueryThenEveryCandidate) {
+    addOutline({{-100, 0}, {100, 0}}, false);
+    nextFrame();
+    Xsect query(0, 10, 0, 0, -10, 0, Xsect::FLAG_HERO);
+    query.gatherHulls();
+    ASSERT_TRUE(query.checkHits());
+    query.dumpXsectState();
+    const std::string log = readWholeFile(folder.file("world.log"));
+    const std::string prefix = "Xsect::dumpXsectState(): ";
+    const int serial = query.final_hs->serialNumber;
+    size_t at = 0;
+    for (const std::string& line :
+         {"Dumping state for frame " + std::to_string((*engine)->frameCounter) + "...",
+          std::string("flags=00000001"), std::string("iteration=1"),
+          std::string("p1World=(0.000000,10.000000)"), std::string("p2World=(0.000000,-10.000000)"),
+          std::string("numPotentialSolutions=1"), "HullSegment " + std::to_string(serial) + ":",
+          std::string("\t v1=(-100.000000,0.000000)"), std::string("\t v2=(100.000000,0.000000)"),
+          std::string("\t wasPotentialSolutionInIteration=1"), std::string("\t ignoreInIteration=2"),
+          std::string("\t dot1=10.000000"), std::string("\t bDot2Pass=1"),
+          std::string("\t pXWorld=(0.000000,0.000000)"), std::string("\t pXdotAlong=100.000000"),
+          std::string("Done.")}) {
+        const size_t found = log.find(prefix + line + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << line << " after byte " << at << " of\n" << log;
+        at = found;
+    }
+}
+
 TEST_F(XsectTest, MisuseIsFatal) {
     addOutline({{-100, 0}, {100, 0}}, false);
     nextFrame();

@@ -1,0 +1,165 @@
+// The world's determinism check: a seeded scene (a new level's terrain, boxes, a platform moving on a
+// sine, a contact strip, 64 fallers, 64 walkers and 16 springs) stepped 600 ticks of 1/60 s, with every
+// tick's positions and velocities hashed (FNV-1a 32 over their little-endian bytes). The program is
+// built at -O0 and at -O2 with the collision and physics sources compiled at that level; both must
+// print the same recorded hash.
+
+#include "CollisionMover.h"
+#include "core/HeadlessRyx.h"
+#include "core/Ryx.h"
+#include "object/RuntimeClassManager.h"
+#include "support/WorldStage.h"
+#include "util/Random.h"
+#include "world/Hull.h"
+#include "world/Spring.h"
+#include "world/Terrain.h"
+#include "world/ZynObject.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t SEED = 20261217;
+constexpr int TICKS = 600;
+// The terrain of a new level.
+constexpr int TERRAIN_COLUMNS = 512;
+constexpr int TERRAIN_SPACING = 16;
+constexpr double TICK = 1.0 / 60.0;
+constexpr int BOXES = 24;
+constexpr int FALLERS = 64;
+constexpr int WALKERS = 64;
+constexpr int SPRINGS = 16;
+constexpr float PLATFORM_AMPLITUDE = 80.0f;
+constexpr double PLATFORM_RATE = 1.5;
+constexpr uint32_t FNV_OFFSET = 2166136261u;
+constexpr uint32_t FNV_PRIME = 16777619u;
+
+float uniform(float low, float high) {
+    return low + static_cast<float>(randomFraction()) * (high - low);
+}
+
+class Hash {
+  public:
+    void add(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int byte = 0; byte < 4; ++byte) {
+            value_ = (value_ ^ ((bits >> (8 * byte)) & 0xffu)) * FNV_PRIME;
+        }
+    }
+    void add(V3 v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    uint32_t value() const { return value_; }
+
+  private:
+    uint32_t value_ = FNV_OFFSET;
+};
+
+ZynObject* addOutline(WorldStage& stage, V3 position, const std::vector<V3>& points, bool bClosed,
+                      int hullType) {
+    ZynObject* owner = stage.addObject(position);
+    owner->createHull();
+    owner->update();
+    for (const V3& p : points) {
+        owner->pHull->addHullPoint(p.x, p.y, p.z, true);
+    }
+    if (bClosed) {
+        owner->pHull->closeLoop();
+    }
+    owner->pHull->hullType = hullType;
+    return owner;
+}
+
+ZynObject* addBox(WorldStage& stage, V3 centre, float halfWidth, float halfHeight) {
+    const float w = halfWidth;
+    const float h = halfHeight;
+    return addOutline(stage, centre, {{-w, -h, 0}, {-w, h, 0}, {w, h, 0}, {w, -h, 0}}, true,
+                      Hull::TYPE_SOLID);
+}
+
+float groundAt(const Terrain& terrain, float x) {
+    float y = 0;
+    terrain.getHeightAt(x, &y, nullptr);
+    return y;
+}
+
+struct Scene {
+    explicit Scene(WorldStage& stage) {
+        terrain = stage.addTerrain(TERRAIN_COLUMNS, TERRAIN_SPACING, {0, 0, 0});
+        const float half = terrain->totalWidth / 4;
+        for (int i = 0; i < BOXES; ++i) {
+            const float x = uniform(-half, half);
+            addBox(stage, {x, groundAt(*terrain, x) + uniform(40.0f, 220.0f), 0}, uniform(8.0f, 40.0f),
+                   uniform(8.0f, 30.0f));
+        }
+        platformBase = {0.0f, groundAt(*terrain, 0.0f) + 160.0f, 0.0f};
+        platform = addBox(stage, platformBase, 60.0f, 8.0f);
+        addOutline(stage, {0, groundAt(*terrain, -200.0f) + 60.0f, 0}, {{-300, 0, 0}, {-100, 0, 0}}, false,
+                   Hull::TYPE_CONTACT);
+        for (int i = 0; i < FALLERS + WALKERS; ++i) {
+            const float x = uniform(-half, half);
+            const auto kind = i < FALLERS ? CollisionMover::Kind::FALLER : CollisionMover::Kind::WALKER;
+            movers.push_back(std::make_unique<CollisionMover>(
+                kind, V3{x, groundAt(*terrain, x) + uniform(10.0f, 400.0f), 0},
+                V3{uniform(-300.0f, 300.0f), uniform(-200.0f, 400.0f), 0}));
+        }
+        for (int i = 0; i < SPRINGS; ++i) {
+            auto spring = std::make_unique<Spring>();
+            spring->position = {uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), 0};
+            spring->k = uniform(1.0f, 20.0f);
+            spring->damping = uniform(0.0f, 2.0f);
+            spring->mass = uniform(0.01f, 2.0f);
+            springs.push_back(std::move(spring));
+        }
+    }
+
+    void step(int tick, Hash& hash) {
+        ++ryx->frameCounter;
+        const double time = tick * TICK;
+        const float offset = PLATFORM_AMPLITUDE * static_cast<float>(std::sin(time * PLATFORM_RATE));
+        platform->setPosition(platformBase.x + offset, platformBase.y + offset / 2, platformBase.z);
+        hash.add(platform->position);
+        for (std::unique_ptr<Spring>& spring : springs) {
+            spring->tick(time, TICK);
+            hash.add(spring->position);
+        }
+        for (std::unique_ptr<CollisionMover>& mover : movers) {
+            mover->tick(time, TICK, CollisionMover::DEFAULT_GRAVITY);
+            hash.add(mover->body.position);
+            hash.add(mover->body.velocity);
+        }
+    }
+
+    Terrain* terrain = nullptr;
+    ZynObject* platform = nullptr;
+    V3 platformBase;
+    std::vector<std::unique_ptr<CollisionMover>> movers;
+    std::vector<std::unique_ptr<Spring>> springs;
+};
+
+} // namespace
+
+int main() {
+    HeadlessRyx engine;
+    seedRandomGenerator(SEED);
+    RuntimeClassManager::getInstance().sortClasses();
+    WorldImages images;
+    Hash hash;
+    {
+        WorldStage stage;
+        Scene scene(stage);
+        ++ryx->frameCounter;
+        for (int tick = 0; tick < TICKS; ++tick) {
+            scene.step(tick, hash);
+        }
+    }
+    std::printf("hash %08x\n", hash.value());
+    return 0;
+}
