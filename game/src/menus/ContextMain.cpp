@@ -14,6 +14,7 @@
 #include "menus/LogoItem.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuCloseButton.h"
+#include "online/ContextHighscores.h"
 #include "online/WebServiceAddress.h"
 #include "render/RyxGraphics.h"
 
@@ -79,13 +80,15 @@ void ContextMain::tickContents(double time, double dt) {
     handleClicks();
 }
 
-// High Scores and Options wait for their screens: until then their clicks open nothing.
+// Options waits for its screen: until then its click opens nothing.
 void ContextMain::handleClicks() {
     if (takeClick(startGameButton)) {
         startGame();
     }
     takeClick(optionsButton);
-    takeClick(highScoresButton);
+    if (takeClick(highScoresButton)) {
+        global->contextManager->pushContext(new ContextHighscores);
+    }
     if (takeClick(creditsButton)) {
         global->contextManager->pushContext(new ContextCreditsMenu);
     }
