@@ -78,15 +78,37 @@ start_program() {
   eval "$(xdotool search --sync --name Frostvale getwindowgeometry --shell | head -n 5)"
 }
 
-# Clicks the menu point (x, y) of the 800 by 480 view, centred in the window.
-click() {
-  local x=$(($1 + WIDTH / 2)) y=$((HEIGHT / 2 - $2))
-  xdotool mousemove --window "$WINDOW" "$x" "$y"
+# The pixel of the window showing a point of the menus' 800 by 480 view (origin at its centre, y up),
+# with the view letterboxed or pillarboxed into the window.
+window_point() {
+  awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" 'BEGIN {
+    if (w * 0.6 <= h) { vw = w; vh = w * 0.6 } else { vh = h; vw = h / 0.6 }
+    left = (w - vw) / 2; top = (h - vh) / 2
+    printf "%d %d\n", left + (x + 400) * vw / 800, top + (240 - y) * vh / 480
+  }'
+}
+
+point_at() {
+  local px py
+  read -r px py <<<"$(window_point "$1" "$2")"
+  xdotool mousemove --window "$WINDOW" "$px" "$py"
   sleep 0.1
+}
+
+# A press and release, a tenth of a second apart, at a point of the menus' view.
+click() {
+  point_at "$1" "$2"
   xdotool mousedown 1
   sleep 0.1
   xdotool mouseup 1
+  sleep 0.2
+}
+
+# Holds a key for a tenth of a second.
+key() {
+  xdotool keydown "$1"
   sleep 0.1
+  xdotool keyup "$1"
 }
 
 wait_for_exit() {
@@ -114,6 +136,8 @@ PY
 next_button=(305 -200)
 cancel_button=(-305 -200)
 middle_button=(0 -200)
+# "Yes" of the reset's question, whose box sits at the centre.
+question_yes=(-85 -34)
 
 # 1. Crash report, network wizard, country, upload, Finish.
 echo crashed >"$data/crash.FVL.log"
@@ -131,9 +155,7 @@ click "${next_button[@]}"
 wait_for "log_has '> Hello from the test'" || fail "the wizard did not show the service's message"
 log_has "> Connection test was successful." || fail "no success line"
 click "${next_button[@]}"
-sleep 0.5
-xdotool mousemove --window "$WINDOW" $((WIDTH / 2 + 128)) $((HEIGHT / 2))
-sleep 0.2
+point_at 128 0
 xdotool type --delay 150 n
 click "${next_button[@]}"
 wait_for "[ -f '$home/requests/0.head' ]" || fail "no connection test request"
@@ -163,7 +185,6 @@ wait_for "log_has '> An error report has been found on your computer.'" || fail 
 click "${next_button[@]}"
 wait_for "log_has '> Failed with HTTP status code 500'" || fail "no failure shown"
 click "${cancel_button[@]}"
-wait_for "! log_has 'nothing' && [ -f '$data/crash.FVL.log' ]" || fail "the crash files went"
 close_program
 [ -f "$data/crash.FVL.log" ] || fail "the crash log went after a failed upload"
 stop_server
@@ -180,4 +201,33 @@ wait_for_exit "$program" status 150
 [ -f "$data/crash.FVL.log" ] || fail "the crash log went with an abandoned upload"
 stop_server
 rm -f "$data"/crash.FVL.*
+
+# 4. The high-score table of a prepared FVL.hst: uploaded as ryxtool writes it, then reset.
+"$ryxtool" userdata "$data/FVL.hst" --set "highScores[3].name=Ann" "highScores[3].points=12345" \
+  "highScores[3].timeSeconds=75" "highScores[3].score=873" bNetworkConfigured=true || fail "could not prepare the table"
+printf 'Scores stored\n' >"$home/stored"
+start_server --reply /fvl/highscoreupload.php 200 "$home/stored"
+start_program
+key Escape
+key Escape
+wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main menu did not come on top"
+xdotool type --delay 150 "Tester"
+key Return
+wait_for "log_has \"Changing profile to 'Tester'...\"" || fail "the typed name made no profile"
+click 0 -100
+click 257 -200
+click 0 50
+wait_for "log_has '> Your data will now be uploaded'" || fail "no upload screen"
+click "${next_button[@]}"
+wait_for "log_has '> Scores stored'" || fail "the scores were not uploaded"
+"$ryxtool" online body scores "$data/FVL.hst" >"$home/expected-body"
+cmp -s "$home/requests/0.body" "$home/expected-body" || fail "the uploaded table differs from ryxtool's"
+click "${next_button[@]}"
+click 0 -50
+click "${question_yes[@]}"
+close_program
+settings="$("$ryxtool" userdata "$data/FVL.hst")"
+grep -qF 'highScores[3].points = 0' <<<"$settings" || fail "the table was not reset"
+grep -qF 'highScores[3].name = ""' <<<"$settings" || fail "the name stayed after the reset"
+stop_server
 echo "online screens: ok"
