@@ -22,21 +22,23 @@ ContextCrashReport::ContextCrashReport() : folder(getGameUserFolder()) {
     setUpOnlineScreen(*this, StringId::ERRORREPORTTITLE);
     bEscapeFinishes = false;
     viewer = addMessageViewer(*this);
-    viewer->addMessage(text(StringId::ERRORREPORTINTRO1));
-    viewer->addMessage(text(StringId::ERRORREPORTINTRO2));
-    viewer->addMessage(text(StringId::ERRORREPORTINTRO3));
-    cancelButton =
-        new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f), text(StringId::CANCEL), u"");
+    viewer->addMessage(languageText(StringId::ERRORREPORTINTRO1));
+    viewer->addMessage(languageText(StringId::ERRORREPORTINTRO2));
+    viewer->addMessage(languageText(StringId::ERRORREPORTINTRO3));
+    cancelButton = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
+                                       languageText(StringId::CANCEL), u"");
     cancelButton->setWidth(CORNER_BUTTON_WIDTH);
     addItem(cancelButton);
-    nextButton = new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), text(StringId::NEXT), u"");
+    nextButton =
+        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
     nextButton->setWidth(CORNER_BUTTON_WIDTH);
     addItem(nextButton);
     if (!global->configuration.bNetworkConfigured) {
         viewer->addMessage(u"");
-        viewer->addMessage(text(StringId::ERRORREPORTWIZARD1));
-        viewer->addMessage(text(StringId::ERRORREPORTWIZARD2));
-        wizardButton = new MenuButton(V3(0.0f, -cornerY, 0.0f), text(StringId::NETWORKWIZARDDOTS), u"");
+        viewer->addMessage(languageText(StringId::ERRORREPORTWIZARD1));
+        viewer->addMessage(languageText(StringId::ERRORREPORTWIZARD2));
+        wizardButton =
+            new MenuButton(V3(0.0f, -cornerY, 0.0f), languageText(StringId::NETWORKWIZARDDOTS), u"");
         wizardButton->setWidth(CORNER_BUTTON_WIDTH);
         addItem(wizardButton);
     }
@@ -89,17 +91,17 @@ void ContextCrashReport::tickContents(double time, double dt) {
 void ContextCrashReport::showResult(int state) {
     if (state == HttpRequest::FAILED) {
         viewer->addMessage(request->statusText);
-        viewer->addMessage(text(StringId::CHECKCONNECTION));
-        viewer->addMessage(text(StringId::FAILED));
+        viewer->addMessage(languageText(StringId::CHECKCONNECTION));
+        viewer->addMessage(languageText(StringId::FAILED));
     } else if (state == HttpRequest::DONE) {
         bUploaded = true;
-        viewer->addMessage(text(StringId::CONNECTED));
+        viewer->addMessage(languageText(StringId::CONNECTED));
         for (const std::u16string& line :
              replyLines(request->response.data, static_cast<size_t>(request->response.size))) {
             viewer->addMessage(line);
         }
-        viewer->addMessage(text(StringId::DONEDOT));
-        nextButton->caption = text(StringId::FINISH);
+        viewer->addMessage(languageText(StringId::DONEDOT));
+        nextButton->caption = languageText(StringId::FINISH);
         nextButton->bDisabled = false;
     }
 }
@@ -116,8 +118,8 @@ void ContextCrashReport::startUpload() {
             viewer->addMessage(u"DEBUG: Adding " + part);
         }
     }
-    viewer->addMessage(formatString(text(StringId::ERRORREPORTUPLOADING),
+    viewer->addMessage(formatString(languageText(StringId::ERRORREPORTUPLOADING),
                                     formatThousands(static_cast<int>(added.totalBytes))));
-    viewer->addMessage(text(StringId::ERRORREPORTPLEASEWAIT));
+    viewer->addMessage(languageText(StringId::ERRORREPORTPLEASEWAIT));
     request->start();
 }

@@ -21,22 +21,22 @@ constexpr float RESET_Y = -50.0f;
 
 ContextHighscoreOptions::ContextHighscoreOptions() {
     setUpOnlineScreen(*this, StringId::HIGHSCOREOPTIONS);
-    auto* ok = new MenuCloseButton(V3(0.0f, -cornerY, 0.0f), text(StringId::OK), u"");
+    auto* ok = new MenuCloseButton(V3(0.0f, -cornerY, 0.0f), languageText(StringId::OK), u"");
     ok->setWidth(CORNER_BUTTON_WIDTH);
     addItem(ok);
     // Without a web service the link would only close the game.
     const std::u16string host = webServiceHost();
-    auto* worldWide = new LinkButton(V3(0.0f, WORLD_WIDE_Y, 0.0f), text(StringId::WORLDWIDESCORES),
-                                     text(StringId::WORLDWIDESCORESHINT));
+    auto* worldWide = new LinkButton(V3(0.0f, WORLD_WIDE_Y, 0.0f), languageText(StringId::WORLDWIDESCORES),
+                                     languageText(StringId::WORLDWIDESCORESHINT));
     worldWide->url = WebServiceAddress::page(WORLD_WIDE_TABLE_PATH);
     worldWide->bDisabled = host.empty();
     addItem(worldWide);
-    uploadButton = new MenuButton(V3(0.0f, UPLOAD_Y, 0.0f), text(StringId::UPLOADSCORES),
-                                  text(StringId::UPLOADSCORESHINT));
+    uploadButton = new MenuButton(V3(0.0f, UPLOAD_Y, 0.0f), languageText(StringId::UPLOADSCORES),
+                                  languageText(StringId::UPLOADSCORESHINT));
     addItem(uploadButton);
-    resetButton =
-        new MenuButton(V3(0.0f, RESET_Y, 0.0f), text(StringId::RESETSCORES), text(StringId::RESETSCORESHINT));
-    resetButton->confirmQuestion = text(StringId::CONFIRM);
+    resetButton = new MenuButton(V3(0.0f, RESET_Y, 0.0f), languageText(StringId::RESETSCORES),
+                                 languageText(StringId::RESETSCORESHINT));
+    resetButton->confirmQuestion = languageText(StringId::CONFIRM);
     addItem(resetButton);
 }
 

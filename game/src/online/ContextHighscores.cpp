@@ -24,11 +24,12 @@ constexpr float OPTIONS_BUTTON_INSET = 128.0f;
 
 ContextHighscores::ContextHighscores() {
     setUpOnlineScreen(*this, StringId::HIGHSCORES);
-    auto* ok = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f), text(StringId::OK), u"");
+    auto* ok = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
+                                   languageText(StringId::OK), u"");
     ok->setWidth(CORNER_BUTTON_WIDTH);
     addItem(ok);
     optionsButton = new MenuButton(V3(cornerX - OPTIONS_BUTTON_INSET, -cornerY, 0.0f),
-                                   text(StringId::HIGHSCOREOPTIONSDOTS), u"");
+                                   languageText(StringId::HIGHSCOREOPTIONSDOTS), u"");
     addItem(optionsButton);
 }
 

@@ -10,13 +10,15 @@
 ContextNetConfig::ContextNetConfig() {
     setUpOnlineScreen(*this, StringId::NETCONFIGTITLE);
     countryList = new CountryList(V3(COUNTRY_LIST_X, 0.0f, 0.0f), &global->configuration.countryIndex,
-                                  text(StringId::SELECTYOURCOUNTRY), text(StringId::SELECTYOURCOUNTRYHINT));
+                                  languageText(StringId::SELECTYOURCOUNTRY),
+                                  languageText(StringId::SELECTYOURCOUNTRYHINT));
     addItem(countryList);
-    auto* cancel =
-        new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f), text(StringId::CANCEL), u"");
+    auto* cancel = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
+                                       languageText(StringId::CANCEL), u"");
     cancel->setWidth(CORNER_BUTTON_WIDTH);
     addItem(cancel);
-    nextButton = new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), text(StringId::NEXT), u"");
+    nextButton =
+        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
     nextButton->setWidth(CORNER_BUTTON_WIDTH);
     addItem(nextButton);
 }

@@ -39,23 +39,25 @@ ContextNetworkWizard1::ContextNetworkWizard1()
       runOnDesktop(!global->configuration.bNetworkConfigured) {
     setUpOnlineScreen(*this, StringId::NETWORKWIZARD);
     viewer = addMessageViewer(*this);
-    viewer->addMessage(text(StringId::NETTESTINTRO1));
+    viewer->addMessage(languageText(StringId::NETTESTINTRO1));
     viewer->addMessage(u"");
-    viewer->addMessage(text(StringId::NETTESTINTRO2));
-    viewer->addMessage(text(StringId::NETTESTINTRO3));
-    viewer->addMessage(text(StringId::NETTESTINTRO4));
-    auto* cancel =
-        new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f), text(StringId::CANCEL), u"");
+    viewer->addMessage(languageText(StringId::NETTESTINTRO2));
+    viewer->addMessage(languageText(StringId::NETTESTINTRO3));
+    viewer->addMessage(languageText(StringId::NETTESTINTRO4));
+    auto* cancel = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
+                                       languageText(StringId::CANCEL), u"");
     cancel->setWidth(CORNER_BUTTON_WIDTH);
     addItem(cancel);
-    nextButton = new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), text(StringId::NEXT), u"");
+    nextButton =
+        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
     nextButton->setWidth(CORNER_BUTTON_WIDTH);
     addItem(nextButton);
-    helpButton = new MenuButton(V3(0.0f, -cornerY, 0.0f), text(StringId::HELP), u"");
+    helpButton = new MenuButton(V3(0.0f, -cornerY, 0.0f), languageText(StringId::HELP), u"");
     helpButton->setWidth(CORNER_BUTTON_WIDTH);
     addItem(helpButton);
-    desktopCheckbox = new Checkbox(V3(cornerX - CLOSE_BUTTON_INSET, rowHeight - cornerY, 0.0f), &runOnDesktop,
-                                   text(StringId::RUNTESTONDESKTOP), text(StringId::RUNTESTONDESKTOPHINT));
+    desktopCheckbox =
+        new Checkbox(V3(cornerX - CLOSE_BUTTON_INSET, rowHeight - cornerY, 0.0f), &runOnDesktop,
+                     languageText(StringId::RUNTESTONDESKTOP), languageText(StringId::RUNTESTONDESKTOPHINT));
     addItem(desktopCheckbox);
     if (!global->configuration.bFullScreen) {
         desktopCheckbox->bDisabled = true;
@@ -91,12 +93,12 @@ void ContextNetworkWizard1::tickContents(double time, double dt) {
 void ContextNetworkWizard1::showResult(int state) {
     if (state == HttpRequest::FAILED) {
         viewer->addMessage(request->statusText);
-        viewer->addMessage(text(StringId::CHECKCONNECTION));
-        viewer->addMessage(text(StringId::NETTESTFAIL1));
+        viewer->addMessage(languageText(StringId::CHECKCONNECTION));
+        viewer->addMessage(languageText(StringId::NETTESTFAIL1));
     } else if (state == HttpRequest::DONE) {
-        viewer->addMessage(text(StringId::NETTESTSUCCESS));
+        viewer->addMessage(languageText(StringId::NETTESTSUCCESS));
         handleReply();
-        viewer->addMessage(text(StringId::DONEDOT));
+        viewer->addMessage(languageText(StringId::DONEDOT));
     }
     if (state != HttpRequest::IDLE) {
         nextButton->bDisabled = false;
@@ -136,7 +138,7 @@ void ContextNetworkWizard1::onNext() {
 
 void ContextNetworkWizard1::startTest() {
     nextButton->bDisabled = true;
-    viewer->addMessage(text(StringId::STARTINGDOTS));
+    viewer->addMessage(languageText(StringId::STARTINGDOTS));
     const platform::SocketHandle gamePort = openGamePort();
     request = makeNetTestRequest(webServiceHost());
     request->start();

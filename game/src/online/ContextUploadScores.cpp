@@ -16,19 +16,20 @@
 ContextUploadScores::ContextUploadScores() {
     setUpOnlineScreen(*this, StringId::UPLOADSCORES);
     viewer = addMessageViewer(*this);
-    viewer->addMessage(text(StringId::UPLOADTEXT1));
-    viewer->addMessage(text(StringId::UPLOADTEXT2));
-    viewer->addMessage(text(StringId::UPLOADTEXT3));
+    viewer->addMessage(languageText(StringId::UPLOADTEXT1));
+    viewer->addMessage(languageText(StringId::UPLOADTEXT2));
+    viewer->addMessage(languageText(StringId::UPLOADTEXT3));
     if (!ryx->bDebugLocked) {
         viewer->addMessage(formatString(u"Debug: sizeof(ScoreUploadData)=%d, mod8=%d",
                                         static_cast<int>(ScoreUploadData::SIZE),
                                         static_cast<int>(ScoreUploadData::SIZE % 8)));
     }
-    auto* cancel =
-        new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f), text(StringId::CANCEL), u"");
+    auto* cancel = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
+                                       languageText(StringId::CANCEL), u"");
     cancel->setWidth(CORNER_BUTTON_WIDTH);
     addItem(cancel);
-    nextButton = new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), text(StringId::NEXT), u"");
+    nextButton =
+        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
     nextButton->setWidth(CORNER_BUTTON_WIDTH);
     addItem(nextButton);
 }
@@ -49,23 +50,23 @@ void ContextUploadScores::tickContents(double time, double dt) {
 void ContextUploadScores::showResult(int state) {
     if (state == HttpRequest::FAILED) {
         viewer->addMessage(request->statusText);
-        viewer->addMessage(text(StringId::CHECKCONNECTION));
-        viewer->addMessage(text(StringId::FAILED));
+        viewer->addMessage(languageText(StringId::CHECKCONNECTION));
+        viewer->addMessage(languageText(StringId::FAILED));
     } else if (state == HttpRequest::DONE) {
-        viewer->addMessage(text(StringId::CONNECTED));
+        viewer->addMessage(languageText(StringId::CONNECTED));
         for (const std::u16string& line :
              replyLines(request->response.data, static_cast<size_t>(request->response.size))) {
             viewer->addMessage(line);
         }
-        viewer->addMessage(text(StringId::DONEDOT));
-        nextButton->caption = text(StringId::FINISH);
+        viewer->addMessage(languageText(StringId::DONEDOT));
+        nextButton->caption = languageText(StringId::FINISH);
         nextButton->bDisabled = false;
     }
 }
 
 void ContextUploadScores::startUpload() {
     nextButton->bDisabled = true;
-    viewer->addMessage(text(StringId::STARTINGDOTS));
+    viewer->addMessage(languageText(StringId::STARTINGDOTS));
     request = makeScoreUploadRequest(webServiceHost(), global->configuration);
     request->start();
 }

@@ -17,14 +17,14 @@ constexpr uint32_t TITLE_COLOUR = 0xFFFFFFFFu;
 
 } // namespace
 
-std::u16string text(int id) {
+std::u16string languageText(int id) {
     return ryx->pLanguage->getText(id);
 }
 
 void setUpOnlineScreen(ContextMenu& screen, int titleId) {
     screen.bDeleteWhenFinished = true;
     screen.pPreHook = global->titlePicture.get();
-    auto* title = new TextLabel(0.0f, static_cast<float>(screen.cornerY), 0.0f, text(titleId),
+    auto* title = new TextLabel(0.0f, static_cast<float>(screen.cornerY), 0.0f, languageText(titleId),
                                 global->fontLarge, UColor(TITLE_COLOUR));
     title->bDeleteWhenDone = false;
     screen.addChild(title);

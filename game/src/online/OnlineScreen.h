@@ -14,7 +14,7 @@ inline constexpr int CORNER_BUTTON_WIDTH = 160;
 inline constexpr float VIEWER_LINES_ABOVE_CENTRE = 4.5f;
 
 // The current language's text of a string id.
-std::u16string text(int id);
+std::u16string languageText(int id);
 // Deleted when popped, over the title picture, with its title.
 void setUpOnlineScreen(ContextMenu& screen, int titleId);
 // The message list, added to the screen and placed so that its nine lines sit around the centre.
