@@ -75,7 +75,8 @@ start_program() {
   "$program_folder/frostvale" -safe &
   program=$!
   wait_for "log_has 'Global initialization complete at t='" || fail "the loader did not finish"
-  eval "$(xdotool search --sync --name Frostvale getwindowgeometry --shell | head -n 5)"
+  wait_for "xdotool search --pid $program --name Frostvale >/dev/null 2>&1" || fail "no window"
+  eval "$(xdotool search --pid "$program" --name Frostvale getwindowgeometry --shell | head -n 5)"
 }
 
 # The pixel of the window showing a point of the menus' 800 by 480 view (origin at its centre, y up),
