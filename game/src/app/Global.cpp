@@ -18,6 +18,7 @@
 #include "net/NetAddress.h"
 #include "object/RuntimeClassManager.h"
 #include "object/RyxBase.h"
+#include "online/ContextCrashReport.h"
 #include "records/HIGHSCOREENTRY.h"
 #include "records/ProfileData.h"
 #include "render/RyxGraphics.h"
@@ -94,6 +95,9 @@ void Global::initPostLoader() {
     pushFirstContexts();
     contextManager->pushContext(new ContextTitleSequence);
     contextManager->pushContext(new ContextLogoSplash);
+    if (hasCrashReportFiles()) {
+        contextManager->pushContext(new ContextCrashReport);
+    }
     TimeKeeper& keeper = *ryx->pTimeKeeper;
     RYX_LOG(u"Global initialization complete at t=%.3lf sec.", keeper.getPhysicalTime());
 }

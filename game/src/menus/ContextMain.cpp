@@ -15,6 +15,7 @@
 #include "menus/LogoItem.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuCloseButton.h"
+#include "online/ContextHighscores.h"
 #include "online/WebServiceAddress.h"
 #include "render/RyxGraphics.h"
 
@@ -80,7 +81,6 @@ void ContextMain::tickContents(double time, double dt) {
     handleClicks();
 }
 
-// High Scores waits for its screen: until then its click opens nothing.
 void ContextMain::handleClicks() {
     if (takeClick(startGameButton)) {
         startGame();
@@ -88,7 +88,9 @@ void ContextMain::handleClicks() {
     if (takeClick(optionsButton)) {
         global->contextManager->pushContext(new ContextOptions);
     }
-    takeClick(highScoresButton);
+    if (takeClick(highScoresButton)) {
+        global->contextManager->pushContext(new ContextHighscores);
+    }
     if (takeClick(creditsButton)) {
         global->contextManager->pushContext(new ContextCreditsMenu);
     }

@@ -12,6 +12,7 @@
 #include "menus/ContextSoundOptions.h"
 #include "menus/MenuButton.h"
 #include "menus/OptionScreenLayout.h"
+#include "online/ContextNetworkWizard1.h"
 #include "text/TextTable.h"
 
 namespace {
@@ -68,7 +69,9 @@ void ContextOptions::handleClicks() {
     if (takeClick(soundButton)) {
         stack.pushContext(new ContextSoundOptions);
     }
-    takeClick(networkWizardButton);
+    if (takeClick(networkWizardButton)) {
+        stack.pushContext(new ContextNetworkWizard1);
+    }
     // The next start asks for the language.
     if (takeClick(changeLanguageButton)) {
         ryx->defaultLanguage = LANGUAGE_CHOSEN_AT_NEXT_START;

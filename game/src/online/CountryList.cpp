@@ -1,5 +1,12 @@
 #include "online/CountryList.h"
 
+#include "app/Global.h"
+#include "core/Ryx.h"
+#include "input/RyxInput.h"
+#include "language/StringIds.h"
+#include "text/TextTable.h"
+#include "util/StringUtils.h"
+
 #include <ryx/platform/D3DXMath.h>
 
 #include <algorithm>
@@ -46,4 +53,43 @@ V3 CountryList::countryDirection(int row) {
 
 int CountryList::clampPosition(int position) {
     return std::clamp(position, 0, LAST_POSITION);
+}
+
+CountryList::CountryList(V3 position, int32_t* value, const std::u16string& caption,
+                         const std::u16string& description)
+    : Spinner(position, value, 0, LAST_POSITION, 1, caption, description), countryOrder(buildCountryOrder()) {
+    *pValue = clampPosition(*pValue);
+}
+
+void CountryList::tick(double time, double dt) {
+    Spinner::tick(time, dt);
+    *pValue = clampPosition(*pValue);
+    jumpToTypedLetter();
+    if (bClicked) {
+        bClicked = false;
+        storeChoice();
+    }
+}
+
+void CountryList::jumpToTypedLetter() {
+    const char16_t typed = ryx->pRyxInput->typedCharacter;
+    if (!bHover || bDisabled || typed == 0) {
+        return;
+    }
+    *pValue = findByLetter(countryOrder, *pValue, typed);
+    bClicked = true;
+}
+
+void CountryList::storeChoice() {
+    const int row = countryOrder[clampPosition(*pValue)];
+    const std::u16string_view code = countryTable[row].code;
+    GameConfiguration& configuration = global->configuration;
+    configuration.countryCode = {static_cast<char>(code[0]), static_cast<char>(code[1])};
+    configuration.countryDirection = countryDirection(row);
+}
+
+std::u16string CountryList::valueText() const {
+    const int row = countryOrder[clampPosition(*pValue)];
+    return formatString(u"%s (%s)", ryx->pLanguage->getText(StringId::COUNTRYNONE + row),
+                        countryTable[row].code);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "menus/Spinner.h"
 #include "util/V3.h"
 
 #include <array>
@@ -14,8 +15,9 @@ struct CountryRow {
 
 // The country chooser of the network configuration: a spinner over list positions, each showing a
 // country's name and code; position 0 is "not specified". Rows follow the text table's country names,
-// positions the codes' order.
-class CountryList {
+// positions the codes' order. A typed letter jumps to the next country whose code starts with it; the
+// chosen country's code and direction go into the settings at once.
+class CountryList : public Spinner {
   public:
     static constexpr int NUM_COUNTRIES = 241;
     static constexpr int LAST_POSITION = NUM_COUNTRIES - 1;
@@ -31,4 +33,17 @@ class CountryList {
     static V3 countryDirection(int row);
     // A position inside 0..240 (a saved index may be anything).
     static int clampPosition(int position);
+
+    // The bound position is not owned and must outlive the list.
+    CountryList(V3 position, int32_t* value, const std::u16string& caption,
+                const std::u16string& description);
+    void tick(double time, double dt) override;
+    // "Andorra (AD)": the country's name and its code.
+    std::u16string valueText() const override;
+
+    std::array<int, NUM_COUNTRIES> countryOrder;
+
+  private:
+    void jumpToTypedLetter();
+    void storeChoice();
 };

@@ -1,5 +1,6 @@
 #include "online/HttpRequest.h"
 
+#include "core/GameInfo.h"
 #include "online/HttpWorkers.h"
 #include "util/FixedUtf8String.h"
 #include "util/StringUtils.h"
@@ -27,7 +28,7 @@ std::vector<std::string> requestHeaders() {
             "Pragma: no-cache"};
 }
 
-template <size_t N> void addTextField(HttpRequest& request, const char16_t* name, const char16_t* value) {
+template <size_t N> void addTextField(HttpRequest& request, const char16_t* name, std::u16string_view value) {
     FixedUtf8String<N> field;
     field = value;
     const std::string_view text = field.text();
@@ -85,7 +86,7 @@ void HttpRequest::addField(const uint8_t* data, int32_t length, const std::u16st
 
 void HttpRequest::addStandardFields() {
     addTextField<256>(*this, u"platform", PLATFORM_NAME);
-    addTextField<32>(*this, u"gameName", u"FVL");
+    addTextField<32>(*this, u"gameName", getGameShortName());
     addTextField<16>(*this, u"gameVersion", GAME_VERSION);
     addTextField<256>(*this, u"gamePatch", GAME_PATCH);
 }

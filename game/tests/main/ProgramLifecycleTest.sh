@@ -150,7 +150,8 @@ screenshot_shows() {
   return 1
 }
 
-rm -f "$data"/FVL*.bmp "$data/FVL.log"
+# The crash files would bring up the crash report over the start-up screens.
+rm -f "$data"/FVL*.bmp "$data/FVL.log" "$data"/crash.FVL.*
 "$program_folder/frostvale" -safe &
 run=$!
 wait_for "grep -q 'Global initialization complete at t=' '$data/FVL.log' 2>/dev/null" || fail "the loader did not finish"
