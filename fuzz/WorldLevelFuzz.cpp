@@ -21,9 +21,6 @@
 // memory outside what it owns and the reader frees everything when it ends. A fatal error (a transform
 // that cannot be inverted, say) ends the input like a damaged file.
 
-// The world reads the settings of the application object when one exists; the fuzzer runs without one.
-Global* global = nullptr;
-
 namespace {
 
 constexpr int TICKS = 3;
