@@ -1,12 +1,17 @@
 #include "app/ContextManager.h"
+#include "core/Ryx.h"
 #include "level/ContextLevelManager.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
+#include "level/LevelFingerprint.h"
 #include "level/LevelResult.h"
 #include "level/MyRootObject.h"
+#include "net/NetConnection.h"
 #include "net/Packet.h"
 #include "net/RoleScope.h"
+#include "net/RyxNetwork.h"
 #include "support/LevelTest.h"
+#include "util/Random.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
@@ -71,6 +76,25 @@ TEST_F(LevelRunnerTest, ALevelThatCannotLoadEndsTheRunnerWithItsReason) {
     ContextLevelManager missing(u"./levels/none.lev");
     EXPECT_EQ(missing.server->resultCode, LEVEL_LOAD_FAILED);
     EXPECT_NE(log().find("Level ./levels/none.lev could not be loaded: no such file"), std::string::npos);
+}
+
+// No datagram ever arrives: the level runs alike on the in-memory connection and on a real socket.
+TEST_F(LevelRunnerTest, EmulatedAndRealSocketsRunTheSameLevel) {
+    constexpr uint32_t SEED = 99;
+    const std::vector<uint8_t> bytes = newLevel();
+    std::string fingerprints[2];
+    for (int i = 0; i < 2; ++i) {
+        (*game->engine)->pRyxNetwork->bEmulateLocalhost = i == 0;
+        seedRandomGenerator(SEED);
+        play(bytes);
+        EXPECT_EQ(server().connection->bEmulated, i == 0);
+        frames(40);
+        fingerprints[i] = levelFingerprint(server());
+        server().resultCode = LEVEL_QUIT;
+        frames(2);
+    }
+    EXPECT_FALSE(fingerprints[0].empty());
+    EXPECT_EQ(fingerprints[0], fingerprints[1]);
 }
 
 TEST_F(LevelRunnerTest, LevelsOutsideTheTenPlayTheFirst) {
