@@ -96,7 +96,7 @@ struct LevelBench {
                 static_cast<Skin*>(ryx->pResourceManager->find(true, SKINS[i % std::size(SKINS)]));
             object->editorSetPosition(x(random), y(random), 0.0f);
         }
-        Packet level(LEVEL_FLAGS, -1);
+        Packet level(LEVEL_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
         maker.sendInitialState(&level);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(level.data()), level.getLength());

@@ -262,7 +262,7 @@ int newLevel(const std::vector<std::string>& args) {
             return fault("no controller property for " + value);
         }
     }
-    Packet level(LEVEL_FILE_FLAGS, -1);
+    Packet level(LEVEL_FILE_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
     server.sendInitialState(&level);
     if (!writeFile(arguments.positional[0], level.data(), level.getLength())) {
         return fault("could not write " + arguments.positional[0]);

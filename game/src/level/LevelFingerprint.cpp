@@ -2,6 +2,7 @@
 
 #include "io/MD5Context.h"
 #include "level/ContextBlender.h"
+#include "level/ContextLevelManager.h"
 #include "level/GameController.h"
 #include "level/MyRootObject.h"
 #include "net/NetRole.h"
@@ -59,7 +60,7 @@ std::string levelFingerprint(NetRole& role) {
         return std::string();
     }
     MD5Context md5;
-    Packet state(LEVEL_FILE_FLAGS, -1);
+    Packet state(LEVEL_FILE_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
     {
         RoleScope scope(&role, nullptr);
         role.sendInitialState(&state);
