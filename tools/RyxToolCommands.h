@@ -15,3 +15,8 @@ int runFallCommand(const std::vector<std::string>& args);
 int runOnlineCommand(const std::vector<std::string>& args);
 int runUserDataSetCommand(const std::vector<std::string>& args);
 int runLevelEndCommand(const std::vector<std::string>& args);
+// newlevel, play and join run the game on the headless platform with an engine of their own, so they
+// are dispatched before the tool's own engine starts.
+bool isLevelCommand(const std::string& command);
+int runLevelCommand(const std::vector<std::string>& args);
+int runJoinCommand(const std::vector<std::string>& args);

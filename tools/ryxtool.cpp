@@ -134,6 +134,23 @@ constexpr char USAGE[] = R"(Usage:
       Holds the archives in the program folder FOLDER to the content manifest MANIFEST: listed files
       exist, frames and sizes keep the texture rules, sounds decode, font pages load and measure, and
       nothing unlisted was packed. Exit code 1 lists the problems.
+  ryxtool newlevel FILE [--set NAME=VALUE]... [--program FOLDER]
+      Writes a new level (ground, Santa, the sleigh) as FILE, with level-controller properties set by
+      their level-file names (--set playingArea.left=-1000).
+  ryxtool play LEVEL [--ticks N] [--dt S] [--input FILE] [--config FIELD=VALUE]... [--level-number K]
+               [--trace K] [--hash] [--serve] [--timeout S] [--log FILE] [--program FOLDER]
+      Plays LEVEL (disk or archive) on the headless platform for N frames (600) of S seconds (1/32)
+      with a fresh profile at level K (0) and default settings (FIELD: bAllowCheats, bInGameClock,
+      bInGameMusic, bInGameHelp, bMuteAudio, detail, arrowPlacement); user files are not touched.
+      Script lines, applied before frame TICK: "TICK key CODE down|up", "TICK mode 1|2",
+      "TICK touch ID X Y down|move|up" (pointer units), "TICK state N". --trace prints a line every K
+      frames, --hash the level's fingerprint. --serve listens on a real socket ("listening ADDRESS"),
+      waits in real time (at most S seconds, 10) for a peer ("joined tree MD5") and then plays in real
+      time.
+      Exit code 1 when the level does not load, with the reason.
+  ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
+      Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
+      none comes within S seconds, 5), then runs N frames.
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -534,6 +551,10 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
     }
     ErrorManager::setSink(reportFatalError);
+    if (!args.empty() && isLevelCommand(args[0])) {
+        const int status = runLevelCommand(args);
+        return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
     HeadlessStartup startup;
     startup.randomSeed = FIXED_RANDOM_SEED;
     HeadlessRyx engine(startup);

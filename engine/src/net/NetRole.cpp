@@ -278,6 +278,28 @@ bool NetRole::acceptsCommandFrom(Packet& packet, int command) {
     return RYX_PACKET_CHECK(packet, bReadingLevel ? !bCall : bCall);
 }
 
+bool NetRole::acceptsLevelAdoption(RyxBase* adopter, RyxBase* child) {
+    if (!bReadingLevel) {
+        return false;
+    }
+    if (adopter->objectUID <= 0 && !adopter->parent && levelCopyTarget && adopter != levelCopyTarget) {
+        levelHolders.emplace(adopter, levelCopyTarget);
+    }
+    int chainLength = 0;
+    for (const RyxBase* node = adopter; node; ++chainLength) {
+        if (node == child || chainLength >= RyxBase::MAX_PEER_TREE_DEPTH) {
+            return false;
+        }
+        if (node->parent) {
+            node = node->parentObject();
+            continue;
+        }
+        const auto holder = levelHolders.find(node);
+        node = holder == levelHolders.end() ? nullptr : holder->second;
+    }
+    return true;
+}
+
 void NetRole::processCommand(Packet& packet, int command) {
     switch (command) {
     case static_cast<int>(PacketCommand::SPAWNOBJ):
@@ -338,7 +360,9 @@ void NetRole::copyObject(Packet& packet) {
     if (!RYX_PACKET_CHECK(packet, object != NULL)) {
         return;
     }
+    levelCopyTarget = object;
     object->netSerialize(packet);
+    levelCopyTarget = nullptr;
     if (packet.isCorrupt()) {
         return;
     }

@@ -56,6 +56,8 @@ class NetRole : public NetHost, public ReplicationRole {
     bool isServer() const override { return bServer; }
     RyxBase* lookupObject(int32_t uid) const override;
     RyxBase* findObject(int32_t uid) override;
+    bool isReadingLevel() const override { return bReadingLevel; }
+    bool acceptsLevelAdoption(RyxBase* adopter, RyxBase* child) override;
     void registerObject(RyxBase* object, int32_t uid) override;
     void sendRPC(RPC& call) override;
     // Deletes a registered object on every side through the root object.
@@ -99,6 +101,10 @@ class NetRole : public NetHost, public ReplicationRole {
     // objects' post-replication waits (in copy order) until the whole tree has been checked.
     bool bReadingLevel = false;
     std::vector<int32_t> copiedLevelUIDs;
+    // During a level read: the object being copied and the holder of each embedded object that took
+    // children.
+    RyxBase* levelCopyTarget = nullptr;
+    std::unordered_map<const RyxBase*, RyxBase*> levelHolders;
     // The level editor edits the running level: level objects stop their game logic.
     bool bEditing = false;
     // Change of the engine's frame statistics during the last tick and the last render.

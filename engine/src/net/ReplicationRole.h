@@ -8,7 +8,7 @@ class RPC;
 // replicated objects by UID, the outgoing remote calls and the two flags of a call executing locally.
 // The network role implements it; the role that is current is the one that THEROLE names.
 class ReplicationRole {
-public:
+  public:
     ReplicationRole() = default;
     ReplicationRole(const ReplicationRole&) = delete;
     ReplicationRole& operator=(const ReplicationRole&) = delete;
@@ -29,6 +29,12 @@ public:
     virtual void sendRPC(RPC& call) = 0;
     // Unregisters and deletes a registered object on every side (the root object's netDelete).
     virtual void netDelete(RyxBase* object) = 0;
+
+    // A checked level file is being read: embedded objects take children too, under acceptsLevelAdoption.
+    virtual bool isReadingLevel() const { return false; }
+    // During a level read: whether the adopter may take the child without the child coming to own the
+    // adopter, through parents and the holders of embedded objects.
+    virtual bool acceptsLevelAdoption(RyxBase* /*adopter*/, RyxBase* /*child*/) { return false; }
 
     // While a call executes locally: whether that call also runs on the server and on the client side.
     bool bRPCRunsOnServer = false;

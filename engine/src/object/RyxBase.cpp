@@ -21,8 +21,10 @@
 #include <algorithm>
 
 namespace {
-BasicLink* createRyxBase() { return new RyxBase; }
-}  // namespace
+BasicLink* createRyxBase() {
+    return new RyxBase;
+}
+} // namespace
 
 RuntimeClass RyxBase::classRecord(u"RyxBase", &BasicLink::classRecord, createRyxBase);
 
@@ -106,7 +108,9 @@ bool RyxBase::handlePreviewEvent(Event& event) {
     return pEventDelegate ? pEventDelegate->handlePreviewEvent(event) : false;
 }
 
-bool RyxBase::handleEvent(Event& event) { return pEventDelegate ? pEventDelegate->handleEvent(event) : false; }
+bool RyxBase::handleEvent(Event& event) {
+    return pEventDelegate ? pEventDelegate->handleEvent(event) : false;
+}
 
 bool RyxBase::handlePostEvent(Event& event) {
     return pEventDelegate ? pEventDelegate->handlePostEvent(event) : false;
@@ -123,7 +127,9 @@ RyxBase* RyxBase::addChild(RyxBase* child) {
     return child;
 }
 
-void RyxBase::removeChild(RyxBase* child) { BasicLink::removeChild(child); }
+void RyxBase::removeChild(RyxBase* child) {
+    BasicLink::removeChild(child);
+}
 
 bool RyxBase::deliverEvent(Event& event) {
     if (parent && parentObject()->previewEvent(event)) {
@@ -195,7 +201,9 @@ void RyxBase::netSerialize(Packet& packet) {
     serializeChildList(packet, false);
 }
 
-void RyxBase::netSerializeCompact(Packet& packet) { serializeChildList(packet, true); }
+void RyxBase::netSerializeCompact(Packet& packet) {
+    serializeChildList(packet, true);
+}
 
 void RyxBase::serializeChildList(Packet& packet, bool bRegisteredOnly) {
     uint8_t bHasChildren = firstChild ? 1 : 0;
@@ -227,11 +235,16 @@ void RyxBase::writeChildList(Packet& packet, bool bRegisteredOnly) {
 void RyxBase::readChildList(Packet& packet) {
     // From a peer, only a replicated object takes children: an embedded object could otherwise adopt
     // the object that holds it.
+    // A level file read checked is the exception: its embedded objects (a hull's point and segment lists)
+    // take children, and the role keeps ownership free of cycles through their holders.
     const bool bRegistered = objectUID > 0;
+    ReplicationRole* role = packet.isChecked() ? ReplicationRole::current() : nullptr;
+    const bool bLevelRead = role && role->isReadingLevel();
     RyxBase* child = nullptr;
     while (packet.doPointer2(child)) {
-        if ((packet.isChecked() && !RYX_PACKET_CHECK(packet, bRegistered)) ||
+        if ((packet.isChecked() && !bLevelRead && !RYX_PACKET_CHECK(packet, bRegistered)) ||
             !RYX_PACKET_CHECK(packet, canAdopt(child)) ||
+            (bLevelRead && !RYX_PACKET_CHECK(packet, role->acceptsLevelAdoption(this, child))) ||
             (packet.isChecked() && !RYX_PACKET_CHECK(packet, staysWithinPeerDepth(child)))) {
             return;
         }
@@ -279,17 +292,29 @@ bool RyxBase::staysWithinPeerDepth(const RyxBase* child) const {
     return depth + height <= MAX_PEER_TREE_DEPTH;
 }
 
-void RyxBase::rpcDeleteChildren() { RpcDeleteChildren(this).invoke(); }
+void RyxBase::rpcDeleteChildren() {
+    RpcDeleteChildren(this).invoke();
+}
 
-void RyxBase::rpcAddChild(RyxBase* child) { RpcAddChild(this, child).invoke(); }
+void RyxBase::rpcAddChild(RyxBase* child) {
+    RpcAddChild(this, child).invoke();
+}
 
-void RyxBase::rpcRemoveChild(RyxBase* child) { RpcRemoveChild(this, child).invoke(); }
+void RyxBase::rpcRemoveChild(RyxBase* child) {
+    RpcRemoveChild(this, child).invoke();
+}
 
-void RyxBase::rpcNetPostReplicate() { RpcNetPostReplicate(this).invoke(); }
+void RyxBase::rpcNetPostReplicate() {
+    RpcNetPostReplicate(this).invoke();
+}
 
-void RyxBase::rpcNetPostReplicateGlobal() { RpcNetPostReplicateGlobal(this).invoke(); }
+void RyxBase::rpcNetPostReplicateGlobal() {
+    RpcNetPostReplicateGlobal(this).invoke();
+}
 
-void RyxBase::rpcSetState(int32_t newState) { RpcSetState(this, newState).invoke(); }
+void RyxBase::rpcSetState(int32_t newState) {
+    RpcSetState(this, newState).invoke();
+}
 
 void RyxBase::rpcSetStateDelayed(int32_t newState, double delay) {
     RpcSetStateDelayed(this, newState, delay).invoke();

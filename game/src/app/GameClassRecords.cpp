@@ -60,14 +60,6 @@ RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr
 RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
 // Remote calls.
-RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
-RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nullptr);
-RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);
-RuntimeClass gameControllerCall63db844dRecord(0x63db844du, &RPC::classRecord, nullptr);
-RuntimeClass myRootObjectCloseOverlayCallRecord(0x71539314u, &RPC::classRecord, nullptr);
-RuntimeClass gameControllerCallaf993106Record(0xaf993106u, &RPC::classRecord, nullptr);
-RuntimeClass myRootObjectShowOverlayCallRecord(0xc730e76fu, &RPC::classRecord, nullptr);
-RuntimeClass gameControllerCallde571ec5Record(0xde571ec5u, &RPC::classRecord, nullptr);
 
 } // namespace

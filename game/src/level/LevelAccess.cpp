@@ -1,10 +1,13 @@
 #include "level/LevelAccess.h"
 
 #include "core/ErrorManager.h"
+#include "core/Logger.h"
 #include "level/GameController.h"
 #include "level/MyRootObject.h"
+#include "level/Overlay.h"
 #include "net/NetRole.h"
 #include "object/RootObject.h"
+#include "object/RuntimeClassManager.h"
 
 NetRole* currentNetRole() {
     return dynamic_cast<NetRole*>(ReplicationRole::current());
@@ -35,4 +38,24 @@ void registerNewObject(RyxBase* object, const std::u16string& function) {
     RYX_ASSERT_AS(function, THEROLE != NULL);
     RYX_ASSERT_AS(function, THEROLE->bAllowNewObjectRegistations);
     THEROLE->registerObject(object, 0);
+}
+
+Overlay* openOverlay(uint32_t classId, const std::u16string& function,
+                     const std::function<void(Overlay&)>& build, bool bPostReplicate) {
+    const RuntimeClass* overlayClass = RuntimeClassManager::getInstance().findById(classId);
+    if (!overlayClass || !overlayClass->factory || !overlayClass->isKindOf(&Overlay::classRecord)) {
+        RYX_LOG_AS(function, u"Overlay %08x is not built yet.", classId);
+        return nullptr;
+    }
+    auto* overlay = static_cast<Overlay*>(overlayClass->factory());
+    registerNewObject(overlay, function);
+    if (build) {
+        build(*overlay);
+    }
+    if (bPostReplicate) {
+        overlay->rpcNetPostReplicate();
+        overlay->rpcNetPostReplicateGlobal();
+    }
+    static_cast<MyRootObject*>(currentNetRole()->root)->showOverlay(overlay);
+    return overlay;
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class GameController;
 class NetRole;
+class Overlay;
 class RyxBase;
 
 // How level objects reach the running level: the current network role (THEROLE), its root's level
@@ -21,3 +24,9 @@ bool isEditMode();
 // Registers a new level object with the current role under a new UID, asserting "THEROLE != NULL"
 // and "THEROLE->bAllowNewObjectRegistations" for the function first.
 void registerNewObject(RyxBase* object, const std::u16string& function);
+// Opens an overlay of the class by its factory, with the pattern of every overlay: registered (the
+// assertions for the function), its build call when given, the post-replication calls when asked for,
+// then shown on the root. A class without a factory logs "Overlay %08x is not built yet." and gives
+// null.
+Overlay* openOverlay(uint32_t classId, const std::u16string& function,
+                     const std::function<void(Overlay&)>& build, bool bPostReplicate);

@@ -2,6 +2,7 @@
 
 #include "FontBuilder.h"
 #include "FontRecipe.h"
+#include "FrameList.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
 #include "image/MemoryImageFile.h"
@@ -12,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "util/StringUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -59,11 +61,30 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The image file, its frames' ini and its compiled skin information, which the archives carry.
-void writeImage(const std::filesystem::path& path, const std::u16string& name) {
+// The frames of the game's own sheet for the image, when its artist lists them; else none.
+std::optional<FrameList> contentFrames(const std::string& archive, const std::u16string& file) {
+    const std::filesystem::path list =
+        std::filesystem::path(FROSTVALE_CONTENT_ART_DIR) / archive / (wideToUtf8(file) + ".frames");
+    if (!std::filesystem::exists(list)) {
+        return std::nullopt;
+    }
+    return FrameList::readFile(list.string());
+}
+
+// The image file, its frames' ini and its compiled skin information, which the archives carry. An image
+// whose sheet lists its frames gets those frames (so the game's classes find every frame they name), in
+// an image just large enough for them.
+void writeImage(const std::filesystem::path& path, const std::u16string& name,
+                const std::optional<FrameList>& frames) {
     std::filesystem::create_directories(path.parent_path());
-    const int width = imageWidth(name);
-    const int height = imageHeight(name);
+    int width = imageWidth(name);
+    int height = imageHeight(name);
+    if (frames) {
+        for (const SkinRecord& frame : frames->frames) {
+            width = std::max(width, frame.left + frame.width);
+            height = std::max(height, frame.top + frame.height);
+        }
+    }
     MemoryImageFile image(width, height);
     const uint32_t colour = isClear(name) ? CLEAR : LoaderFixture::colourOf(name);
     for (int y = 0; y < height; ++y) {
@@ -77,7 +98,9 @@ void writeImage(const std::filesystem::path& path, const std::u16string& name) {
     } else {
         image.saveTGA(widePath);
     }
-    if (hasTwoFrames(name)) {
+    if (frames) {
+        std::ofstream(path.string() + ".ini") << frames->toIni();
+    } else if (hasTwoFrames(name)) {
         std::ofstream(path.string() + ".ini") << "[Skin 0]\nleft=0\ntop=0\nwidth=8\nheight=16\n"
                                               << "[Skin 1]\nleft=8\ntop=0\nwidth=8\nheight=16\n";
     }
@@ -106,6 +129,10 @@ bool isSymbolFont(const LoadListEntry& entry) {
     return std::u16string(entry.file).starts_with(u"gfx/font/");
 }
 
+std::string archiveFileName(LoadArchive archive) {
+    return wideToUtf8(LoadList::archiveFileName(archive, LoadList::FALLBACK_CODE_PAGE));
+}
+
 void writeEntry(const std::filesystem::path& loose, const LoadListEntry& entry) {
     const std::filesystem::path path = loose / wideToUtf8(entry.file);
     if (isSymbolFont(entry)) {
@@ -113,7 +140,7 @@ void writeEntry(const std::filesystem::path& loose, const LoadListEntry& entry) 
     } else if (entry.kind == LoadKind::Sound || entry.kind == LoadKind::Stream) {
         writeSilentOgg(path);
     } else {
-        writeImage(path, entry.name);
+        writeImage(path, entry.name, contentFrames(archiveFileName(entry.archive), entry.file));
     }
 }
 
@@ -132,10 +159,6 @@ void pack(const std::filesystem::path& looseFolder, const std::filesystem::path&
     }
     std::filesystem::create_directories(archive.parent_path());
     writer.write(utf8ToWide(archive.string()));
-}
-
-std::string archiveFileName(LoadArchive archive) {
-    return wideToUtf8(LoadList::archiveFileName(archive, LoadList::FALLBACK_CODE_PAGE));
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#include "FuzzSupport.h"
+#include "app/MyGlobal.h"
+#include "core/HeadlessRyx.h"
+#include "core/Ryx.h"
+#include "io/ResourceManager.h"
+#include "level/ContextLevelManager.h"
+#include "level/GameController.h"
+#include "level/GameServer.h"
+#include "level/MyRootObject.h"
+#include "net/NetAddress.h"
+#include "net/NetConnection.h"
+#include "net/Packet.h"
+#include "object/RuntimeClassManager.h"
+#include "render/Quad.h"
+#include "util/StringUtils.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Any bytes as a level file through the level runner's checked load: the packet read checked, the tree
+// checked for what the game needs, and a refused level leaves nothing registered and says why; a level
+// that stands is set up and dropped again. The application object exists without loaded content: the
+// images the classes' constructors name are stood in for by empty frames; a name outside them ends the
+// input through its fatal error, like a damaged file.
+
+namespace {
+
+constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
+constexpr int FRAMES_PER_IMAGE = 16;
+const char16_t* const STAND_IN_IMAGES[] = {
+    u"hud-touchscreen", u"gui-game-hud", u"sky",           u"santa",        u"santaHead", u"santaEyes",
+    u"sleigh",          u"propeller",    u"propellerFast", u"terrain-dirt", u"arctic",    u"hills",
+    u"editor_icons",    u"editor_areas", u"woodsign",      u"glint",        u"smoke",     u"snowFlake"};
+
+void addStandIns(std::vector<std::unique_ptr<Quad>>& quads) {
+    ResourceManager& resources = *ryx->pResourceManager;
+    for (const char16_t* image : STAND_IN_IMAGES) {
+        for (int frame = 0; frame < FRAMES_PER_IMAGE; ++frame) {
+            quads.push_back(std::make_unique<Quad>());
+            resources.addResource(quads.back().get(), formatString(u"%s:%d", image, frame));
+        }
+    }
+}
+
+void loadLevel(const uint8_t* data, size_t size) {
+    GameServer server(ContextLevelManager::HOST_KIND, ContextLevelManager::MAX_PLAYERS,
+                      ContextLevelManager::GAME_ID, 1.11, u"Fuzz");
+    NetAddress address;
+    address.setBoth(0, ContextLevelManager::HOST_NAME);
+    server.connection = new NetConnection(address);
+    server.bOwnsConnection = true;
+    Packet level(LEVEL_FLAGS, static_cast<int>(size));
+    level.writeBytes(data, static_cast<int>(size));
+    level.rewindToRead();
+    std::u16string failure;
+    const bool bLoaded = server.startChecked(level, failure);
+    if (!bLoaded && (!server.objectMap.empty() || server.root || failure.empty())) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::vector<std::unique_ptr<Quad>> standIns;
+    static HeadlessRyx* engine = [] {
+        installThrowingFatalErrorSink();
+        char folder[] = "/tmp/level-fuzz-XXXXXX";
+        if (mkdtemp(folder)) {
+            setenv("XDG_DATA_HOME", folder, 1);
+        }
+        auto* headless = new HeadlessRyx;
+        RuntimeClassManager::getInstance().sortClasses();
+        global = new MyGlobal;
+        addStandIns(standIns);
+        return headless;
+    }();
+    (void)engine;
+    if (size > static_cast<size_t>(ContextLevelManager::MAX_LEVEL_FILE_SIZE)) {
+        return 0;
+    }
+    try {
+        loadLevel(data, size);
+    } catch (const FatalError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,152 @@
+#include "level/ContextLevelManager.h"
+
+#include "app/Global.h"
+#include "audio/RyxAudio.h"
+#include "audio/SoundStream.h"
+#include "core/Logger.h"
+#include "core/Ryx.h"
+#include "core/TimeKeeper.h"
+#include "io/FileManager.h"
+#include "io/FileStream.h"
+#include "io/Stream.h"
+#include "level/GameServer.h"
+#include "level/LevelResult.h"
+#include "net/NetAddress.h"
+#include "net/NetConnection.h"
+#include "net/Packet.h"
+#include "records/ProfileData.h"
+#include "util/StringUtils.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double protocolVersion() {
+    double version = 0;
+    std::sscanf(wideToUtf8(ContextLevelManager::PROTOCOL_VERSION).c_str(), "%lf", &version);
+    return version;
+}
+
+std::u16string currentPlayerName() {
+    if (!global) {
+        return std::u16string();
+    }
+    const ProfileManager& profiles = global->profiles;
+    return profiles.getProfileName(profiles.currentProfile);
+}
+
+double physicalTime() {
+    return ryx->pTimeKeeper ? ryx->pTimeKeeper->getPhysicalTime() : 0.0;
+}
+
+} // namespace
+
+ContextLevelManager::ContextLevelManager(int levelNumber) : ContextLevelManager(levelFileFor(levelNumber)) {}
+
+ContextLevelManager::ContextLevelManager(const std::u16string& fileName) {
+    bEscapeFinishes = false;
+    bShowPointer = false;
+    createServer();
+    loadLevel(fileName);
+}
+
+ContextLevelManager::~ContextLevelManager() {
+    server.reset();
+}
+
+std::u16string ContextLevelManager::levelFileFor(int levelNumber) {
+    if (levelNumber < 0 || levelNumber >= ProfileData::NUMLEVELS) {
+        RYX_LOG(u"No level %d: playing level 0.", levelNumber);
+        levelNumber = 0;
+    }
+    return ProfileData::levelNumberToFile(levelNumber);
+}
+
+void ContextLevelManager::createServer() {
+    server =
+        std::make_unique<GameServer>(HOST_KIND, MAX_PLAYERS, GAME_ID, protocolVersion(), currentPlayerName());
+    NetAddress address;
+    address.setBoth(0, HOST_NAME);
+    server->connection = new NetConnection(address);
+    server->bOwnsConnection = true;
+    server->bEditing = false;
+}
+
+void ContextLevelManager::loadLevel(const std::u16string& fileName) {
+    const double start = physicalTime();
+    RYX_LOG_AS(u"ContextLevelManager::ContextLevelManager", u"Loading level: %s", fileName);
+    std::vector<uint8_t> bytes;
+    std::u16string failure;
+    bool bLoaded = readLevelFile(fileName, bytes, failure);
+    if (bLoaded) {
+        Packet level(LEVEL_PACKET_FLAGS, static_cast<int>(bytes.size()));
+        level.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
+        level.rewindToRead();
+        bLoaded = server->startChecked(level, failure);
+    }
+    if (!bLoaded) {
+        RYX_LOG_AS(u"ContextLevelManager::ContextLevelManager", u"Level %s could not be loaded: %s", fileName,
+                   failure);
+        server->resultCode = LEVEL_LOAD_FAILED;
+        loadFailure = failure;
+        return;
+    }
+    RYX_LOG_AS(u"ContextLevelManager::ContextLevelManager", u"Level loaded in %.3lfs.",
+               physicalTime() - start);
+}
+
+bool ContextLevelManager::readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
+                                        std::u16string& failure) {
+    FileManager& files = *ryx->pFileManager;
+    const bool bInArchive = files.existsInWad(fileName);
+    if (!bInArchive && !FileManager::existsOnDisk(fileName)) {
+        failure = u"no such file";
+        return false;
+    }
+    int32_t size = 0;
+    std::unique_ptr<Stream> stream;
+    if (bInArchive) {
+        stream = files.openWad(fileName, &size);
+    } else {
+        stream = files.openDisk(fileName, &size);
+    }
+    if (size <= 0 || size > MAX_LEVEL_FILE_SIZE) {
+        failure = formatString(u"a file of %d bytes", size);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    if (stream->read(bytes.data(), size) != size) {
+        failure = u"a short read";
+        return false;
+    }
+    return true;
+}
+
+void ContextLevelManager::tickContents(double, double) {
+    if (server) {
+        server->tick(time, frameTime);
+        if (server->resultCode != LEVEL_RUNNING) {
+            stopMusic();
+            bFinished = true;
+        }
+    }
+    RyxBase::tick(time, frameTime);
+}
+
+void ContextLevelManager::stopMusic() {
+    RyxAudio* audio = ryx->pRyxAudio.get();
+    if (!audio) {
+        return;
+    }
+    if (audio->pMusic) {
+        audio->pMusic->stop();
+    }
+    audio->pMusic = nullptr;
+}
+
+void ContextLevelManager::renderContents() {
+    if (server) {
+        server->render();
+    }
+}

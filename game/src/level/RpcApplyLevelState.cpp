@@ -1,0 +1,21 @@
+#include "level/RpcApplyLevelState.h"
+
+#include "level/GameController.h"
+
+namespace {
+RPC* createCall() {
+    return new RpcApplyLevelState;
+}
+} // namespace
+
+RpcClass RpcApplyLevelState::classRecord(0xde571ec5u, &RPC::classRecord, createCall);
+
+RpcApplyLevelState::RpcApplyLevelState(RyxBase* target) : RPC(target, true, true, false) {
+    targetClass = &GameController::classRecord;
+}
+
+void RpcApplyLevelState::execute() {
+    if (pTarget) {
+        static_cast<GameController*>(pTarget)->applyLevelState();
+    }
+}

@@ -1,0 +1,423 @@
+// ryxtool newlevel, play and join: levels made, played and joined on the headless platform.
+#include "LevelScript.h"
+#include "RyxToolCommands.h"
+#include "app/ContextManager.h"
+#include "app/Global.h"
+#include "app/HeadlessGame.h"
+#include "app/MyGlobal.h"
+#include "core/Ryx.h"
+#include "input/RyxInput.h"
+#include "level/ContextBlender.h"
+#include "level/ContextLevelManager.h"
+#include "level/GameController.h"
+#include "level/GameServer.h"
+#include "level/LevelFingerprint.h"
+#include "level/MyRootObject.h"
+#include "net/NetAddress.h"
+#include "net/NetConnection.h"
+#include "net/Node.h"
+#include "net/Packet.h"
+#include "net/RoleScope.h"
+#include "net/RyxNetwork.h"
+#include "object/ChildIterator.h"
+#include "object/PropertyContainer.h"
+#include "util/StringUtils.h"
+
+#include <ryx/platform/Clock.h>
+#include <ryx/platform/Headless.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef FROSTVALE_PROGRAM_FOLDER
+#define FROSTVALE_PROGRAM_FOLDER "."
+#endif
+
+namespace {
+
+constexpr double DEFAULT_STEP = 1.0 / 32.0;
+constexpr int DEFAULT_TICKS = 600;
+constexpr double DEFAULT_SERVE_TIMEOUT = 10.0;
+constexpr double DEFAULT_JOIN_TIMEOUT = 5.0;
+constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
+constexpr uint32_t HARNESS_SEED = 1;
+
+int fault(const std::string& text) {
+    std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
+    return RYXTOOL_EXIT_FAULT;
+}
+
+// A user data folder of its own for the run, so the user's settings and profiles are never touched.
+class ScratchDataHome {
+  public:
+    ScratchDataHome() {
+        char pattern[] = "/tmp/ryxtool-level-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) {
+            folder = made;
+        }
+        if (const char* previous = std::getenv("XDG_DATA_HOME")) {
+            saved = previous;
+        }
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~ScratchDataHome() {
+        if (saved) {
+            setenv("XDG_DATA_HOME", saved->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ScratchDataHome(const ScratchDataHome&) = delete;
+    ScratchDataHome& operator=(const ScratchDataHome&) = delete;
+
+    std::string folder;
+
+  private:
+    std::optional<std::string> saved;
+};
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::multimap<std::string, std::string> options;
+    bool bValid = true;
+
+    bool has(const std::string& name) const { return options.count(name) > 0; }
+    std::string get(const std::string& name, const std::string& fallback) const {
+        const auto found = options.find(name);
+        return found == options.end() ? fallback : found->second;
+    }
+};
+
+// Options that take a value; the rest are switches.
+Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                         const std::vector<std::string>& switches) {
+    Arguments parsed;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            parsed.positional.push_back(arg);
+        } else if (std::find(switches.begin(), switches.end(), arg) != switches.end()) {
+            parsed.options.emplace(arg, "");
+        } else if (std::find(valued.begin(), valued.end(), arg) != valued.end() && i + 1 < args.size()) {
+            parsed.options.emplace(arg, args[++i]);
+        } else {
+            parsed.bValid = false;
+        }
+    }
+    return parsed;
+}
+
+std::optional<double> toNumber(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> toInt(const std::string& text) {
+    const std::optional<double> value = toNumber(text);
+    if (!value || *value != static_cast<double>(static_cast<int>(*value))) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+HeadlessGame::Options gameOptions(const Arguments& arguments) {
+    HeadlessGame::Options options;
+    std::string program = arguments.get("--program", FROSTVALE_PROGRAM_FOLDER);
+    if (!program.empty() && program.back() != '/') {
+        program += '/';
+    }
+    options.programFolder = utf8ToWide(program);
+    options.logPath = utf8ToWide(arguments.get("--log", ""));
+    options.randomSeed = HARNESS_SEED;
+    return options;
+}
+
+// Sets a property of the object by its level-file path ("playingArea.left").
+bool setProperty(RyxBase& object, const std::string& assignment) {
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos) {
+        return false;
+    }
+    const std::unique_ptr<PropertyContainer> list = object.buildPropertyList();
+    Property* property = list.get();
+    std::istringstream path(assignment.substr(0, equals));
+    for (std::string name; std::getline(path, name, '.');) {
+        Property* found = nullptr;
+        for (ChildIterator it(property, 0); !it.bDone && !found; it.next()) {
+            auto* child = static_cast<Property*>(it.current);
+            if (wideToUtf8(child->name) == name) {
+                found = child;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+        property = found;
+    }
+    property->fromString(utf8ToWide(assignment.substr(equals + 1)));
+    return true;
+}
+
+// The settings a harness may change with --config FIELD=VALUE.
+bool setConfiguration(GameConfiguration& configuration, const std::string& assignment) {
+    const size_t equals = assignment.find('=');
+    const std::optional<int> value =
+        equals == std::string::npos ? std::nullopt : toInt(assignment.substr(equals + 1));
+    if (!value) {
+        return false;
+    }
+    const std::string field = assignment.substr(0, equals);
+    const std::map<std::string, bool GameConfiguration::*> flags = {
+        {"bAllowCheats", &GameConfiguration::bAllowCheats},
+        {"bInGameClock", &GameConfiguration::bInGameClock},
+        {"bInGameMusic", &GameConfiguration::bInGameMusic},
+        {"bInGameHelp", &GameConfiguration::bInGameHelp},
+        {"bMuteAudio", &GameConfiguration::bMuteAudio}};
+    const std::map<std::string, int32_t GameConfiguration::*> numbers = {
+        {"detail", &GameConfiguration::detail}, {"arrowPlacement", &GameConfiguration::arrowPlacement}};
+    if (const auto flag = flags.find(field); flag != flags.end()) {
+        configuration.*(flag->second) = *value != 0;
+        return true;
+    }
+    if (const auto number = numbers.find(field); number != numbers.end()) {
+        configuration.*(number->second) = *value;
+        return true;
+    }
+    return false;
+}
+
+bool writeFile(const std::string& path, const uint8_t* bytes, int length) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes), length);
+    return static_cast<bool>(file);
+}
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return true;
+}
+
+GameController* controllerOf(NetRole& role) {
+    if (!role.root || !role.root->getClass()->isKindOf(&MyRootObject::classRecord)) {
+        return nullptr;
+    }
+    return static_cast<MyRootObject*>(role.root)->gameController;
+}
+
+int countExplored(const GameController& controller) {
+    int cells = 0;
+    for (uint8_t cell : controller.revealedMap) {
+        cells += cell;
+    }
+    return cells;
+}
+
+// ---- newlevel ----
+
+int newLevel(const std::vector<std::string>& args) {
+    const Arguments arguments = parseArguments(args, {"--set", "--program", "--log"}, {});
+    if (!arguments.bValid || arguments.positional.size() != 1) {
+        return RYXTOOL_EXIT_USAGE;
+    }
+    ScratchDataHome home;
+    HeadlessGame game(gameOptions(arguments));
+    if (!game.runLoader(DEFAULT_STEP)) {
+        return fault("the game's content did not load");
+    }
+    GameServer server(ContextLevelManager::HOST_KIND, ContextLevelManager::MAX_PLAYERS,
+                      ContextLevelManager::GAME_ID, 1.11, u"ryxtool");
+    server.bEditing = true;
+    NetAddress address;
+    address.setBoth(0, ContextLevelManager::HOST_NAME);
+    server.connection = new NetConnection(address);
+    server.bOwnsConnection = true;
+    server.start(nullptr);
+    RoleScope scope(&server, nullptr);
+    GameController* controller = controllerOf(server);
+    for (auto [name, value] : arguments.options) {
+        if (name == "--set" && !setProperty(*controller, value)) {
+            return fault("no controller property for " + value);
+        }
+    }
+    Packet level(LEVEL_FILE_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
+    server.sendInitialState(&level);
+    if (!writeFile(arguments.positional[0], level.data(), level.getLength())) {
+        return fault("could not write " + arguments.positional[0]);
+    }
+    return EXIT_SUCCESS;
+}
+
+// ---- play ----
+
+struct PlaySettings {
+    std::string level;
+    int ticks = DEFAULT_TICKS;
+    double step = DEFAULT_STEP;
+    int levelNumber = 0;
+    int trace = 0;
+    bool bHash = false;
+    bool bServe = false;
+    double timeout = DEFAULT_SERVE_TIMEOUT;
+    LevelScript script;
+};
+
+std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string& failure) {
+    PlaySettings settings;
+    if (!arguments.bValid || arguments.positional.size() != 1) {
+        return std::nullopt;
+    }
+    settings.level = arguments.positional[0];
+    const std::optional<int> ticks = toInt(arguments.get("--ticks", std::to_string(DEFAULT_TICKS)));
+    const std::optional<double> step = toNumber(arguments.get("--dt", "0.03125"));
+    const std::optional<int> number = toInt(arguments.get("--level-number", "0"));
+    const std::optional<int> trace = toInt(arguments.get("--trace", "0"));
+    const std::optional<double> timeout = toNumber(arguments.get("--timeout", "10"));
+    if (!ticks || *ticks < 0 || !step || *step <= 0 || !number || !trace || *trace < 0 || !timeout ||
+        *timeout <= 0) {
+        return std::nullopt;
+    }
+    settings.ticks = *ticks;
+    settings.step = *step;
+    settings.levelNumber = *number;
+    settings.trace = *trace;
+    settings.timeout = *timeout;
+    settings.bHash = arguments.has("--hash");
+    settings.bServe = arguments.has("--serve");
+    if (arguments.has("--input")) {
+        std::string text;
+        if (!readText(arguments.get("--input", ""), text) || !settings.script.parse(text, failure)) {
+            failure = failure.empty() ? "cannot read " + arguments.get("--input", "") : failure;
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
+
+void printTrace(int tick, GameController& controller) {
+    const V3& eye = controller.contextGame->pCamera->eye;
+    std::printf("tick %d state %d time %.4f points %d camera %.2f %.2f %.2f explored %d drawn %llu\n", tick,
+                controller.state, controller.runStats.time, controller.runStats.points, eye.x, eye.y, eye.z,
+                countExplored(controller),
+                static_cast<unsigned long long>(platform::headlessDrawLog().drawCalls));
+}
+
+// Real time until a peer has joined (false after the time-out); the level ticks meanwhile.
+bool waitForPeer(HeadlessGame& game, GameServer& server, const PlaySettings& settings) {
+    const auto start = std::chrono::steady_clock::now();
+    while (server.nodes.firstChild == nullptr) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(settings.timeout)) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(settings.step));
+        game.frame(settings.step);
+    }
+    std::printf("joined tree %s\n", server.joinedStateDigest.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+int playLevel(HeadlessGame& game, const PlaySettings& settings) {
+    ProfileManager& profiles = game.game->profiles;
+    profiles.addProfile(u"Player");
+    profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = settings.levelNumber;
+    if (settings.bServe) {
+        (*game.engine)->pRyxNetwork->bEmulateLocalhost = false;
+    }
+    auto* runner = new ContextLevelManager(utf8ToWide(settings.level));
+    game.stack().pushContext(runner);
+    GameServer& server = *runner->server;
+    if (!runner->loadFailure.empty()) {
+        return fault("level not loaded: " + wideToUtf8(runner->loadFailure));
+    }
+    if (settings.bServe) {
+        std::printf("listening %s\n", wideToUtf8(server.connection->address.toString()).c_str());
+        std::fflush(stdout);
+        if (!waitForPeer(game, server, settings)) {
+            return fault("no peer joined");
+        }
+    }
+    platform::headlessDrawLog().drawCalls = 0;
+    for (int tick = 0; tick < settings.ticks && !runner->bFinished; ++tick) {
+        if (settings.bServe) {
+            // A peer is served in real time.
+            std::this_thread::sleep_for(std::chrono::duration<double>(settings.step));
+        }
+        settings.script.apply(tick, game, &server, controllerOf(server));
+        game.frame(settings.step);
+        GameController* controller = controllerOf(server);
+        if (settings.trace > 0 && tick % settings.trace == 0 && controller) {
+            printTrace(tick, *controller);
+        }
+    }
+    if (settings.bHash) {
+        std::printf("hash %s\n", levelFingerprint(server).c_str());
+    }
+    std::printf("result %d\n", server.resultCode);
+    return EXIT_SUCCESS;
+}
+
+int play(const std::vector<std::string>& args) {
+    const Arguments arguments = parseArguments(args,
+                                               {"--ticks", "--dt", "--input", "--config", "--level-number",
+                                                "--trace", "--timeout", "--log", "--program"},
+                                               {"--hash", "--serve"});
+    std::string failure;
+    const std::optional<PlaySettings> settings = playSettings(arguments, failure);
+    if (!settings) {
+        if (!failure.empty()) {
+            std::fprintf(stderr, "ryxtool: bad input script: %s\n", failure.c_str());
+            return RYXTOOL_EXIT_FAULT;
+        }
+        return RYXTOOL_EXIT_USAGE;
+    }
+    ScratchDataHome home;
+    HeadlessGame game(gameOptions(arguments));
+    if (!game.runLoader(DEFAULT_STEP)) {
+        return fault("the game's content did not load");
+    }
+    for (auto [name, value] : arguments.options) {
+        if (name == "--config" && !setConfiguration(game.game->configuration, value)) {
+            return fault("no setting for " + value);
+        }
+    }
+    return playLevel(game, *settings);
+}
+
+} // namespace
+
+bool isLevelCommand(const std::string& command) {
+    return command == "newlevel" || command == "play" || command == "join";
+}
+
+int runLevelCommand(const std::vector<std::string>& args) {
+    if (args[0] == "newlevel") {
+        return newLevel(args);
+    }
+    if (args[0] == "play") {
+        return play(args);
+    }
+    return runJoinCommand(args);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameController;
+class HeadlessGame;
+class NetRole;
+
+// The input script of "ryxtool play": lines "TICK key CODE down|up", "TICK mode 1|2",
+// "TICK touch ID X Y down|move|up" (pointer units) and "TICK state N", each applied before frame TICK
+// of the level (0 is its first). Empty lines and lines starting with '#' are skipped.
+class LevelScript {
+  public:
+    struct Line {
+        int tick = 0;
+        std::string kind;
+        int code = 0;
+        bool bDown = false;
+        int mode = 0;
+        int touchId = 0;
+        float x = 0;
+        float y = 0;
+        std::string touchAction;
+        int state = 0;
+    };
+
+    // False with the bad line's number and text in `failure`.
+    bool parse(const std::string& text, std::string& failure);
+    // Applies the lines of the tick to the game's input, or to the controller's state machine.
+    void apply(int tick, HeadlessGame& game, NetRole* role, GameController* controller) const;
+
+    std::vector<Line> lines;
+};
