@@ -12,3 +12,5 @@ int runUserDataCommand(const std::vector<std::string>& args);
 int runScoreCommand(const std::vector<std::string>& args);
 int runXsectCommand(const std::vector<std::string>& args);
 int runFallCommand(const std::vector<std::string>& args);
+int runOnlineCommand(const std::vector<std::string>& args);
+int runUserDataSetCommand(const std::vector<std::string>& args);

@@ -208,6 +208,9 @@ void printProfiles(const std::vector<uint8_t>& record) {
 } // namespace
 
 int runUserDataCommand(const std::vector<std::string>& args) {
+    if (args.size() >= 2 && args[1] == "--set") {
+        return runUserDataSetCommand(args);
+    }
     if (args.size() != 1 && !(args.size() == 3 && args[1] == "--as")) {
         return RYXTOOL_EXIT_USAGE;
     }

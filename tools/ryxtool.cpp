@@ -92,6 +92,19 @@ constexpr char USAGE[] = R"(Usage:
       Checks a settings and high-score file (FVL.hst) or a profile file (FVL.pro), chosen by the
       file's name or NAME, and prints its fields as "field = value"; values that loading replaces
       are marked. A damaged file gives exit code 1 and the reason.
+  ryxtool userdata FILE --set FIELD=VALUE...
+      Sets fields of the settings file FILE (named FVL.hst; a missing one starts from the defaults)
+      by the names userdata prints (highScores[N].name, .points, .score, .timeSeconds; a changed
+      entry is signed again) and saves it signed.
+  ryxtool online body nettest | body scores FILE | body crash FOLDER
+      Writes the exact request body of the connection test, of the score upload of the settings
+      file FILE (as loaded on this machine) or of the crash report of FOLDER's crash files.
+  ryxtool online reply FILE
+      Reads FILE as a connection test's reply: "show: " lines to show, "log: " lines to log, then
+      "masterServer = A.B.C.D:P" (0.0.0.0:0 when the reply names none).
+  ryxtool online send ADDRESS nettest|scores FILE|crash FOLDER [--timeout S]
+      Sends the request to the web-service address ADDRESS (total time-out S seconds, default 60):
+      "state 3" and the reply's lines (exit code 0), or "state 2" and the failure (exit code 1).
   ryxtool score FIELD=VALUE...
       Scores a statistics record whose named fields hold the values (the others 0) and prints the
       six score parts, the total and the full-marks flags as "field = value".
@@ -498,6 +511,8 @@ int run(const std::vector<std::string>& args) {
         result = runXsectCommand(rest);
     } else if (command == "fall") {
         result = runFallCommand(rest);
+    } else if (command == "online") {
+        result = runOnlineCommand(rest);
     }
     return result == EXIT_USAGE ? usageError() : result;
 }

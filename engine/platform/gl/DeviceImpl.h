@@ -46,6 +46,9 @@ struct Direct3DDevice::Impl {
     void queueVertices(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t vertexCount,
                        uint32_t primitiveCount);
     bool isLost() const;
+    int32_t applyHeadlessPresentation(D3DPRESENT_PARAMETERS& parameters);
+    void recordHeadlessDraw(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t primitiveCount);
+    void recordHeadlessClear(D3DCOLOR color);
 
     Window* window = nullptr;
     SDL_Window* sdlWindow = nullptr;
@@ -64,6 +67,9 @@ struct Direct3DDevice::Impl {
     uint32_t streamStride = 0;
     std::set<Direct3DResource*> resources;
 
+    // The headless device: states kept, draws counted (and recorded on request), nothing drawn.
+    bool bHeadless = false;
+    uint64_t headlessDrawCalls = 0;
     bool bInScene = false;
     bool bPresentationChangePending = false;
     int32_t simulatedLevel = 0;

@@ -1,4 +1,5 @@
 #include "ryx/platform/Direct3D.h"
+#include "ryx/platform/Headless.h"
 
 #include "../sdl/SdlVideo.h"
 #include "../sdl/WindowImpl.h"
@@ -8,12 +9,16 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
 namespace {
 
 constexpr uint32_t PRIMARY_DISPLAY = 0;
+constexpr uint32_t HEADLESS_REFRESH_RATE = 60;
+constexpr uint32_t HEADLESS_MAX_TEXTURE_SIZE = 4096;
 
 // What a short-lived GL context told about the driver.
 struct DriverFacts {
@@ -78,9 +83,25 @@ D3DDISPLAYMODE displayModeOf(const SDL_DisplayMode& mode) {
     return result;
 }
 
+// The headless adapter's one mode.
+D3DDISPLAYMODE headlessMode() {
+    D3DDISPLAYMODE mode;
+    mode.Width = HEADLESS_WIDTH;
+    mode.Height = HEADLESS_HEIGHT;
+    mode.RefreshRate = HEADLESS_REFRESH_RATE;
+    mode.Format = D3DFMT_X8R8G8B8;
+    return mode;
+}
+
 // The display's modes of that format, smallest first; size 0 and unknown formats left out.
 std::vector<D3DDISPLAYMODE> modesOf(D3DFORMAT format) {
     std::vector<D3DDISPLAYMODE> modes;
+    if (isHeadlessPlatform()) {
+        if (format == D3DFMT_X8R8G8B8) {
+            modes.push_back(headlessMode());
+        }
+        return modes;
+    }
     const int count = SDL_GetNumDisplayModes(PRIMARY_DISPLAY);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
@@ -196,7 +217,8 @@ void fillCaps(D3DCAPS9& caps, uint32_t maxTextureSize) {
 } // namespace
 
 struct Direct3D::Impl {
-    SdlVideo video;
+    // None on the headless platform.
+    std::optional<SdlVideo> video;
     DriverFacts driver;
 };
 
@@ -205,7 +227,12 @@ std::unique_ptr<Direct3D> Direct3D::create(uint32_t sdkVersion) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    if (!impl->video.isReady()) {
+    if (isHeadlessPlatform()) {
+        impl->driver = {true, "Ryx", "Headless device", "1.0", HEADLESS_MAX_TEXTURE_SIZE};
+        return std::unique_ptr<Direct3D>(new Direct3D(std::move(impl)));
+    }
+    impl->video.emplace();
+    if (!impl->video->isReady()) {
         return nullptr;
     }
     impl->driver = probeDriver();
@@ -238,6 +265,10 @@ int32_t Direct3D::enumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t 
 }
 
 int32_t Direct3D::getAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE& displayMode) const {
+    if (adapter == D3DADAPTER_DEFAULT && !pImpl->video) {
+        displayMode = headlessMode();
+        return D3D_OK;
+    }
     SDL_DisplayMode mode;
     if (adapter != D3DADAPTER_DEFAULT || SDL_GetDesktopDisplayMode(PRIMARY_DISPLAY, &mode) != 0) {
         return D3DERR_INVALIDCALL;
@@ -254,7 +285,7 @@ int32_t Direct3D::getAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_ID
     identifier = D3DADAPTER_IDENTIFIER9();
     identifier.Driver = driver.vendor;
     identifier.Description = driver.renderer;
-    const char* displayName = SDL_GetDisplayName(PRIMARY_DISPLAY);
+    const char* displayName = pImpl->video ? SDL_GetDisplayName(PRIMARY_DISPLAY) : nullptr;
     identifier.DeviceName = displayName ? displayName : "";
     // Product and version from GL's version, subversion and build from the driver's own numbers.
     const std::vector<uint32_t> numbers = versionNumbers(driver.version);
@@ -277,13 +308,26 @@ int32_t Direct3D::getDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9& cap
 
 int32_t Direct3D::createDevice(uint32_t adapter, D3DDEVTYPE type, Window* focusWindow, uint32_t,
                                D3DPRESENT_PARAMETERS& parameters, std::unique_ptr<Direct3DDevice>& device) {
-    if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL || focusWindow == nullptr) {
+    const bool bHeadless = !pImpl->video;
+    if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL || (focusWindow == nullptr && !bHeadless)) {
         return D3DERR_INVALIDCALL;
     }
     if (!pImpl->driver.bAvailable) {
         return D3DERR_NOTAVAILABLE;
     }
     auto impl = std::make_unique<Direct3DDevice::Impl>();
+    if (bHeadless) {
+        impl->bHeadless = true;
+        impl->maxTextureSize = pImpl->driver.maxTextureSize;
+        impl->maxBackBufferSize = pImpl->driver.maxTextureSize;
+        const int32_t result = impl->applyPresentation(parameters);
+        if (FAILED(result)) {
+            return result;
+        }
+        impl->resetStates();
+        device.reset(new Direct3DDevice(std::move(impl)));
+        return D3D_OK;
+    }
     impl->window = focusWindow;
     impl->sdlWindow = focusWindow->impl().window;
     impl->context = SDL_GL_CreateContext(impl->sdlWindow);

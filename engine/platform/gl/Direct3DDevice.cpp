@@ -4,6 +4,7 @@
 #include "GlFunctions.h"
 #include "ryx/platform/Direct3DTexture.h"
 #include "ryx/platform/Direct3DVertexBuffer.h"
+#include "ryx/platform/Headless.h"
 #include "ryx/platform/ResultCodes.h"
 #include "ryx/platform/System.h"
 
@@ -156,16 +157,16 @@ DeviceGlObjects::~DeviceGlObjects() {
 }
 
 Direct3DDevice::Impl::~Impl() {
+    makeCurrent();
+    const std::set<Direct3DResource*> remaining = resources;
+    for (Direct3DResource* resource : remaining) {
+        resource->detachFromDevice();
+    }
     if (context) {
-        makeCurrent();
-        const std::set<Direct3DResource*> remaining = resources;
-        for (Direct3DResource* resource : remaining) {
-            resource->detachFromDevice();
-        }
         glObjects.reset();
         SDL_GL_DeleteContext(context);
     }
-    if (presentation.Windowed == false) {
+    if (presentation.Windowed == false && sdlWindow) {
         SDL_SetWindowFullscreen(sdlWindow, 0);
     }
     if (window) {
@@ -201,10 +202,63 @@ bool Direct3DDevice::Impl::createGlObjects(std::string& failure) {
 }
 
 void Direct3DDevice::Impl::makeCurrent() const {
-    SDL_GL_MakeCurrent(sdlWindow, context);
+    if (context) {
+        SDL_GL_MakeCurrent(sdlWindow, context);
+    }
+}
+
+int32_t Direct3DDevice::Impl::applyHeadlessPresentation(D3DPRESENT_PARAMETERS& parameters) {
+    if (!isSupportedBackBufferFormat(parameters.BackBufferFormat, parameters.Windowed) ||
+        parameters.BackBufferCount > 1 || parameters.BackBufferWidth > maxBackBufferSize ||
+        parameters.BackBufferHeight > maxBackBufferSize) {
+        return D3DERR_INVALIDCALL;
+    }
+    parameters.BackBufferWidth = parameters.BackBufferWidth ? parameters.BackBufferWidth : HEADLESS_WIDTH;
+    parameters.BackBufferHeight = parameters.BackBufferHeight ? parameters.BackBufferHeight : HEADLESS_HEIGHT;
+    parameters.BackBufferCount = 1;
+    if (parameters.BackBufferFormat == D3DFMT_UNKNOWN) {
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    }
+    presentation = parameters;
+    return D3D_OK;
+}
+
+void Direct3DDevice::Impl::recordHeadlessDraw(D3DPRIMITIVETYPE type, uint32_t firstByte,
+                                              uint32_t primitiveCount) {
+    ++headlessDrawCalls;
+    HeadlessDrawLog& log = headlessDrawLog();
+    ++log.drawCalls;
+    if (!log.bRecording) {
+        return;
+    }
+    HeadlessDraw draw;
+    draw.type = type;
+    draw.primitiveCount = primitiveCount;
+    draw.texture = texture;
+    draw.world = transform.get(D3DTS_WORLD);
+    const uint8_t* vertex = stream->bytes() + firstByte;
+    draw.x = readFloat(vertex);
+    draw.y = readFloat(vertex + 4);
+    draw.z = readFloat(vertex + 8);
+    draw.color = readUint32(vertex + 12);
+    log.draws.push_back(draw);
+}
+
+void Direct3DDevice::Impl::recordHeadlessClear(D3DCOLOR color) {
+    HeadlessDrawLog& log = headlessDrawLog();
+    ++log.clears;
+    if (log.bRecording) {
+        HeadlessDraw clear;
+        clear.bClear = true;
+        clear.clearColor = color;
+        log.draws.push_back(clear);
+    }
 }
 
 int32_t Direct3DDevice::Impl::applyPresentation(D3DPRESENT_PARAMETERS& parameters) {
+    if (bHeadless) {
+        return applyHeadlessPresentation(parameters);
+    }
     const bool bWindowed = parameters.Windowed;
     int width = static_cast<int>(parameters.BackBufferWidth);
     int height = static_cast<int>(parameters.BackBufferHeight);
@@ -263,10 +317,13 @@ void Direct3DDevice::Impl::resetStates() {
 }
 
 bool Direct3DDevice::Impl::isLost() const {
-    return simulatedLevel == D3DERR_DEVICELOST || (!presentation.Windowed && window->isMinimized());
+    return simulatedLevel == D3DERR_DEVICELOST || (!presentation.Windowed && window && window->isMinimized());
 }
 
 void Direct3DDevice::Impl::applyViewport() {
+    if (bHeadless) {
+        return;
+    }
     makeCurrent();
     const GLint bottom = static_cast<GLint>(presentation.BackBufferHeight - viewport.Y - viewport.Height);
     glObjects->backBuffer.bind();
@@ -329,7 +386,7 @@ void Direct3DDevice::Impl::applySampler() {
 }
 
 void Direct3DDevice::Impl::flush() {
-    if (glObjects->batch.isEmpty()) {
+    if (bHeadless || glObjects->batch.isEmpty()) {
         return;
     }
     makeCurrent();
@@ -400,7 +457,7 @@ int32_t Direct3DDevice::testCooperativeLevel() {
     if (pImpl->simulatedLevel != D3D_OK) {
         return pImpl->simulatedLevel;
     }
-    if (!pImpl->presentation.Windowed && pImpl->window->isMinimized()) {
+    if (!pImpl->presentation.Windowed && pImpl->window && pImpl->window->isMinimized()) {
         pImpl->bPresentationChangePending = true;
         return D3DERR_DEVICELOST;
     }
@@ -426,6 +483,10 @@ int32_t Direct3DDevice::present() {
     pImpl->flush();
     if (pImpl->isLost()) {
         return D3DERR_DEVICELOST;
+    }
+    if (pImpl->bHeadless) {
+        ++headlessDrawLog().presents;
+        return D3D_OK;
     }
     pImpl->makeCurrent();
     int width = 0;
@@ -462,6 +523,10 @@ int32_t Direct3DDevice::clear(uint32_t count, const D3DRECT* rects, uint32_t fla
         return D3DERR_INVALIDCALL;
     }
     if ((flags & D3DCLEAR_TARGET) == 0) {
+        return D3D_OK;
+    }
+    if (pImpl->bHeadless) {
+        pImpl->recordHeadlessClear(color);
         return D3D_OK;
     }
     pImpl->flush();
@@ -627,6 +692,10 @@ int32_t Direct3DDevice::drawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVerte
     if (firstByte + static_cast<uint64_t>(vertexCount) * RYX_VERTEX_SIZE > pImpl->stream->length()) {
         return D3DERR_INVALIDCALL;
     }
+    if (pImpl->bHeadless) {
+        pImpl->recordHeadlessDraw(type, static_cast<uint32_t>(firstByte), primitiveCount);
+        return D3D_OK;
+    }
     pImpl->queueVertices(type, static_cast<uint32_t>(firstByte), vertexCount, primitiveCount);
     return D3D_OK;
 }
@@ -689,12 +758,24 @@ uint32_t Direct3DDevice::getAvailableTextureMem() const {
 }
 
 void Direct3DDevice::setGammaRamp(uint32_t, uint32_t, const D3DGAMMARAMP& ramp) {
-    if (!pImpl->presentation.Windowed) {
+    if (!pImpl->presentation.Windowed && pImpl->sdlWindow) {
         SDL_SetWindowGammaRamp(pImpl->sdlWindow, ramp.red, ramp.green, ramp.blue);
     }
 }
 
 int32_t Direct3DDevice::readBackBuffer(void* destination, uint32_t pitch) {
+    if (pImpl->bHeadless) {
+        const D3DPRESENT_PARAMETERS& size = pImpl->presentation;
+        if (destination == nullptr || pitch < size.BackBufferWidth * 4) {
+            return D3DERR_INVALIDCALL;
+        }
+        // Nothing was drawn: the frame reads as opaque black.
+        for (uint32_t row = 0; row < size.BackBufferHeight; ++row) {
+            auto* pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(destination) + row * pitch);
+            std::fill_n(pixels, size.BackBufferWidth, 0xFF000000u);
+        }
+        return D3D_OK;
+    }
     const BackBufferTarget& backBuffer = pImpl->glObjects->backBuffer;
     if (destination == nullptr || pitch < static_cast<uint32_t>(backBuffer.width) * 4) {
         return D3DERR_INVALIDCALL;
@@ -714,6 +795,9 @@ void Direct3DDevice::simulateCooperativeLevel(int32_t result) {
 }
 
 uint32_t Direct3DDevice::getDrawCallCount() const {
+    if (pImpl->bHeadless) {
+        return static_cast<uint32_t>(pImpl->headlessDrawCalls);
+    }
     return pImpl->glObjects->batch.drawCalls;
 }
 

@@ -23,8 +23,11 @@ int32_t rectHeight(const D3DRECT& rect) {
 Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t height, uint32_t usage,
                                  D3DFORMAT format, D3DPOOL pool)
     : Direct3DResource(owner), width(width), height(height), usage(usage), format(format), pool(pool),
-      pixels(static_cast<size_t>(width) * height, 0) {
-    if (!owner) {
+      bHeadless(owner && owner->impl().bHeadless) {
+    if (!bHeadless) {
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+    }
+    if (!owner || bHeadless) {
         return;
     }
     gl.GenTextures(1, &name);
@@ -85,6 +88,10 @@ int32_t Direct3DTexture::lockRect(uint32_t level, D3DLOCKED_RECT& locked, const 
     }
     bLocked = true;
     lockedRect = area;
+    if (bHeadless) {
+        // Writable only while locked: the rows of the locked area, dropped again at unlock.
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(area.y2), 0);
+    }
     locked.Pitch = static_cast<int32_t>(width * 4);
     locked.pBits = pixels.data() + static_cast<size_t>(area.y1) * width + area.x1;
     return D3D_OK;
@@ -95,6 +102,10 @@ int32_t Direct3DTexture::unlockRect(uint32_t level) {
         return D3DERR_INVALIDCALL;
     }
     bLocked = false;
+    if (bHeadless) {
+        std::vector<uint32_t>().swap(pixels);
+        return D3D_OK;
+    }
     upload(lockedRect);
     return D3D_OK;
 }
@@ -109,6 +120,9 @@ int32_t Direct3DTexture::loadFromMemory(const D3DRECT* destRect, const void* sou
     if (source == nullptr || bLocked || !bKnownFormat || !bSourceValid || !isInside(dest) ||
         rectWidth(dest) != rectWidth(sourceRect) || rectHeight(dest) != rectHeight(sourceRect)) {
         return D3DERR_INVALIDCALL;
+    }
+    if (bHeadless) {
+        return D3D_OK;
     }
     const auto* sourceRows = static_cast<const uint8_t*>(source);
     const uint32_t opaque = sourceFormat == D3DFMT_X8R8G8B8 ? OPAQUE_ALPHA : 0;

@@ -111,6 +111,10 @@ bool audioStart() {
     return succeeded(audio().start());
 }
 
+bool audioStop() {
+    return succeeded(audio().stopAll());
+}
+
 bool audioUpdate() {
     return succeeded(audio().update());
 }

@@ -1,5 +1,6 @@
 #include "AudioSystem.h"
 
+#include "../headless/HeadlessAudioBackend.h"
 #include "AudioDecoder.h"
 #include "AudioMixer.h"
 #include "NullAudioOutput.h"
@@ -7,6 +8,7 @@
 #include "SdlAudioBackend.h"
 #include "StreamSource.h"
 #include "ryx/platform/Clock.h"
+#include "ryx/platform/Headless.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,6 +50,9 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioBackend& AudioSystem::backend() {
+    if (!installedBackend && isHeadlessPlatform()) {
+        installedBackend = std::make_unique<HeadlessAudioBackend>();
+    }
     if (!installedBackend) {
         installedBackend = std::make_unique<SdlAudioBackend>();
     }
@@ -211,6 +216,23 @@ int32_t AudioSystem::start() {
         return AUDIO_ERROR_INIT;
     }
     bPaused = false;
+    return AUDIO_OK;
+}
+
+int32_t AudioSystem::stopAll() {
+    std::lock_guard lock(mutex);
+    if (!output) {
+        return AUDIO_ERROR_INIT;
+    }
+    std::vector<AudioHandle> handles;
+    for (const auto& [handle, channel] : channels) {
+        handles.push_back(handle);
+    }
+    for (AudioHandle handle : handles) {
+        if (Channel* channel = findChannel(handle)) {
+            stopChannel(handle, *channel);
+        }
+    }
     return AUDIO_OK;
 }
 

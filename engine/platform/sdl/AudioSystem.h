@@ -32,6 +32,7 @@ class AudioSystem {
     int32_t getInfo(AudioInfo& info);
     int32_t pause();
     int32_t start();
+    int32_t stopAll();
     int32_t update();
     float getCpu();
 

@@ -4,6 +4,8 @@
 #include "KeyboardDevice.h"
 #include "ryx/platform/ResultCodes.h"
 
+#include "ryx/platform/Headless.h"
+
 #include <SDL2/SDL.h>
 
 namespace platform {
@@ -31,7 +33,8 @@ std::string controllerName(int deviceIndex) {
 struct DirectInput::Impl {
     bool bJoysticks = false;
 
-    Impl() : bJoysticks(SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {}
+    // The headless platform has the keyboard only.
+    Impl() : bJoysticks(!isHeadlessPlatform() && SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {}
     ~Impl() {
         if (bJoysticks) {
             SDL_QuitSubSystem(SDL_INIT_JOYSTICK);

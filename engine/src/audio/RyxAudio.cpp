@@ -180,6 +180,14 @@ void RyxAudio::onRYXmodeChange(int oldMode, int newMode) {
     }
 }
 
+void RyxAudio::stopAllSounds() {
+    if (!bNoAudio) {
+        platform::audioStop();
+        platform::audioStart();
+    }
+    pMusic = nullptr;
+}
+
 void RyxAudio::setMusic(SoundStream* music) {
     if (music == pMusic) {
         return;

@@ -26,6 +26,8 @@ class RyxAudio {
     // Running to paused pauses all output, paused to running restarts it.
     virtual void onRYXmodeChange(int oldMode, int newMode);
 
+    // Stops every sound and the music at once and starts the output again; the music is then none.
+    void stopAllSounds();
     // Stops the music playing and starts the given one from its beginning; null only stops.
     void setMusic(SoundStream* music);
     // Sets or slides the music's volume; at volume 0 the music is forgotten and ends on its own.

@@ -33,8 +33,8 @@ std::array<int32_t, NetRole::FRAME_STATISTICS> frameStatistics() {
             ryx->stats.collisions};
 }
 
-std::array<int32_t, NetRole::FRAME_STATISTICS> statisticsSince(
-    const std::array<int32_t, NetRole::FRAME_STATISTICS>& before) {
+std::array<int32_t, NetRole::FRAME_STATISTICS>
+statisticsSince(const std::array<int32_t, NetRole::FRAME_STATISTICS>& before) {
     std::array<int32_t, NetRole::FRAME_STATISTICS> change = frameStatistics();
     for (int i = 0; i < NetRole::FRAME_STATISTICS; ++i) {
         change[i] -= before[i];
@@ -42,7 +42,7 @@ std::array<int32_t, NetRole::FRAME_STATISTICS> statisticsSince(
     return change;
 }
 
-}  // namespace
+} // namespace
 
 NetRole::NetRole(int hostKind, bool bServer, std::u16string gameId, double version, std::u16string playerName,
                  double networkTickInterval)
@@ -58,7 +58,9 @@ NetRole::NetRole(int hostKind, bool bServer, std::u16string gameId, double versi
     setCurrent(this);
 }
 
-NetRole::~NetRole() { endRegisteredObjects(); }
+NetRole::~NetRole() {
+    endRegisteredObjects();
+}
 
 void NetRole::endRegisteredObjects() {
     // Nothing is deleted through the network on the way out.
@@ -271,8 +273,9 @@ bool NetRole::acceptsCommandFrom(Packet& packet, int command) {
     if (!packet.isChecked() || !bServer) {
         return true;
     }
-    const bool bCallFromPeer = command == static_cast<int>(PacketCommand::RPC);
-    return RYX_PACKET_CHECK(packet, bCallFromPeer);
+    const bool bCall = command == static_cast<int>(PacketCommand::RPC);
+    // A level file holds only the objects and their state; a peer sends only calls.
+    return RYX_PACKET_CHECK(packet, bReadingLevel ? !bCall : bCall);
 }
 
 void NetRole::processCommand(Packet& packet, int command) {
@@ -336,7 +339,12 @@ void NetRole::copyObject(Packet& packet) {
         return;
     }
     object->netSerialize(packet);
-    if (!packet.isCorrupt()) {
+    if (packet.isCorrupt()) {
+        return;
+    }
+    if (bReadingLevel) {
+        copiedLevelUIDs.push_back(uid);
+    } else {
         object->netPostReplicate();
     }
 }

@@ -95,6 +95,10 @@ class NetRole : public NetHost, public ReplicationRole {
     int32_t nextObjectUID;
     int32_t resultCode = 0;
     bool bAllowNewObjectRegistations = true;
+    // A checked level packet is being read: its spawn and copy records are the level's own, and the
+    // objects' post-replication waits (in copy order) until the whole tree has been checked.
+    bool bReadingLevel = false;
+    std::vector<int32_t> copiedLevelUIDs;
     // The level editor edits the running level: level objects stop their game logic.
     bool bEditing = false;
     // Change of the engine's frame statistics during the last tick and the last render.

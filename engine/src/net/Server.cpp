@@ -17,7 +17,7 @@ int32_t drawHostUID() {
     return static_cast<int32_t>(uid);
 }
 
-}  // namespace
+} // namespace
 
 Server::Server(int hostKind, int maxPlayers, std::u16string gameId, double version, std::u16string playerName,
                double networkTickInterval)
@@ -26,7 +26,9 @@ Server::Server(int hostKind, int maxPlayers, std::u16string gameId, double versi
     hostUID = drawHostUID();
 }
 
-Server::~Server() { RYX_LOG(u"SERVER stop"); }
+Server::~Server() {
+    RYX_LOG(u"SERVER stop");
+}
 
 void Server::start(Packet* level) {
     RYX_ASSERT(connection != NULL);
@@ -43,6 +45,33 @@ void Server::startFromLevel(Packet& level) {
     processPacket(level);
     bAllowNewObjectRegistations = true;
     postReplicateGlobalAll();
+}
+
+bool Server::startChecked(Packet& level, std::u16string& failure) {
+    RYX_ASSERT(connection != NULL);
+    RoleScope scope(this, ReplicationRole::current());
+    level.setChecked(true);
+    bAllowNewObjectRegistations = false;
+    bReadingLevel = true;
+    copiedLevelUIDs.clear();
+    processPacket(level);
+    bReadingLevel = false;
+    failure = level.isCorrupt() ? level.getCorruptionText() : checkLoadedLevel();
+    if (!failure.empty()) {
+        copiedLevelUIDs.clear();
+        endRegisteredObjects();
+        bAllowNewObjectRegistations = true;
+        return false;
+    }
+    for (int32_t uid : copiedLevelUIDs) {
+        if (RyxBase* object = lookupObject(uid)) {
+            object->netPostReplicate();
+        }
+    }
+    copiedLevelUIDs.clear();
+    bAllowNewObjectRegistations = true;
+    postReplicateGlobalAll();
+    return true;
 }
 
 void Server::startEmpty() {

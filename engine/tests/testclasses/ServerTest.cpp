@@ -95,6 +95,54 @@ TEST_F(ReplicationTest, LevelStartIsCurrentForTheLoadAndRestoresThePreviousRole)
     EXPECT_EQ(ReplicationRole::current(), nullptr);
 }
 
+// A level from outside the program: read checked, post-replicated only when the whole tree stands.
+TEST_F(ReplicationTest, ACheckedLevelStartsWholeOrLeavesNothing) {
+    auto writer = makeServer();
+    buildLevel(*writer, snowflake);
+    Packet level(LEVEL_FLAGS, -1);
+    {
+        RoleScope scope(writer.get(), nullptr);
+        writer->sendInitialState(&level);
+    }
+    const std::string original = describeUnder(*writer);
+
+    auto whole = makeServer();
+    postReplicateLog.clear();
+    std::u16string failure;
+    EXPECT_TRUE(whole->startChecked(*readable(level, false), failure));
+    EXPECT_TRUE(failure.empty());
+    EXPECT_EQ(describeUnder(*whole), original);
+    EXPECT_EQ(postReplicateLog.size(), writer->objectMap.size());
+    EXPECT_EQ(static_cast<TestRoot*>(whole->root)->globalCalls, 1);
+
+    const auto full = readable(level, false);
+    for (int cut : {0, 1, full->getLength() / 2, full->getLength() - 1}) {
+        auto partial = makeServer();
+        Packet bytes(LEVEL_FLAGS, cut);
+        bytes.writeBytes(full->data(), cut);
+        bytes.rewindToRead();
+        postReplicateLog.clear();
+        const bool bStarted = partial->startChecked(bytes, failure);
+        if (!bStarted) {
+            EXPECT_FALSE(failure.empty()) << cut;
+            EXPECT_TRUE(partial->objectMap.empty()) << cut;
+            EXPECT_TRUE(postReplicateLog.empty()) << cut;
+            EXPECT_TRUE(partial->bAllowNewObjectRegistations);
+        }
+    }
+
+    class RefusingServer : public TestServer {
+      public:
+        std::u16string checkLoadedLevel() override { return u"no hero"; }
+    };
+    auto refusing = std::make_unique<RefusingServer>();
+    postReplicateLog.clear();
+    EXPECT_FALSE(refusing->startChecked(*readable(level, false), failure));
+    EXPECT_EQ(failure, u"no hero");
+    EXPECT_TRUE(refusing->objectMap.empty());
+    EXPECT_TRUE(postReplicateLog.empty());
+}
+
 TEST_F(ReplicationTest, StartingNeedsAConnection) {
     auto server = makeServer();
     delete server->connection;
@@ -170,4 +218,4 @@ TEST_F(ReplicationTest, HostIdIsTwoRandomHalvesInUnsigned32Bit) {
     EXPECT_EQ(static_cast<uint32_t>(server->hostUID), expected);
 }
 
-}  // namespace
+} // namespace

@@ -3,9 +3,9 @@
 // own file (where it gains its factory), keeping its name, id and parent.
 #include "app/GameClassRecords.h"
 
-#include "core/Context.h"
-#include "level/ContextBlender.h"
-#include "menus/ContextMenu.h"
+#include "actors/Cargo.h"
+#include "actors/Trigger.h"
+#include "level/Overlay.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
 #include "world/BezierPath.h"
@@ -14,17 +14,9 @@
 #include "world/VegetationBend.h"
 #include "world/ZynObject.h"
 
-// Records that built classes name as the class of a member.
-RuntimeClass contextSkyClassRecord(0x1cef93a5u, &ContextBlender::classRecord, nullptr);
-RuntimeClass contextHudClassRecord(0xeabb58a6u, &Context::classRecord, nullptr);
-
 // Parents of other records.
 RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
-RuntimeClass cargoClassRecord(0x04f38d2cu, &PhysObject::classRecord, nullptr);
-RuntimeClass presentClassRecord(0x1f838ac1u, &cargoClassRecord, nullptr);
-RuntimeClass santaBodyClassRecord(0x4a48161eu, &PhysObject::classRecord, nullptr);
-RuntimeClass triggerClassRecord(0x5123138du, &ZynObject::classRecord, nullptr);
-RuntimeClass overlayClassRecord(0x7ecaa5e7u, &ContextMenu::classRecord, nullptr);
+RuntimeClass presentClassRecord(0x1f838ac1u, &Cargo::classRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
 
 namespace {
@@ -32,21 +24,20 @@ namespace {
 // Game classes.
 RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
 RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
-RuntimeClass contextStatisticsClassRecord(0x02613351u, &overlayClassRecord, nullptr);
-RuntimeClass contextPauseClassRecord(0x058a88f5u, &overlayClassRecord, nullptr);
-RuntimeClass santaClassRecord(0x061505d7u, &santaBodyClassRecord, nullptr);
+RuntimeClass contextStatisticsClassRecord(0x02613351u, &Overlay::classRecord, nullptr);
+RuntimeClass contextPauseClassRecord(0x058a88f5u, &Overlay::classRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
 RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
 RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
-RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &overlayClassRecord, nullptr);
-RuntimeClass secretAreaClassRecord(0x4f47049au, &triggerClassRecord, nullptr);
-RuntimeClass triggerHintClassRecord(0x5126c527u, &triggerClassRecord, nullptr);
+RuntimeClass overlayMiniMapClassRecord(0x38d9c1cdu, &Overlay::classRecord, nullptr);
+RuntimeClass secretAreaClassRecord(0x4f47049au, &Trigger::classRecord, nullptr);
+RuntimeClass triggerHintClassRecord(0x5126c527u, &Trigger::classRecord, nullptr);
 RuntimeClass checkpointClassRecord(0x5eb2c281u, &VegetationBend::classRecord, nullptr);
 RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
-RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &overlayClassRecord, nullptr);
-RuntimeClass overlayHintClassRecord(0x937119d5u, &overlayClassRecord, nullptr);
+RuntimeClass contextHowToPlayClassRecord(0x741997f6u, &Overlay::classRecord, nullptr);
+RuntimeClass overlayHintClassRecord(0x937119d5u, &Overlay::classRecord, nullptr);
 RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
 RuntimeClass home1ClassRecord(0xb009868bu, &homeClassRecord, nullptr);
 RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);
@@ -54,10 +45,9 @@ RuntimeClass home3ClassRecord(0xb009868du, &homeClassRecord, nullptr);
 RuntimeClass home4ClassRecord(0xb009868eu, &homeClassRecord, nullptr);
 RuntimeClass rotatorClassRecord(0xb37e5b0bu, &ZynObject::classRecord, nullptr);
 RuntimeClass hedgehogClassRecord(0xc202bd9bu, &pathFollowerClassRecord, nullptr);
-RuntimeClass sleighClassRecord(0xc977b13cu, &triggerClassRecord, nullptr);
-RuntimeClass switchClassRecord(0xca411e92u, &triggerClassRecord, nullptr);
-RuntimeClass springboardClassRecord(0xd30e441bu, &triggerClassRecord, nullptr);
-RuntimeClass telescopeClassRecord(0xdc51ec84u, &triggerClassRecord, nullptr);
+RuntimeClass switchClassRecord(0xca411e92u, &Trigger::classRecord, nullptr);
+RuntimeClass springboardClassRecord(0xd30e441bu, &Trigger::classRecord, nullptr);
+RuntimeClass telescopeClassRecord(0xdc51ec84u, &Trigger::classRecord, nullptr);
 RuntimeClass present0ClassRecord(0xe0ba3a03u, &presentClassRecord, nullptr);
 RuntimeClass present1ClassRecord(0xe0ba3a04u, &presentClassRecord, nullptr);
 RuntimeClass present2ClassRecord(0xe0ba3a05u, &presentClassRecord, nullptr);
@@ -80,7 +70,6 @@ RuntimeClass contextHowToPlayCallRecord(0x1e6d245eu, &RPC::classRecord, nullptr)
 RuntimeClass gameControllerCall25e2f3edRecord(0x25e2f3edu, &RPC::classRecord, nullptr);
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
 RuntimeClass overlayHintSetHintCallRecord(0x3a10f6fdu, &RPC::classRecord, nullptr);
-RuntimeClass sleighConstructCallRecord(0x4187dca4u, &RPC::classRecord, nullptr);
 RuntimeClass gameControllerCall500586f2Record(0x500586f2u, &RPC::classRecord, nullptr);
 RuntimeClass contextStatisticsCallRecord(0x529b77f9u, &RPC::classRecord, nullptr);
 RuntimeClass myRootObjectSystemMessageCallRecord(0x58a6fe57u, &RPC::classRecord, nullptr);

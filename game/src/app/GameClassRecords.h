@@ -5,13 +5,5 @@
 // When such a class arrives it defines its own classRecord, and every record naming it as parent
 // refers to Class::classRecord instead of the name below.
 extern RuntimeClass homeClassRecord;
-extern RuntimeClass cargoClassRecord;
 extern RuntimeClass presentClassRecord;
-extern RuntimeClass santaBodyClassRecord;
-extern RuntimeClass triggerClassRecord;
-extern RuntimeClass overlayClassRecord;
 extern RuntimeClass pathFollowerClassRecord;
-
-// Records of classes not built yet that built classes name as the class of a member.
-extern RuntimeClass contextSkyClassRecord;
-extern RuntimeClass contextHudClassRecord;

@@ -1,8 +1,10 @@
 #include "app/MyGlobal.h"
 
 #include "app/ContextManager.h"
-#include "menus/ContextMainStandIn.h"
+#include "menus/ContextExitPromotion.h"
+#include "menus/ContextMain.h"
 
 void MyGlobal::pushFirstContexts() {
-    contextManager->pushContext(new ContextMainStandIn);
+    contextManager->pushContext(new ContextExitPromotion);
+    contextManager->pushContext(new ContextMain);
 }

@@ -1,5 +1,7 @@
 #include "level/ContextBlender.h"
 
+#include "level/WaypointCamera.h"
+
 namespace {
 BasicLink* createContextBlender() {
     return new ContextBlender;
@@ -7,3 +9,11 @@ BasicLink* createContextBlender() {
 } // namespace
 
 RuntimeClass ContextBlender::classRecord(u"ContextBlender", &Context::classRecord, createContextBlender);
+
+ContextBlender::ContextBlender() {
+    pCamera = std::make_unique<WaypointCamera>();
+}
+
+WaypointCamera* ContextBlender::waypointCamera() const {
+    return static_cast<WaypointCamera*>(pCamera.get());
+}

@@ -1,8 +1,15 @@
 #pragma once
 #include "core/Context.h"
 
-// The game and sky layers of a level. Its waypoint camera comes with the camera views; until then it
-// is a plain context with the same file form.
+class WaypointCamera;
+
+// The game and sky layers of a level: a context whose camera is a WaypointCamera, so camera views
+// appended to it move the layer.
 class ContextBlender : public Context {
     RYX_DECLARE_CLASS()
+
+  public:
+    ContextBlender();
+
+    WaypointCamera* waypointCamera() const;
 };

@@ -1,11 +1,12 @@
 #include "level/GameController.h"
 
-#include "app/GameClassRecords.h"
 #include "app/Global.h"
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
 #include "level/ContextBlender.h"
+#include "level/ContextHud.h"
+#include "level/ContextSky.h"
 #include "object/PropertyBool.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyDouble.h"
@@ -51,9 +52,9 @@ std::array<RyxBase**, 17> GameController::listMembers() {
 
 void GameController::addPropertiesTo(PropertyContainer* list) {
     RyxBase::addPropertiesTo(list);
-    addPointer(list, u"contextBackground", &contextBackground, &contextSkyClassRecord);
+    addPointer(list, u"contextBackground", &contextBackground, &ContextSky::classRecord);
     addPointer(list, u"contextGame", &contextGame, &ContextBlender::classRecord);
-    addPointer(list, u"contextHUD", &contextHUD, &contextHudClassRecord);
+    addPointer(list, u"contextHUD", &contextHUD, &ContextHud::classRecord);
     const std::array<RyxBase**, 17> lists = listMembers();
     for (size_t i = 0; i < lists.size(); ++i) {
         addPointer(list, LIST_NAMES[i], lists[i], &RyxBase::classRecord);

@@ -1,11 +1,14 @@
 #pragma once
 #include "core/Context.h"
+#include "records/LevelStats.h"
 
 #include <array>
 #include <cstdint>
 
 class ContextBlender;
 class ContextEditor;
+class ContextHud;
+class ContextSky;
 class Renderable;
 
 // The level controller: one per level, the child of the level's root. It owns the layer contexts and
@@ -43,9 +46,9 @@ class GameController : public Context {
     // assertion "result != NULL".
     Renderable* findHero();
 
-    RyxBase* contextBackground = nullptr;
+    ContextSky* contextBackground = nullptr;
     ContextBlender* contextGame = nullptr;
-    RyxBase* contextHUD = nullptr;
+    ContextHud* contextHUD = nullptr;
     RyxBase* bgList = nullptr;
     RyxBase* bgEffectsList = nullptr;
     RyxBase* secretList = nullptr;
@@ -70,6 +73,9 @@ class GameController : public Context {
     double parTime = DEFAULT_PAR_TIME;
     int32_t season = 0;
     float weatherIntensity = 0.0f;
+    // The running level's record and a bonus level's seconds left.
+    LevelStats runStats;
+    float bonusTimeLeft = 0.0f;
 
   private:
     // The list members in the order of their properties.

@@ -1,7 +1,7 @@
 #include "level/MyRootObject.h"
 
-#include "app/GameClassRecords.h"
 #include "level/GameController.h"
+#include "level/Overlay.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 
@@ -18,5 +18,5 @@ void MyRootObject::addPropertiesTo(PropertyContainer* list) {
     list->addChild(new PropertyPointer(u"gameController", 0, reinterpret_cast<RyxBase**>(&gameController),
                                        &GameController::classRecord));
     list->addChild(new PropertyPointer(u"playerInfoList", 0, &playerInfoList, &RyxBase::classRecord));
-    list->addChild(new PropertyPointer(u"contextOverlay", 0, &contextOverlay, &overlayClassRecord));
+    list->addChild(new PropertyPointer(u"contextOverlay", 0, &contextOverlay, &Overlay::classRecord));
 }

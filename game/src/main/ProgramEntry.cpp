@@ -8,10 +8,12 @@
 #include "core/Ryx.h"
 #include "io/FileUtils.h"
 #include "language/Language.h"
+#include "online/HttpWorkers.h"
 #include "util/StringUtils.h"
 
 #include <ryx/platform/Clock.h>
 #include <ryx/platform/CrashHandler.h>
+#include <ryx/platform/Http.h>
 #include <ryx/platform/InstanceLock.h>
 #include <ryx/platform/System.h>
 #include <ryx/platform/Window.h>
@@ -19,7 +21,6 @@
 #include <cstdio>
 #include <vector>
 
-bool bRestartRequested = false;
 std::u16string executableName;
 platform::Window* mainWindow = nullptr;
 
@@ -34,7 +35,9 @@ bool isOpenableUrl(const std::u16string& url) {
            (url.rfind(getGameProgramFolder(), 0) == 0 && url.find(u"..") == std::u16string::npos);
 }
 
-std::unique_ptr<TextTable> createLanguage() { return std::make_unique<Language>(); }
+std::unique_ptr<TextTable> createLanguage() {
+    return std::make_unique<Language>();
+}
 
 // What went wrong before the log opened: on stderr at once, in the log when it opens.
 std::vector<std::u16string> startupProblems;
@@ -94,7 +97,7 @@ int runMessageLoop(platform::Window& window) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool isAnotherInstanceRunning() {
     const std::u16string lockPath = getGameUserFolder() + LOCK_FILE_NAME;
@@ -177,5 +180,7 @@ int main(int argc, char** argv) {
     window->showInFront();
     const int exitCode = runMessageLoop(*window);
     mainWindow = nullptr;
+    HttpWorkers::abortAndJoinAll();
+    platform::shutdownHttp();
     return exitCode;
 }

@@ -1,12 +1,12 @@
 #pragma once
+#include "app/RestartRequest.h"
+
 #include <string>
 
 namespace platform {
 class Window;
 }
 
-// Set by a screen (the language option) to rebuild the engine and the game after the frame.
-extern bool bRestartRequested;
 // The program's own executable name (argument 0 without its folder).
 extern std::u16string executableName;
 // The program's one window.

@@ -149,11 +149,12 @@ TEST_F(GlobalTest, LoadingEndsWithTheStartUpScreensOverTheFinishedLoader) {
     for (BasicLink* node = shell.stack().firstChild; node; node = node->next) {
         classes.push_back(typeid(*node).name());
     }
-    ASSERT_EQ(classes.size(), 4u);
+    ASSERT_EQ(classes.size(), 5u);
     EXPECT_NE(classes[0].find("Loader"), std::string::npos);
-    EXPECT_NE(classes[1].find("ContextMainStandIn"), std::string::npos);
-    EXPECT_NE(classes[2].find("ContextTitleSequence"), std::string::npos);
-    EXPECT_NE(classes[3].find("ContextLogoSplash"), std::string::npos);
+    EXPECT_NE(classes[1].find("ContextExitPromotion"), std::string::npos);
+    EXPECT_NE(classes[2].find("ContextMain"), std::string::npos);
+    EXPECT_NE(classes[3].find("ContextTitleSequence"), std::string::npos);
+    EXPECT_NE(classes[4].find("ContextLogoSplash"), std::string::npos);
     EXPECT_TRUE(static_cast<Context*>(shell.stack().firstChild)->bFinished);
 }
 

@@ -2,7 +2,7 @@
 #include "app/ContextTitlePicture.h"
 #include "app/ContextTitleSequence.h"
 #include "app/FadingSprite.h"
-#include "menus/ContextMainStandIn.h"
+#include "menus/ContextMain.h"
 #include "menus/LogoItem.h"
 #include "menus/RadialFader.h"
 #include "object/ChildIterator.h"
@@ -118,20 +118,21 @@ TEST_F(StartupScreensTest, ThePictureBlendsBetweenItsSharpAndBlurredVersions) {
     EXPECT_TRUE(picture.blurredSprite->bHidden);
 }
 
-TEST_F(StartupScreensTest, TheStandInSharpensThePictureAndSavesWhenOnTop) {
+TEST_F(StartupScreensTest, TheMainMenuSharpensThePictureAndSavesWhenOnTop) {
+    global->profiles.addProfile(u"Ann");
     frameWithEscape();
     shell.frame();
     frameWithEscape();
     shell.frame();
-    auto* standIn = dynamic_cast<ContextMainStandIn*>(shell.stack().topScreen());
-    ASSERT_NE(standIn, nullptr);
+    auto* mainMenu = dynamic_cast<ContextMain*>(shell.stack().topScreen());
+    ASSERT_NE(mainMenu, nullptr);
     EXPECT_FALSE(global->titlePicture->bBlurred);
     EXPECT_NE(shell.graphics.logText().find("Global::saveUserData(): Saving."), std::string::npos);
-    auto* logo = dynamic_cast<LogoItem*>(standIn->firstChild);
+    auto* logo = dynamic_cast<LogoItem*>(mainMenu->firstChild);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->position, V3(0, 120, 0));
     EXPECT_FLOAT_EQ(logo->scale.x, 0.8f);
-    EXPECT_TRUE(standIn->bConfirmEscape);
+    EXPECT_TRUE(mainMenu->bConfirmEscape);
     frameWithEscape();
     shell.frame();
     EXPECT_TRUE(global->titlePicture->bBlurred);

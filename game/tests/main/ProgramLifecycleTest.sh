@@ -6,8 +6,9 @@
 # the settings and the profiles are written. Started again and hit by SIGSEGV, it leaves the crash dump
 # and the crash copy of its log. Then the start-up screens: the loader settles the language, Escape
 # skips the logo, the title shows the blurred picture, Escape skips it to the main screen with the sharp
-# picture; Escape asks whether to quit, Escape closes only the question, and choosing Yes with the keys
-# quits with 0. A file missing from the archives ends the program with 255, naming the file.
+# picture once a name is typed; Escape asks whether to quit, Escape closes only the question, choosing
+# Yes with the keys leaves the exit pages, and five Nexts quit with 0. A file missing from the archives
+# ends the program with 255, naming the file.
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
@@ -160,6 +161,10 @@ key Escape
 screenshot_shows 40 40 200 || fail "the title does not show the blurred picture"
 key Escape
 wait_for "grep -q 'Global::saveUserData(): Saving.' '$data/FVL.log'" || fail "the main screen did not save"
+# The first start asks for a name before anything else.
+xdotool type --delay 150 "Tester"
+key Return
+wait_for "grep -qF \"Changing profile to 'Tester'...\" '$data/FVL.log'" || fail "the typed name made no profile"
 screenshot_shows 200 40 40 || fail "the main screen does not show the sharp picture"
 key Escape
 key Escape
@@ -169,6 +174,11 @@ eval "$(xdotool search --name Frostvale getwindowgeometry --shell | head -n 5)"
 xdotool mousemove --window "$WINDOW" $((WIDTH / 2)) $((HEIGHT / 2))
 key Left
 key Return
+# The exit pages come next: Right reaches Next, and five Nexts end the program.
+key Right
+for _ in 1 2 3 4 5; do
+  key Return
+done
 wait_for_exit "$run" status
 [ "$status" -eq 0 ] || fail "exit code $status after choosing to quit"
 for file in FVL.hst FVL.pro FVL.cfg; do

@@ -170,6 +170,9 @@ const char* audioErrorName(int32_t code);
 // Pauses and restarts all output; channels keep their state (and stay active) while paused.
 bool audioPause();
 bool audioStart();
+// Stops every channel and stream: samples' channels are freed, streams stay ready to play again.
+// Output goes on (audioStart after it, as with the original library, changes nothing then).
+bool audioStop();
 // Lets the silent device advance its channels by the time gone since the last update.
 bool audioUpdate();
 // Time spent mixing as a percentage of the time played.

@@ -8,7 +8,8 @@
 namespace platform {
 
 // A texture of one level in D3DFMT_A8R8G8B8 or D3DFMT_X8R8G8B8: 32-bit pixels 0xAARRGGBB, rows top
-// to bottom, row 0 at v = 0. The pixels stay in memory too, so the texture survives a reset.
+// to bottom, row 0 at v = 0. The pixels stay in memory too, so the texture survives a reset. A texture
+// of the headless device has its size and no pixels: a locked area reads as zeros.
 class Direct3DTexture : public Direct3DResource {
   public:
     Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format,
@@ -38,6 +39,7 @@ class Direct3DTexture : public Direct3DResource {
     uint32_t usage;
     D3DFORMAT format;
     D3DPOOL pool;
+    bool bHeadless;
     std::vector<uint32_t> pixels;
     uint32_t name = 0;
     bool bLocked = false;

@@ -1,0 +1,40 @@
+#include "actors/ActorSettings.h"
+
+#include "app/Global.h"
+#include "core/Ryx.h"
+#include "input/RyxInput.h"
+
+namespace {
+
+constexpr int32_t DEFAULT_DETAIL = 1;
+
+bool isCode(int32_t code) {
+    return code > 0 && code <= GameConfiguration::LAST_INPUT_CODE;
+}
+
+} // namespace
+
+KeyBinding actorKeyBinding(GameConfiguration::KeyBindingIndex control) {
+    if (global) {
+        return global->configuration.keyBindings[control];
+    }
+    return GameConfiguration::DEFAULT_KEY_BINDINGS[control];
+}
+
+bool isControlDown(GameConfiguration::KeyBindingIndex control) {
+    const RyxInput* input = ryx->pRyxInput.get();
+    const KeyBinding binding = actorKeyBinding(control);
+    return input && ((isCode(binding.primary) && input->isKeyDown(binding.primary)) ||
+                     (isCode(binding.alternative) && input->isKeyDown(binding.alternative)));
+}
+
+bool isControlHit(GameConfiguration::KeyBindingIndex control) {
+    const RyxInput* input = ryx->pRyxInput.get();
+    const KeyBinding binding = actorKeyBinding(control);
+    return input && ((isCode(binding.primary) && input->isKeyHit(binding.primary)) ||
+                     (isCode(binding.alternative) && input->isKeyHit(binding.alternative)));
+}
+
+bool isDetailHigh() {
+    return (global ? global->configuration.detail : DEFAULT_DETAIL) > 0;
+}

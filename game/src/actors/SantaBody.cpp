@@ -1,0 +1,239 @@
+#include "actors/SantaBody.h"
+
+#include "actors/Cargo.h"
+#include "actors/Pocket.h"
+#include "actors/SantaDrawOrder.h"
+#include "actors/SantaHeadFace.h"
+#include "actors/SantaPartTable.h"
+#include "actors/SantaPocketTable.h"
+#include "actors/SantaPoser.h"
+#include "core/Ryx.h"
+#include "io/ResourceManager.h"
+#include "render/Skin.h"
+#include "render/Texture.h"
+#include "util/MathUtils.h"
+#include "util/Random.h"
+#include "util/StringUtils.h"
+#include "world/EditorProxy.h"
+#include "world/HullSegment.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+BasicLink* createSantaBody() {
+    return new SantaBody;
+}
+
+Skin* partSkin(const char* image, int frame) {
+    return FIND_RESOURCE(Skin, formatString(u"%hs:%d", image, frame));
+}
+
+Skin* headSkin(SantaHeadFace face) {
+    return partSkin("santaHead", static_cast<int>(face));
+}
+
+} // namespace
+
+RuntimeClass SantaBody::classRecord(0x4a48161eu, &PhysObject::classRecord, createSantaBody);
+
+SantaBody::SantaBody() {
+    physPointOffset = {0.0f, SantaPoser::kPhysPointOffsetY, 0.0f};
+    collisionSensitivity = COLLISION_SENSITIVITY;
+    setSkin(partSkin(kSantaFigureImage, kSantaFigureFrame));
+    setPartSkins();
+    head.collisionSensitivity = kSantaHeadCollisionSensitivity;
+    for (const SantaPartRecord& record : kSantaPartTable) {
+        part(record.part).position = {record.x, record.y, 0.0f};
+    }
+    eyes.position = head.pSkin ? head.pSkin->anchor : V3();
+}
+
+SantaBody::~SantaBody() = default;
+
+void SantaBody::setPartSkins() {
+    for (const SantaPartRecord& record : kSantaPartTable) {
+        if (record.part != SantaPart::Eyes) {
+            part(record.part).setSkin(partSkin(record.image, record.frame));
+        }
+    }
+    eyes.setSkin(partSkin("santaEyes", 0));
+}
+
+Renderable& SantaBody::part(SantaPart which) {
+    switch (which) {
+    case SantaPart::Body:
+        return body;
+    case SantaPart::Head:
+        return head;
+    case SantaPart::Eyes:
+        return eyes;
+    case SantaPart::LeftArm:
+        return leftArm;
+    case SantaPart::RightArm:
+        return rightArm;
+    case SantaPart::FirstLeg:
+        return firstLeg;
+    case SantaPart::SecondLeg:
+        break;
+    }
+    return secondLeg;
+}
+
+void SantaBody::createPockets() {
+    if (pockets[0]) {
+        return;
+    }
+    for (size_t i = 0; i < kSantaPocketTable.size(); ++i) {
+        const SantaPocketRecord& record = kSantaPocketTable[i];
+        pockets[i] = new Pocket(record.x, record.y, record.angle, record.bLarge);
+        pocketHolder.addChild(pockets[i]);
+    }
+}
+
+Pocket* SantaBody::getPocket(int index) const {
+    return index >= 0 && index < POCKET_COUNT ? pockets[static_cast<size_t>(index)] : nullptr;
+}
+
+Cargo* SantaBody::carriedCargo(int pocketIndex) const {
+    Pocket* pocket = getPocket(pocketIndex);
+    Cargo* cargo = pocket ? pocket->getCargo() : nullptr;
+    if (!cargo) {
+        return nullptr;
+    }
+    EditorProxy* cargoProxy = cargo->getProxy();
+    return cargoProxy && !cargoProxy->bHidden ? nullptr : cargo;
+}
+
+void SantaBody::advanceWalk(double dt) {
+    const float step = static_cast<float>(WALK_BLEND_RATE * dt);
+    walkBlend = std::clamp(bWalking ? walkBlend + step : walkBlend - step, 0.0f, 1.0f);
+    walkPhase += static_cast<float>(STEPS_PER_SECOND * dt);
+    walkPhase -= std::floor(walkPhase);
+}
+
+float SantaBody::leanTarget() {
+    HullSegment* ground = getStandingOn();
+    return ground ? 0.5f * ground->getWorldAngle() : 0.0f;
+}
+
+void SantaBody::scheduleEyes(double time) {
+    if (bDead || !(nextLookTime < time)) {
+        return;
+    }
+    if (nextLookTime > 0) {
+        eyeLook.setTarget(static_cast<float>(randomFraction()));
+    }
+    nextLookTime = time + LOOK_DELAY_MIN + LOOK_DELAY_RANGE * randomFraction();
+}
+
+int SantaBody::eyeFrameCount() const {
+    auto* image = static_cast<Texture*>(ryx->pResourceManager->find(false, u"santaEyes"));
+    return image ? std::max(1, static_cast<int>(image->skins.size())) : 1;
+}
+
+void SantaBody::pose(double time, double dt) {
+    advanceWalk(dt);
+    const float impact = impactFlag;
+    impactFlag = std::max(0.0f, impactFlag - static_cast<float>(IMPACT_DECAY_RATE * dt));
+    // The drawn offset turns with the lean as it stood before this tick's step.
+    const float leanBefore = lean.current;
+    lean.setTarget(leanTarget());
+    lean.tick(time, dt);
+    bodySpin.tick(time, dt);
+    leftArmLift.tick(time, dt);
+    rightArmLift.tick(time, dt);
+    scheduleEyes(time);
+
+    SantaMotion motion;
+    motion.walkPhase = walkPhase;
+    motion.walkBlend = walkBlend;
+    motion.leftArmLift = leftArmLift.current;
+    motion.rightArmLift = rightArmLift.current;
+    motion.eyeLook = eyeLook.current;
+    motion.lean = leanBefore;
+    motion.bodySpin = bodySpin.current;
+    motion.impactFlag = impact;
+    motion.facing = facing;
+    motion.bCarryingLarge = bCarryingLarge;
+    motion.bDead = bDead;
+    const int eyeFrames = eyeFrameCount();
+    const SantaFigurePose figure =
+        SantaPoser::pose(motion, pSkin ? pSkin->height : 0.0f, eyeFrames, eyes.position);
+    const float bob = std::cos(kTwoPi * walkPhase) * SantaPoser::kBobAmplitude;
+
+    position = physPoint.position + figure.offset;
+    scale = {figure.scaleX, figure.scaleY, 1.0f};
+    rotation = {0.0f, 0.0f, lerpAngle(0.0f, bob, walkBlend) + bodySpin.current + lean.current};
+    update();
+    for (const SantaPartRecord& record : kSantaPartTable) {
+        const SantaSpritePose& placed = figure.part(record.part);
+        Renderable& sprite = part(record.part);
+        if (record.part == SantaPart::Eyes) {
+            sprite.setSkin(partSkin("santaEyes", placed.frame));
+        } else {
+            sprite.position = placed.position;
+            sprite.rotation.z = placed.rotationZ;
+        }
+    }
+    update();
+    eyeLook.tick(time, dt);
+}
+
+void SantaBody::update() {
+    PhysObject::update();
+    for (SantaPart which : {SantaPart::Body, SantaPart::Head, SantaPart::LeftArm, SantaPart::RightArm,
+                            SantaPart::FirstLeg, SantaPart::SecondLeg}) {
+        part(which).setMatrixB(&xform);
+        part(which).update();
+    }
+    eyes.setMatrixB(&head.xform);
+    eyes.update();
+}
+
+void SantaBody::renderObject() {
+    if (blinkTime != 0.0) {
+        const double tenths = blinkTime * BLINKS_PER_SECOND;
+        if (tenths - std::floor(tenths) <= 0.5) {
+            return;
+        }
+    }
+    for (int step = 0; step < static_cast<int>(kSantaDrawOrder.size()); ++step) {
+        drawStep(step);
+    }
+}
+
+void SantaBody::drawStep(int step) {
+    const SantaDrawStep& entry = kSantaDrawOrder[static_cast<size_t>(step)];
+    if (entry.bCargo) {
+        if (Cargo* cargo = carriedCargo(entry.pocket)) {
+            cargo->renderObject();
+        }
+        return;
+    }
+    if (entry.part == SantaPart::Eyes && bDead) {
+        return;
+    }
+    part(entry.part).render();
+}
+
+void SantaBody::editorChanged() {
+    PhysObject::editorChanged();
+    physPoint.position = position - physPointOffset;
+    physPoint.oldPosition = physPoint.position;
+}
+
+void SantaBody::showDeadFace() {
+    bDead = true;
+    bodySpin.setTarget(static_cast<float>(facing) * kHalfPi);
+    head.setSkin(headSkin(SantaHeadFace::Dead));
+    head.update();
+}
+
+void SantaBody::showLivingFace() {
+    bDead = false;
+    bodySpin.setValue(0.0f);
+    head.setSkin(headSkin(SantaHeadFace::Normal));
+    head.update();
+}

@@ -1,0 +1,3 @@
+#include "app/RestartRequest.h"
+
+bool bRestartRequested = false;
