@@ -134,38 +134,76 @@ struct CollisionFixture {
     std::vector<WorldSegment> segments;
 };
 
-// The spring's arithmetic on plain floats: force, damping, sub-steps of at most 0.04 s.
+// The spring's arithmetic on plain floats, step for step: the spring force and damping once per tick,
+// then sub-steps of at most 0.04 s counted down in float, each with the acceleration, the speed test,
+// the speed limit and the previous position; the force is cleared after the tick.
 struct PlainSpring {
     float position[3];
+    float oldPosition[3];
     float velocity[3];
+    float acceleration[3];
+    float force[3];
     float rest[3];
+    float mass;
+    float maxSpeed;
     float k;
     float damping;
-    float mass;
 };
 
-void tickPlain(PlainSpring& s, float dt) {
-    float force[3];
+PlainSpring newPlainSpring(int index) {
+    PlainSpring s{};
+    s.position[1] = 1.0f + 0.001f * static_cast<float>(index);
+    s.mass = 1.0f;
+    s.maxSpeed = 1000000.0f;
+    s.k = 2.0f;
+    s.damping = 0.5f;
+    return s;
+}
+
+float squared(const float v[3]) {
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+}
+
+void integratePlain(PlainSpring& s, float step) {
     for (int i = 0; i < 3; ++i) {
-        force[i] = (s.position[i] - s.rest[i]) * -s.k;
+        s.acceleration[i] = s.force[i] * (1.0f / s.mass);
+        s.velocity[i] = s.velocity[i] + s.acceleration[i] * step;
+    }
+    const float speedSq = squared(s.velocity);
+    if (!(speedSq > 0)) {
+        return;
+    }
+    if (speedSq > s.maxSpeed * s.maxSpeed) {
+        for (float& v : s.velocity) {
+            v = v * (s.maxSpeed / std::sqrt(speedSq));
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        s.oldPosition[i] = s.position[i];
+        s.position[i] = s.position[i] + s.velocity[i] * step;
+    }
+}
+
+void tickPlain(PlainSpring& s, float dt) {
+    for (int i = 0; i < 3; ++i) {
+        s.force[i] = s.force[i] + (s.position[i] - s.rest[i]) * -s.k;
     }
     const float share = s.damping * dt;
-    const float speedSq =
-        s.velocity[0] * s.velocity[0] + s.velocity[1] * s.velocity[1] + s.velocity[2] * s.velocity[2];
-    if (speedSq * share * share > speedSq) {
+    float loss[3];
+    for (int i = 0; i < 3; ++i) {
+        loss[i] = s.velocity[i] * share;
+    }
+    if (squared(loss) > squared(s.velocity)) {
         s.velocity[0] = s.velocity[1] = s.velocity[2] = 0.0f;
     } else {
-        for (float& v : s.velocity) {
-            v -= v * share;
+        for (int i = 0; i < 3; ++i) {
+            s.velocity[i] = s.velocity[i] - loss[i];
         }
     }
     for (float remaining = dt; remaining > 0.0f; remaining -= Particle::MAX_STEP) {
-        const float step = remaining > Particle::MAX_STEP ? Particle::MAX_STEP : remaining;
-        for (int i = 0; i < 3; ++i) {
-            s.velocity[i] += force[i] * (1.0f / s.mass) * step;
-            s.position[i] += s.velocity[i] * step;
-        }
+        integratePlain(s, remaining > Particle::MAX_STEP ? Particle::MAX_STEP : remaining);
     }
+    s.force[0] = s.force[1] = s.force[2] = 0.0f;
 }
 
 CollisionFixture* theFixture = nullptr;
@@ -204,16 +242,27 @@ void BM_BruteForceSegments(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fixture.starts.size()));
 }
 
+// Every iteration starts the springs afresh: carried over, their swing would fade into subnormal
+// floats, whose arithmetic is many times slower, and the comparison would measure that.
+void resetSpring(Spring& spring, int index) {
+    spring.position = {0.0f, 1.0f + 0.001f * static_cast<float>(index), 0.0f};
+    spring.oldPosition = {};
+    spring.velocity = {};
+    spring.force = {};
+}
+
 void BM_Springs(benchmark::State& state) {
     std::vector<std::unique_ptr<Spring>> springs;
     for (int i = 0; i < springCount; ++i) {
         auto spring = std::make_unique<Spring>();
-        spring->position = {0.0f, 1.0f + 0.001f * static_cast<float>(i), 0.0f};
         spring->k = 2.0f;
         spring->damping = 0.5f;
         springs.push_back(std::move(spring));
     }
     for (auto _ : state) {
+        for (int i = 0; i < springCount; ++i) {
+            resetSpring(*springs[static_cast<size_t>(i)], i);
+        }
         for (int tick = 0; tick < SPRING_TICKS; ++tick) {
             for (auto& spring : springs) {
                 spring->tick(tick * SPRING_DT, SPRING_DT);
@@ -224,11 +273,11 @@ void BM_Springs(benchmark::State& state) {
 }
 
 void BM_PlainSprings(benchmark::State& state) {
-    std::vector<PlainSpring> springs;
-    for (int i = 0; i < springCount; ++i) {
-        springs.push_back({{0.0f, 1.0f + 0.001f * static_cast<float>(i), 0.0f}, {}, {}, 2.0f, 0.5f, 1.0f});
-    }
+    std::vector<PlainSpring> springs(static_cast<size_t>(springCount));
     for (auto _ : state) {
+        for (int i = 0; i < springCount; ++i) {
+            springs[static_cast<size_t>(i)] = newPlainSpring(i);
+        }
         for (int tick = 0; tick < SPRING_TICKS; ++tick) {
             for (PlainSpring& spring : springs) {
                 tickPlain(spring, static_cast<float>(SPRING_DT));

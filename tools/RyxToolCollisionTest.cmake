@@ -1,11 +1,17 @@
 # Drives "ryxtool xsect" and "ryxtool fall" on the levels of make_collision_levels, a new level's
 # terrain and boxes: contacts, responses, the iteration limit, the walker, falls and bad input.
-# Called with -DRYXTOOL=<binary> -DMAKELEVELS=<level writer> -DWORK=<scratch folder in the build tree>.
+# Called with -DRYXTOOL=<binary> -DMAKELEVELS=<level writer> -DMAKEWORLD=<make_world_level>
+# -DWORK=<scratch folder in the build tree>.
 
 include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
 execute_process(COMMAND "${MAKELEVELS}" "${WORK}" RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make_collision_levels failed with ${code}")
+endif()
+
+execute_process(COMMAND "${MAKEWORLD}" "${WORK}/world.lev" RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "make_world_level failed with ${code}")
 endif()
 
 set(N "-?[0-9]+\\.[0-9][0-9][0-9][0-9]")
@@ -68,6 +74,11 @@ if(NOT count EQUAL 101)
   message(FATAL_ERROR "expected 101 solutions:\n${out}")
 endif()
 expect_match("${out}" "\nhit 101 [^\n]*\nWARNING: Iterations exceeded maximum!\nend iterations 101 solutions 101 dest -48.5000 0.0000 ")
+
+# A whole level (terrain, a block, an area and a strip) starts as a server starts it: the block's square
+# is met on its top.
+run_tool(0 xsect --level world.lev 300 100 300 0)
+expect_match("${out}" "^hit 1 hull 1 segment 0 type 0 contact 300.0000 60.0000 response 0 ")
 
 # A new level's terrain gives its contact below the path.
 run_tool(0 xsect --new 0 1000 0 0)

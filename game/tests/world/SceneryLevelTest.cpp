@@ -1,10 +1,14 @@
+#include "support/GraphicsTestSupport.h"
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
+#include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "level/GameController.h"
 #include "net/Server.h"
 #include "object/ChildIterator.h"
+#include "object/EventDispatcher.h"
+#include "object/RuntimeClassManager.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "world/BezierPath.h"
@@ -24,17 +28,22 @@
 
 namespace {
 
+constexpr int FRAMES = 8;
+
 // Every image the scenery classes look up, each with eight 32 by 32 frames as "name:i" and in its
-// frame list.
-class SceneryLevelTest : public WorldTest {
-  protected:
-    SceneryLevelTest() {
+// frame list. Made after the engine, whose resource names they join.
+class SceneryImages {
+  public:
+    SceneryImages() {
         for (const char16_t* name : {u"ribbon", u"fence", u"xmas_cord", u"xmas_light_base", u"xmas_light_on",
                                      u"xmas_light_off", u"woodsign", u"bush", u"arctic", u"hills"}) {
             addImage(name);
         }
     }
 
+    static Quad* frame(const std::u16string& name) { return FIND_RESOURCE(Quad, name + u":0"); }
+
+  private:
     void addImage(const std::u16string& name) {
         images.push_back(std::make_unique<Texture>(32, 32, 0));
         Texture* texture = images.back().get();
@@ -53,76 +62,94 @@ class SceneryLevelTest : public WorldTest {
         }
     }
 
-    template <class T> T* add(WorldStage& scene, T* object) {
-        scene.server->registerObject(object, 0);
-        return object;
-    }
-
-    template <class T> void finish(WorldStage& scene, T* object) {
-        object->rpcNetPostReplicate();
-        object->rpcNetPostReplicateGlobal();
-        scene.controller()->objectList->rpcAddChild(object);
-    }
-
-    Quad* frame(const std::u16string& name) const { return FIND_RESOURCE(Quad, name + u":0"); }
-
-    // One of every class, with the values given; a loop with zero length among the paths.
-    void buildScene(WorldStage& scene, int32_t sections, float separation, int32_t fenceType,
-                    float springMass) {
-        scene.addHero({0, 0, 0});
-        auto* path = add(scene, new BezierPath);
-        path->construct();
-        path->addPoint(5, 5, 0);
-        path->addPoint(5, 5, 0);
-        path->closeLoop();
-        finish(scene, path);
-
-        auto* ribbon = add(scene, new ScrollingSkinDeformer);
-        ribbon->construct(frame(u"ribbon"));
-        ribbon->deformSegments = sections;
-        finish(scene, ribbon);
-        ribbon->editorChanged();
-
-        auto* fence = add(scene, new Fence);
-        fence->construct();
-        fence->fenceType = fenceType;
-        finish(scene, fence);
-
-        auto* cord = add(scene, new LightCord);
-        cord->construct();
-        cord->lightSeparation = separation;
-        finish(scene, cord);
-
-        auto* bush = add(scene, new Vegetation);
-        bush->construct(frame(u"bush"));
-        finish(scene, bush);
-
-        auto* sign = add(scene, new WoodSign);
-        sign->construct();
-        finish(scene, sign);
-
-        auto* plant = add(scene, new VegetationBend);
-        plant->construct(frame(u"bush"));
-        plant->spring.mass = springMass;
-        plant->spring.position.y = 0.2f;
-        finish(scene, plant);
-
-        auto* body = add(scene, new PhysObject);
-        body->construct();
-        body->physPoint.resetPosition(3, 4, 0);
-        finish(scene, body);
-    }
-
-    static std::vector<RyxBase*> objectsOf(WorldStage& scene) {
-        std::vector<RyxBase*> list;
-        for (ChildIterator it(scene.controller()->objectList, 0); !it.bDone; it.next()) {
-            list.push_back(static_cast<RyxBase*>(it.current));
-        }
-        return list;
-    }
-
-    static constexpr int FRAMES = 8;
     std::vector<std::unique_ptr<Texture>> images;
+};
+
+template <class T> T* add(WorldStage& scene, T* object) {
+    scene.server->registerObject(object, 0);
+    return object;
+}
+
+template <class T> void finish(WorldStage& scene, T* object) {
+    object->rpcNetPostReplicate();
+    object->rpcNetPostReplicateGlobal();
+    scene.controller()->objectList->rpcAddChild(object);
+}
+
+// One of every class, with the values given; a loop with zero length among the paths.
+void buildScene(WorldStage& scene, int32_t sections, float separation, int32_t fenceType, float springMass) {
+    scene.addHero({0, 0, 0});
+    auto* path = add(scene, new BezierPath);
+    path->construct();
+    path->addPoint(5, 5, 0);
+    path->addPoint(5, 5, 0);
+    path->closeLoop();
+    finish(scene, path);
+
+    auto* ribbon = add(scene, new ScrollingSkinDeformer);
+    ribbon->construct(SceneryImages::frame(u"ribbon"));
+    ribbon->deformSegments = sections;
+    finish(scene, ribbon);
+    ribbon->editorChanged();
+
+    auto* fence = add(scene, new Fence);
+    fence->construct();
+    fence->fenceType = fenceType;
+    finish(scene, fence);
+
+    auto* cord = add(scene, new LightCord);
+    cord->construct();
+    cord->lightSeparation = separation;
+    finish(scene, cord);
+
+    auto* bush = add(scene, new Vegetation);
+    bush->construct(SceneryImages::frame(u"bush"));
+    finish(scene, bush);
+
+    auto* sign = add(scene, new WoodSign);
+    sign->construct();
+    finish(scene, sign);
+
+    auto* plant = add(scene, new VegetationBend);
+    plant->construct(SceneryImages::frame(u"bush"));
+    plant->spring.mass = springMass;
+    plant->spring.position.y = 0.2f;
+    finish(scene, plant);
+
+    auto* body = add(scene, new PhysObject);
+    body->construct();
+    body->physPoint.resetPosition(3, 4, 0);
+    finish(scene, body);
+}
+
+std::vector<RyxBase*> objectsOf(WorldStage& scene) {
+    std::vector<RyxBase*> list;
+    for (ChildIterator it(scene.controller()->objectList, 0); !it.bDone; it.next()) {
+        list.push_back(static_cast<RyxBase*>(it.current));
+    }
+    return list;
+}
+
+// The level of bad values: sections -3, bulb separation 0, fence type 9, spring mass 0 and a loop of
+// zero length.
+std::vector<uint8_t> badLevel() {
+    WorldStage scene;
+    buildScene(scene, -3, 0.0f, 9, 0.0f);
+    return scene.save();
+}
+
+void tickObjects(WorldStage& scene, int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+        ++ryx->frameCounter;
+        for (RyxBase* object : objectsOf(scene)) {
+            object->tick(tick / 60.0, 1.0 / 60);
+        }
+    }
+}
+
+class SceneryLevelTest : public WorldTest {
+  protected:
+    SceneryImages scenery;
 };
 
 TEST_F(SceneryLevelTest, EveryClassRoundTripsWithItsClassesAndValues) {
@@ -147,20 +174,9 @@ TEST_F(SceneryLevelTest, EveryClassRoundTripsWithItsClassesAndValues) {
 }
 
 TEST_F(SceneryLevelTest, ALevelOfBadValuesLoadsAndTicks) {
-    std::vector<uint8_t> bytes;
-    {
-        WorldStage scene;
-        buildScene(scene, -3, 0.0f, 9, 0.0f);
-        bytes = scene.save();
-    }
     WorldStage loaded(true);
-    loaded.load(bytes);
-    for (int tick = 0; tick < 3; ++tick) {
-        nextFrame();
-        for (RyxBase* object : objectsOf(loaded)) {
-            object->tick(tick / 60.0, 1.0 / 60);
-        }
-    }
+    loaded.load(badLevel());
+    tickObjects(loaded, 3);
     for (RyxBase* object : objectsOf(loaded)) {
         if (auto* fence = dynamic_cast<Fence*>(object)) {
             EXPECT_EQ(fence->fenceType, 9);
@@ -178,6 +194,41 @@ TEST_F(SceneryLevelTest, ALevelOfBadValuesLoadsAndTicks) {
             EXPECT_TRUE(std::isfinite(plant->spring.velocity.y));
         }
     }
+}
+
+// The same level on an offscreen device: loaded, ticked and drawn.
+class SceneryDrawingTest : public ::testing::Test {
+  protected:
+    SceneryDrawingTest() {
+        RuntimeClassManager::getInstance().sortClasses();
+        Ryx& engine = *graphics.engine;
+        engine.pEventDispatcher = std::make_unique<EventDispatcher>();
+        engine.pRyxInput = std::make_unique<RyxInput>();
+        worldImages = std::make_unique<WorldImages>();
+        scenery = std::make_unique<SceneryImages>();
+    }
+
+    ~SceneryDrawingTest() override {
+        ReplicationRole::setCurrent(nullptr);
+        scenery.reset();
+        worldImages.reset();
+    }
+
+    GraphicsTestEngine graphics;
+    std::unique_ptr<WorldImages> worldImages;
+    std::unique_ptr<SceneryImages> scenery;
+};
+
+TEST_F(SceneryDrawingTest, ALevelOfBadValuesDraws) {
+    WorldStage loaded(true);
+    loaded.load(badLevel());
+    tickObjects(loaded, 3);
+    Ryx& engine = *graphics.engine;
+    engine.stats.renderablesConsidered = 0;
+    graphics.graphics().clear();
+    // Level objects draw through their proxies, in the proxies' order.
+    loaded.controller()->proxyList->render();
+    EXPECT_GE(engine.stats.renderablesConsidered, static_cast<int>(objectsOf(loaded).size()));
 }
 
 } // namespace
