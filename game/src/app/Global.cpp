@@ -15,6 +15,8 @@
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
 #include "io/FileManager.h"
+#include "menus/GUIthemeMinimal.h"
+#include "menus/GUIthemeStandard.h"
 #include "net/NetAddress.h"
 #include "object/RuntimeClassManager.h"
 #include "object/RyxBase.h"
@@ -56,6 +58,8 @@ Global::~Global() {
     titlePicture.reset();
     snowLayer.reset();
     contextManager.reset();
+    themeMinimal.reset();
+    themeStandard.reset();
     resourceHolder.reset();
     pendingUrl.clear();
 }
@@ -90,6 +94,8 @@ void Global::printRecordSizes() const {
 }
 
 void Global::initPostLoader() {
+    themeStandard = std::make_unique<GUIthemeStandard>();
+    themeMinimal = std::make_unique<GUIthemeMinimal>();
     titlePicture = std::make_unique<ContextTitlePicture>();
     snowLayer = std::make_unique<ContextSnowLayer>();
     pushFirstContexts();

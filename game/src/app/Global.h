@@ -56,9 +56,9 @@ class Global {
     std::unique_ptr<ContextManager> contextManager;
     std::unique_ptr<ContextTitlePicture> titlePicture;
     std::unique_ptr<ContextSnowLayer> snowLayer;
-    // The level editor's GUI themes; null until the editor brings them.
-    GUIthemeStandard* themeStandard = nullptr;
-    GUIthemeMinimal* themeMinimal = nullptr;
+    // The GUI items' themes, made once the fonts are loaded; the editor's widgets use the minimal one.
+    std::unique_ptr<GUIthemeStandard> themeStandard;
+    std::unique_ptr<GUIthemeMinimal> themeMinimal;
     std::unique_ptr<RyxBase> resourceHolder;
     // A web page a menu asked to open once the program has closed.
     std::u16string pendingUrl;

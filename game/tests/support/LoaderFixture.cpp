@@ -37,6 +37,11 @@ bool hasTwoFrames(const std::u16string& name) {
            name == u"gui-game-button";
 }
 
+// The GUI items' skins: disabled, normal and focused frames side by side.
+bool hasThreeFrames(const std::u16string& name) {
+    return name == u"gui-invisible" || name == u"gui-minimal-generic";
+}
+
 // Clear where the game's art is mostly see-through: the flakes, the pointer, the fader's hole.
 bool isClear(const std::u16string& name) {
     return name == u"snowFlake" || name == u"mousePointer" || name == u"radialFader";
@@ -103,6 +108,11 @@ void writeImage(const std::filesystem::path& path, const std::u16string& name,
     } else if (hasTwoFrames(name)) {
         std::ofstream(path.string() + ".ini") << "[Skin 0]\nleft=0\ntop=0\nwidth=8\nheight=16\n"
                                               << "[Skin 1]\nleft=8\ntop=0\nwidth=8\nheight=16\n";
+    }
+    if (hasThreeFrames(name)) {
+        std::ofstream(path.string() + ".ini") << "[Skin 0]\nleft=0\ntop=0\nwidth=5\nheight=16\n"
+                                              << "[Skin 1]\nleft=5\ntop=0\nwidth=5\nheight=16\n"
+                                              << "[Skin 2]\nleft=10\ntop=0\nwidth=6\nheight=16\n";
     }
     SkinInfoFile::writePreload(widePath, SkinInfoFile::build(widePath));
 }
