@@ -17,6 +17,7 @@
 #include "render/Renderable.h"
 #include "render/RyxGraphics.h"
 #include "world/Backdrop.h"
+#include "world/ZynObject.h"
 
 namespace {
 
@@ -82,6 +83,15 @@ void GameController::netPostReplicateGlobal() {
     const bool bFirstLevel =
         bProfile && profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel == 0;
     bgList->addChild(new Backdrop(bFirstLevel));
+}
+
+ZynObject* GameController::findSleigh() {
+    auto* first = sleighList ? static_cast<RyxBase*>(sleighList->firstChild) : nullptr;
+    ZynObject* result = first && first->getClass()->isKindOf(&ZynObject::classRecord)
+                            ? static_cast<ZynObject*>(first)
+                            : nullptr;
+    RYX_ASSERT(result != NULL);
+    return result;
 }
 
 Renderable* GameController::findHero() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Context.h"
+#include "object/ObjectLink.h"
 #include "records/LevelStats.h"
 
 #include <array>
@@ -10,6 +11,7 @@ class ContextEditor;
 class ContextHud;
 class ContextSky;
 class Renderable;
+class ZynObject;
 
 // The level controller: one per level, the child of the level's root. It owns the layer contexts and
 // the typed lists that every level object joins. This is its data and persisted form (the level-file
@@ -22,6 +24,8 @@ class GameController : public Context {
     static constexpr int32_t DEFAULT_PRESENTS_NEEDED = 10;
     static constexpr double DEFAULT_PAR_TIME = 60.0;
     static constexpr int32_t SEASON_COUNT = 4;
+    // The level's states.
+    enum LevelState { STATE_PLAYING = 4 };
 
     // The playing area in world units, y up (top > bottom).
     struct PlayingArea {
@@ -45,6 +49,8 @@ class GameController : public Context {
     // The hero: the first child of santaList; none (or one that is not a Renderable) is the fatal
     // assertion "result != NULL".
     Renderable* findHero();
+    // The sleigh: the first child of sleighList; none is the fatal assertion "result != NULL".
+    ZynObject* findSleigh();
 
     ContextSky* contextBackground = nullptr;
     ContextBlender* contextGame = nullptr;
@@ -67,6 +73,7 @@ class GameController : public Context {
     RyxBase* weatherList = nullptr;
     RyxBase* speechBubbleList = nullptr;
     ContextEditor* editor = nullptr;
+    RyxBase* activeCheckpoint = nullptr;
     PlayingArea playingArea{};
     int32_t presentsNeeded = DEFAULT_PRESENTS_NEEDED;
     bool bBonusLevel = false;
@@ -76,6 +83,10 @@ class GameController : public Context {
     // The running level's record and a bonus level's seconds left.
     LevelStats runStats;
     float bonusTimeLeft = 0.0f;
+    bool invulnerabilityCheat = false;
+    bool airJumpCheat = false;
+    ObjectLink useCandidate{this};
+    int32_t useCandidatePriority = 0;
 
   private:
     // The list members in the order of their properties.
