@@ -129,3 +129,25 @@ TEST_F(SantaCarryingTest, UsingSantaHimselfDropsEverythingAndWithNothingCarriedH
     EXPECT_FALSE(present->isCarried());
     EXPECT_EQ(present->state, Present::STATE_IN_PLAY);
 }
+
+TEST_F(SantaCarryingTest, ACargoDroppedInsideAWallStaysOnSantasSide) {
+    santa->facing = 1;
+    Present* present = place(SMALL_KIND, santa->physPoint.position.x + 10);
+    use(present);
+    ASSERT_EQ(carried(kSantaRightPocket), present);
+    present->tick(time, DT);
+    ASSERT_GT(present->physPoint.position.x, santa->physPoint.position.x + 20);
+    const float wallX = santa->physPoint.position.x + 20;
+    ZynObject* wall = actorstage::addBox(stage, wallX, -50, wallX + 200, 300, 2);
+    wall->update();
+    santa->dropAll();
+    EXPECT_NEAR(present->physPoint.position.x, wallX, 1e-3);
+    EXPECT_EQ(present->physPoint.oldPosition, present->physPoint.position);
+    EXPECT_EQ(present->velocity, V3());
+}
+
+TEST_F(SantaCarryingTest, PlacedByTheEditorSantaKeepsHisPhysicsPointUnderHisFigure) {
+    santa->editorSetPosition(100, 240, 0);
+    EXPECT_EQ(santa->physPoint.position, V3(100, 200, 0));
+    EXPECT_EQ(santa->physPoint.oldPosition, V3(100, 200, 0));
+}
