@@ -16,7 +16,9 @@
 #include <algorithm>
 
 const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_SKINS = {
-    u"editor_icons:0", u"editor_areas:0", u"editor_areas:1", u"woodsign:0", u"woodsign:1"};
+    u"editor_icons:0",    u"editor_areas:0",    u"editor_areas:1",    u"woodsign:0",
+    u"woodsign:1",        u"hud-touchscreen:1", u"hud-touchscreen:2", u"hud-touchscreen:3",
+    u"hud-touchscreen:4", u"hud-touchscreen:5", u"hud-touchscreen:6", u"hud-touchscreen:7"};
 const std::vector<std::u16string> WorldLevelReader::CONSTRUCTOR_IMAGES = {u"fence"};
 
 WorldLevelReader::WorldLevelReader()

@@ -126,10 +126,12 @@ void Renderable::calcXform() {
 }
 
 void Renderable::applyLocalXform(D3DXMATRIX* m) {
-    if (scaleMode == SCALE_PIXEL_EXACT) {
+    // Without graphics (tools, headless runs) there is no presentation to correct for.
+    const int32_t mode = ryx->pRyxGraphics ? scaleMode : SCALE_PLAIN;
+    if (mode == SCALE_PIXEL_EXACT) {
         const V3& pixelScale = ryx->pRyxGraphics->pixelScale;
         scaleBy(m, scale.x * pixelScale.x, scale.y * pixelScale.y, scale.z * pixelScale.z);
-    } else if (scaleMode == SCALE_ASPECT_CORRECTED) {
+    } else if (mode == SCALE_ASPECT_CORRECTED) {
         const RyxGraphics& graphics = *ryx->pRyxGraphics;
         scaleBy(m, scale.x, scale.y * graphics.fovAspect / graphics.viewportAspect, scale.z);
     } else if (!(scale == UNIT_SCALE)) {
