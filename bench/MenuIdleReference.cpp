@@ -3,7 +3,7 @@
 // frames of nine pieces each, at a given rate, paced by sleeping to each frame's deadline. It says
 // "ready" after its first frame and runs until it is ended (SIGTERM), then prints "frames N" and
 // "seconds S" counted from the first frame.
-// Arguments: [frames per second (100)] [width (800)] [height (600)].
+// Arguments: [frames per second (100)] [width (800)] [height (480)].
 #include <SDL.h>
 
 #include <algorithm>
@@ -85,7 +85,7 @@ struct Flake {
 int main(int argc, char** argv) {
     const int rate = argc > 1 ? std::atoi(argv[1]) : 100;
     const int width = argc > 2 ? std::atoi(argv[2]) : 800;
-    const int height = argc > 3 ? std::atoi(argv[3]) : 600;
+    const int height = argc > 3 ? std::atoi(argv[3]) : 480;
     if (rate <= 0 || SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "start: %s\n", SDL_GetError());
         return 1;

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # CPU time per second and frames per second of the program idling on its main menu, against an SDL2
 # renderer program drawing in kind what the menu draws (a full-window picture, 128 blended sprites and
-# six button frames) at the program's frame rate, both under the same X server. The program starts from
-# a fresh data folder in an 800 by 600 window ("-safe"); Escape closes the logo and the title, a name is
-# typed for the greeting's name entry, and after WARM_UP seconds its CPU time (user + system, from /proc)
-# is taken over SECONDS. Its frame rate is the difference of the frames it logs at exit between a run
-# closed right after the warm-up and a run closed after the measured window, over the difference of
-# their lifetimes. Run it under xvfb-run with SDL_AUDIODRIVER=dummy and LP_NUM_THREADS=1, from a Release
-# build. Arguments: the program folder (program, static configuration, archives), the reference program,
-# the close-request helper, [SECONDS (10)].
+# six button frames) at the program's frame rate in a window of the same size, both under the same X
+# server. The program starts from a fresh data folder in its 800 by 480 safe-mode window; Escape closes
+# the logo and the title, a name is typed for the greeting's name entry, and after WARM_UP seconds its
+# CPU time (user + system, from /proc) is taken over SECONDS. Its frame rate is the difference of the
+# frames it logs at exit between a run closed right after the warm-up and a run closed after the measured
+# window, over the difference of their lifetimes. Run it under xvfb-run with SDL_AUDIODRIVER=dummy and
+# LP_NUM_THREADS=1, from a Release build. Arguments: the program folder (program, static configuration,
+# archives), the reference program, the close-request helper, [SECONDS (10)].
 set -euo pipefail
 
 program_folder="$1"
@@ -76,7 +76,7 @@ read -r long_frames long_life program_cpu <<<"$(run_program "$seconds")"
 program_fps=$(per "$((long_frames - short_frames))" "$(minus "$long_life" "$short_life")")
 rate=$(awk -v f="$program_fps" 'BEGIN { r = int(f + 0.5); print (r > 0) ? r : 100 }')
 
-"$reference" "$rate" 800 600 >"$work/reference.out" &
+"$reference" "$rate" 800 480 >"$work/reference.out" &
 reference_pid=$!
 wait_for "grep -q ready '$work/reference.out'" || { kill "$reference_pid"; exit 1; }
 sleep "$warm_up"

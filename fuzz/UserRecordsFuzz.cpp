@@ -1,7 +1,6 @@
 // Arbitrary record images through the settings, profile and statistics records: parsing, the
 // checks loading applies, writing back, and the three score operations.
 
-#include "app/Global.h"
 #include "records/GameConfiguration.h"
 #include "records/LevelStats.h"
 #include "records/ProfileManager.h"
@@ -10,8 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-Global* global = nullptr;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "FuzzSupport.h"
 #include "WorldLevelReader.h"
-#include "app/Global.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
 #include "object/RuntimeClassManager.h"
@@ -20,9 +19,6 @@
 // a falling point's collision queries through the level's hulls. Whatever the bytes, nothing touches
 // memory outside what it owns and the reader frees everything when it ends. A fatal error (a transform
 // that cannot be inverted, say) ends the input like a damaged file.
-
-// The world reads the settings of the application object when one exists; the fuzzer runs without one.
-Global* global = nullptr;
 
 namespace {
 

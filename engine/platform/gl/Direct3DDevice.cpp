@@ -270,7 +270,10 @@ int32_t Direct3DDevice::Impl::applyPresentation(D3DPRESENT_PARAMETERS& parameter
         parameters.BackBufferHeight > maxBackBufferSize || (!bWindowed && !isSizeValid(width, height))) {
         return D3DERR_INVALIDCALL;
     }
-    if (SDL_SetWindowFullscreen(sdlWindow, bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!bWindowed) {
+        window->impl().bFullScreenStyle = true;
+        window->impl().coverDisplay();
+    } else if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0) {
         return D3DERR_NOTAVAILABLE;
     }
     if (bWindowed && (width == 0 || height == 0)) {

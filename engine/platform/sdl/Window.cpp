@@ -48,6 +48,20 @@ TranslationContext Window::Impl::translationContext() const {
     return context;
 }
 
+void Window::Impl::coverDisplay() {
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window, 0);
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return;
+    }
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+}
+
 void Window::Impl::collectEvents() {
     std::vector<WindowMessage> messages;
     SDL_Event event;
@@ -167,6 +181,7 @@ bool Window::isDestroyed() const {
 }
 
 void Window::setFullScreenStyle(bool bFullScreen) {
+    pImpl->bFullScreenStyle = bFullScreen;
     SDL_SetWindowBordered(pImpl->window, bFullScreen ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowResizable(pImpl->window, SDL_FALSE);
 }
@@ -176,8 +191,12 @@ void Window::setPlacement(int32_t left, int32_t top, int32_t width, int32_t heig
     if (isMinimized()) {
         SDL_RestoreWindow(pImpl->window);
     }
-    SDL_SetWindowSize(pImpl->window, width, height);
-    SDL_SetWindowPosition(pImpl->window, area.left + left, area.top + top);
+    if (pImpl->bFullScreenStyle) {
+        pImpl->coverDisplay();
+    } else {
+        SDL_SetWindowSize(pImpl->window, width, height);
+        SDL_SetWindowPosition(pImpl->window, area.left + left, area.top + top);
+    }
     SDL_ShowWindow(pImpl->window);
     pImpl->bShown = true;
 }

@@ -27,6 +27,9 @@ struct Window::Impl {
     EventTranslator translator;
     bool bShown = false;
     bool bDestroyed = false;
+    // Full screen is a borderless window over the whole display, made by us rather than by the
+    // window manager, which may be absent.
+    bool bFullScreenStyle = false;
     // The video driver has no input focus to take (the offscreen driver).
     bool bFocusUnsupported = false;
     // The back buffer the device presents in this window; 0 before a device exists.
@@ -37,6 +40,8 @@ struct Window::Impl {
     // The back buffer's place in the window's current drawable.
     PresentationScale currentScale() const;
     TranslationContext translationContext() const;
+    // Borderless, over the bounds of the display the window is on.
+    void coverDisplay();
     // Takes SDL events until one gives a message or none is left.
     void collectEvents();
 };

@@ -24,8 +24,9 @@ template <class Body> int signalEndingChild(Body body) {
 }
 
 void writeNothingThroughNull() {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    // The pointer itself is volatile, so the compiler cannot see the null and drop the store.
+    int* volatile nowhere = nullptr;
+    *static_cast<volatile int*>(nowhere) = 1;
 }
 
 class PlatformCrashHandlerTest : public testing::Test {

@@ -26,7 +26,7 @@ uint32_t roundedAlpha(float share) {
 } // namespace
 
 ContextCredits::ContextCredits()
-    : lines(new RyxBase), cursorY(-static_cast<float>(static_cast<int>(RyxGraphics::FOV_HEIGHT) / 2)) {
+    : lines(new RyxBase), cursorY(-static_cast<float>(RyxGraphics::FOV_HEIGHT / 2)) {
     bDeleteWhenFinished = true;
     addChild(lines);
 }

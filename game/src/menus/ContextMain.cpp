@@ -9,6 +9,7 @@
 #include "input/RyxInput.h"
 #include "language/StringIds.h"
 #include "menus/ContextCreditsMenu.h"
+#include "menus/ContextOptions.h"
 #include "menus/CurrentPlayerItem.h"
 #include "menus/LinkButton.h"
 #include "menus/LogoItem.h"
@@ -79,12 +80,14 @@ void ContextMain::tickContents(double time, double dt) {
     handleClicks();
 }
 
-// High Scores and Options wait for their screens: until then their clicks open nothing.
+// High Scores waits for its screen: until then its click opens nothing.
 void ContextMain::handleClicks() {
     if (takeClick(startGameButton)) {
         startGame();
     }
-    takeClick(optionsButton);
+    if (takeClick(optionsButton)) {
+        global->contextManager->pushContext(new ContextOptions);
+    }
     takeClick(highScoresButton);
     if (takeClick(creditsButton)) {
         global->contextManager->pushContext(new ContextCreditsMenu);

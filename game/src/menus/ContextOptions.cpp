@@ -8,6 +8,7 @@
 #include "menus/ContextControlsOptions.h"
 #include "menus/ContextGameplayOptions.h"
 #include "menus/ContextGraphicsOptions.h"
+#include "menus/ContextHelp.h"
 #include "menus/ContextSoundOptions.h"
 #include "menus/MenuButton.h"
 #include "menus/OptionScreenLayout.h"
@@ -73,5 +74,7 @@ void ContextOptions::handleClicks() {
         ryx->defaultLanguage = LANGUAGE_CHOSEN_AT_NEXT_START;
         bRestartRequested = true;
     }
-    takeClick(helpButton);
+    if (takeClick(helpButton)) {
+        stack.pushContext(new ContextHelp);
+    }
 }

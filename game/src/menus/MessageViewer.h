@@ -14,6 +14,7 @@ class MessageViewer : public RyxBase {
   public:
     static constexpr int32_t DEFAULT_MAX_LINES = 9;
     static constexpr int32_t SIDE_MARGIN = 10;
+    static constexpr int32_t CENTRED = 4;
 
     MessageViewer();
     ~MessageViewer() override;
@@ -29,7 +30,7 @@ class MessageViewer : public RyxBase {
     V3 position;
     float lineSpacing;
     uint32_t colour = 0xFFFFFFFFu;
-    int32_t textFlags = 4;
+    int32_t textFlags = CENTRED;
     // Seconds after the last message at which the text has faded out; 0 never fades.
     double fadeDelay = 0;
     bool bottomUp = false;

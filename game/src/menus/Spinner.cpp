@@ -26,22 +26,25 @@ void Spinner::tick(double time, double dt) {
     }
 }
 
-// Every press clicks, whether or not it hit an arrow.
+// Every press clicks, whether or not it hit an arrow. Stepped in 64 bits, so that a stray value at
+// the edge of the integers cannot overflow before it is clamped.
 void Spinner::stepAtPointer() {
     const float halfWidth = pSkin->width / 2;
-    const int32_t sign = isRightToLeft() ? -1 : 1;
+    const int64_t signedStep = isRightToLeft() ? -int64_t{step} : int64_t{step};
+    int64_t value = *pValue;
     if (isPointerNear(HIT_INSET - halfWidth)) {
-        *pValue -= sign * step;
+        value -= signedStep;
     }
     if (isPointerNear(halfWidth - HIT_INSET)) {
-        *pValue += sign * step;
+        value += signedStep;
     }
-    if (*pValue < minValue) {
-        *pValue = minValue;
+    if (value < minValue) {
+        value = minValue;
     }
-    if (*pValue > maxValue) {
-        *pValue = maxValue;
+    if (value > maxValue) {
+        value = maxValue;
     }
+    *pValue = static_cast<int32_t>(value);
     onClick();
 }
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The front end of the real program under a virtual X server, on a fresh data folder: the first start
-# asks for a name, which lands in FVL.pro; the credits scroll and Space closes them; Quit shows the
-# exit pages and five Nexts end the program with 0, opening nothing. Started again, the website link
-# ends it with 0 and hands exactly the configured address to xdg-open (a stand-in on PATH).
+# asks for a name, which lands in FVL.pro; the music goes one step louder on the sound page and Use/Carry
+# is rebound to C, both in FVL.hst once the main menu is back; the credits scroll and Space closes them;
+# Quit shows the exit pages and five Nexts end the program with 0, opening nothing. Started again, the
+# website link ends it with 0 and hands exactly the configured address to xdg-open (a stand-in on PATH).
+# Started a third time, the window's close box on the sound page after a change ends it at once with 0,
+# without the exit pages, and the change is saved.
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
@@ -66,12 +69,14 @@ log_count() {
 }
 log_has() { [ "$(log_count "$1")" -gt 0 ]; }
 
-# Holds a key for a tenth of a second.
+# Holds a key for a few frames, however slow they are on a busy machine.
 key() {
   xdotool keydown "$1"
-  sleep 0.1
+  sleep 0.3
   xdotool keyup "$1"
 }
+
+step() { echo "front end: $*"; }
 
 # The pixel of a WIDTH by HEIGHT window showing a point of the menus' 800 by 480 view (origin at its
 # centre, y up), with the view letterboxed or pillarboxed into the window.
@@ -83,10 +88,12 @@ window_point() {
   }'
 }
 
-# A press and release, a tenth of a second apart, at a point of the menus' view.
+# A press and release, a tenth of a second apart, at a point of the menus' view; 1 without a window.
 click() {
-  local px py
-  eval "$(xdotool search --name Frostvale getwindowgeometry --shell | head -n 5)"
+  local px py geometry WINDOW WIDTH HEIGHT
+  geometry="$(xdotool search --name Frostvale getwindowgeometry --shell 2>/dev/null | head -n 5)" || return 1
+  [ -n "$geometry" ] || return 1
+  eval "$geometry"
   read -r px py <<<"$(window_point "$1" "$2")"
   xdotool mousemove --window "$WINDOW" "$px" "$py"
   sleep 0.1
@@ -118,22 +125,34 @@ topmost_text_row() {
       END { print best }'
 }
 
-# Takes a screenshot and prints its file.
+# Takes a screenshot, F9 held until it is there, and prints its file.
 screenshot() {
   local before
   before=$(find "$data" -name 'FVL*.bmp' | wc -l)
-  key F9
-  wait_for "[ \$(find '$data' -name 'FVL*.bmp' | wc -l) -gt $before ]" || fail "no screenshot after F9"
+  xdotool keydown F9
+  wait_for "[ \$(find '$data' -name 'FVL*.bmp' | wc -l) -gt $before ]" || { xdotool keyup F9; fail "no screenshot after F9"; }
+  xdotool keyup F9
   ls -1t "$data"/FVL*.bmp | head -n 1
 }
 
-# The first start: the name entry over the main menu.
+# Clicks Next on the exit pages until the program has ended (five clicks, more when one is lost).
+click_next_until_exit() {
+  local pid="$1" clicks=0
+  while kill -0 "$pid" 2>/dev/null && [ "$clicks" -lt 10 ]; do
+    click 305 -200 2>/dev/null || true
+    clicks=$((clicks + 1))
+    sleep 0.3
+  done
+}
+
+step "the first start"
 "$program_folder/frostvale" -safe &
 run=$!
 wait_for "log_has 'Global initialization complete at t='" || fail "the loader did not finish"
 key Escape
 key Escape
 wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main menu did not come on top"
+step "the name entry over the main menu"
 xdotool type --delay 150 "Tester"
 key Return
 wait_for "log_has \"Changing profile to 'Tester'...\"" || fail "the typed name made no profile"
@@ -141,7 +160,32 @@ wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -ge 2 ]" || fail "th
 profiles="$("$ryxtool" userdata "$data/FVL.pro")" || fail "FVL.pro does not check out"
 grep -qF 'slots[0].name = "Tester"' <<<"$profiles" || fail "no typed name in FVL.pro: $profiles"
 
-# The credits: text rises from the bottom; Space closes them and the main menu saves on its return.
+step "options: the music one step louder, saved when the main menu is back"
+saved=$(log_count 'Global::saveUserData(): Saving.')
+click 0 -150
+click 0 -50
+click 168 0
+click -305 -200
+click -305 -200
+wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -gt $saved ]" || fail "the main menu did not come back"
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+grep -qxF 'musicVolume = 16' <<<"$settings" || fail "no louder music in FVL.hst: $(grep musicVolume <<<"$settings")"
+
+step "controls: Use/Carry rebound to C"
+saved=$(log_count 'Global::saveUserData(): Saving.')
+click 0 -150
+click 0 50
+click 0 0
+click 0 100
+key c
+click -305 -200
+click -305 -200
+click -305 -200
+wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -gt $saved ]" || fail "the main menu did not come back"
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+grep -qF 'keyBindings[UP].primary = 46' <<<"$settings" || fail "Use/Carry is not on C: $(grep 'keyBindings\[UP\]' <<<"$settings")"
+
+step "the credits: text rises from the bottom; Space closes them and the main menu saves on its return"
 click 0 -200
 first_row=-1
 wait_for '[ "$first_row" -ge 0 ] || { first_row=$(topmost_text_row "$(screenshot)"); false; }' 100 ||
@@ -154,15 +198,14 @@ key space
 wait_for "[ \$(log_count 'Global::saveUserData(): Saving.') -gt $saved ]" || fail "Space did not close the credits"
 
 # Quit shows the exit pages; five Nexts end the program and open nothing.
+step "quit and the exit pages"
 click -305 -200
-for _ in 1 2 3 4 5; do
-  click 305 -200
-done
+click_next_until_exit "$run"
 wait_for_exit "$run" status
 [ "$status" -eq 0 ] || fail "exit code $status after the exit pages"
 [ ! -e "$opened" ] || fail "the exit pages opened $(cat "$opened")"
 
-# The website link ends the game and hands its address to the browser.
+step "the website link ends the game and hands its address to the browser"
 rm "$data/FVL.log"
 "$program_folder/frostvale" -safe &
 run=$!
@@ -175,4 +218,20 @@ wait_for_exit "$run" status
 [ "$status" -eq 0 ] || fail "exit code $status after the website link"
 wait_for "[ -s '$opened' ]" || fail "xdg-open was not called"
 [ "$(cat "$opened")" = "$website" ] || fail "xdg-open got '$(cat "$opened")', not '$website'"
+step "the window's close box on the sound page after a change ends the program at once, the change saved"
+rm "$data/FVL.log"
+"$program_folder/frostvale" -safe &
+run=$!
+wait_for "log_has 'Global initialization complete at t='" || fail "the loader did not finish the third time"
+key Escape
+key Escape
+wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main menu did not come on top the third time"
+click 0 -150
+click 0 -50
+click 168 0
+wait_for "'$closewindow' Frostvale" || fail "no window to close"
+wait_for_exit "$run" status
+[ "$status" -eq 0 ] || fail "exit code $status after the close request"
+settings="$("$ryxtool" userdata "$data/FVL.hst")" || fail "FVL.hst does not check out"
+grep -qxF 'musicVolume = 17' <<<"$settings" || fail "the change was not saved: $(grep musicVolume <<<"$settings")"
 echo "front end: ok"

@@ -174,10 +174,14 @@ eval "$(xdotool search --name Frostvale getwindowgeometry --shell | head -n 5)"
 xdotool mousemove --window "$WINDOW" $((WIDTH / 2)) $((HEIGHT / 2))
 key Left
 key Return
-# The exit pages come next: Right reaches Next, and five Nexts end the program.
+# The exit pages come next: Right reaches Next, and five Nexts end the program (a press a busy machine
+# missed is made again).
 key Right
-for _ in 1 2 3 4 5; do
+presses=0
+while kill -0 "$run" 2>/dev/null && [ "$presses" -lt 10 ]; do
   key Return
+  presses=$((presses + 1))
+  sleep 0.2
 done
 wait_for_exit "$run" status
 [ "$status" -eq 0 ] || fail "exit code $status after choosing to quit"

@@ -6,6 +6,7 @@
 #include "menus/ContextHelp.h"
 #include "menus/ContextMain.h"
 #include "menus/ContextMessageBox.h"
+#include "menus/ContextOptions.h"
 #include "menus/ContextPlayers.h"
 #include "menus/ContextTypewriter.h"
 #include "menus/CurrentPlayerItem.h"
@@ -145,6 +146,16 @@ TEST_F(MainMenuTest, EveryActivationSavesOnceAndSharpensThePicture) {
     shell.frame();
     EXPECT_EQ(stack().topScreen(), menu);
     EXPECT_EQ(savings(), before + 2);
+}
+
+TEST_F(MainMenuTest, OptionsOpensTheOptionsWhoseHelpOpensTheHelp) {
+    open(new ContextMain);
+    tapAt(0, -150);
+    shell.frame();
+    ASSERT_NE(dynamic_cast<ContextOptions*>(stack().topScreen()), nullptr);
+    tapAt(0, -200);
+    shell.frame();
+    EXPECT_NE(dynamic_cast<ContextHelp*>(stack().topScreen()), nullptr);
 }
 
 TEST_F(MainMenuTest, ControlAltXIsAFatalCrashRequest) {

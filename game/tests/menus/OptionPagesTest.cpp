@@ -9,6 +9,7 @@
 #include "menus/ContextControlsTouch.h"
 #include "menus/ContextGameplayOptions.h"
 #include "menus/ContextGraphicsOptions.h"
+#include "menus/ContextHelp.h"
 #include "menus/ContextOptions.h"
 #include "menus/ContextPressKey.h"
 #include "menus/ContextSoundOptions.h"
@@ -88,16 +89,26 @@ TEST_F(OptionPagesTest, TheLanguageButtonExistsOnlyInMultiLanguageModeAndAsksFor
 }
 
 TEST_F(OptionPagesTest, EachOptionsButtonOpensItsPage) {
+    struct Row {
+        float y;
+        std::function<bool(Context*)> isExpected;
+    };
+    const Row rows[] = {
+        {100, [](Context* top) { return dynamic_cast<ContextGameplayOptions*>(top) != nullptr; }},
+        {50, [](Context* top) { return dynamic_cast<ContextControlsOptions*>(top) != nullptr; }},
+        {0, [](Context* top) { return dynamic_cast<ContextGraphicsOptions*>(top) != nullptr; }},
+        {-50, [](Context* top) { return dynamic_cast<ContextSoundOptions*>(top) != nullptr; }},
+        {-200, [](Context* top) { return dynamic_cast<ContextHelp*>(top) != nullptr; }},
+    };
     auto* options = open(new ContextOptions);
-    tapAt(0, -50);
-    frames(2);
-    EXPECT_NE(dynamic_cast<ContextSoundOptions*>(shell.stack().topScreen()), nullptr);
-    pressEscape();
-    frames(1);
-    EXPECT_EQ(shell.stack().topScreen(), options);
-    tapAt(0, 0);
-    frames(2);
-    EXPECT_NE(dynamic_cast<ContextGraphicsOptions*>(shell.stack().topScreen()), nullptr);
+    for (const Row& row : rows) {
+        tapAt(0, row.y);
+        frames(2);
+        EXPECT_TRUE(row.isExpected(shell.stack().topScreen())) << row.y;
+        pressEscape();
+        frames(1);
+        EXPECT_EQ(shell.stack().topScreen(), options) << row.y;
+    }
 }
 
 // The sound page opened in key navigation lands on the quality spinner; the menu's keys and the first
@@ -221,10 +232,6 @@ TEST_F(OptionPagesTest, WithoutAMatchingModeLeavingKeepsTheCurrentMode) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Every screen of the options draws with the pointer over each of its navigable items.
 TEST_F(OptionPagesTest, EveryScreenDrawsWithEachItemHovered) {
     shell.engine().singleLanguage = -1;
@@ -262,6 +269,36 @@ TEST_F(OptionPagesTest, EveryScreenDrawsWithEachItemHovered) {
         EXPECT_EQ(shell.stack().topScreen(), nullptr);
     }
     shell.engine().singleLanguage = 0;
+}
+
+TEST_F(OptionPagesTest, EachCheckBoxTogglesItsOwnSetting) {
+    GameConfiguration& settings = global->configuration;
+    struct Row {
+        std::function<ContextMenu*()> make;
+        V3 at;
+        bool* field;
+    };
+    const Row rows[] = {
+        {[] { return new ContextGameplayOptions; }, V3(0, 50, 0), &settings.bInGameHelp},
+        {[] { return new ContextGameplayOptions; }, V3(0, -50, 0), &settings.bInGameClock},
+        {[] { return new ContextGameplayOptions; }, V3(0, -100, 0), &settings.bAllowCheats},
+        {[] { return new ContextSoundOptions; }, V3(-39, -50, 0), &settings.bInGameMusic},
+        {[] { return new ContextSoundOptions; }, V3(-39, -100, 0), &settings.bMuteAudio},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, 25, 0), &settings.bFullScreen},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, -25, 0), &settings.bVSync},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, -75, 0), &settings.bBilinearFilter},
+        {[] { return new ContextAdvancedOptions; }, V3(-103, -125, 0), &settings.bShowFps},
+    };
+    for (const Row& row : rows) {
+        ContextMenu* screen = open(row.make());
+        const bool bBefore = *row.field;
+        tapAt(row.at.x, row.at.y);
+        EXPECT_NE(*row.field, bBefore) << row.at.x << "," << row.at.y;
+        tapAt(row.at.x, row.at.y);
+        EXPECT_EQ(*row.field, bBefore) << row.at.x << "," << row.at.y;
+        screen->bFinished = true;
+        frames(1);
+    }
 }
 
 } // namespace

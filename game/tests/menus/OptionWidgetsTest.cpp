@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,9 @@ TEST_F(OptionWidgetsTest, ValuesOutsideAWidgetsRangeShowNothingUntilAPressClamps
     value = 20;
     tapAt(0, 0);
     EXPECT_EQ(value, 25);
+    value = std::numeric_limits<int32_t>::max();
+    tapAt(127, 0);
+    EXPECT_EQ(value, 125);
 
     int32_t index = 3;
     const std::vector<std::u16string> modes = {u"640x480", u"800x600"};
@@ -187,10 +191,6 @@ TEST_F(OptionWidgetsTest, ASpinnerOffersBothHitPointsAsAnchors) {
     spinner->getNavigationAnchor(anchor, 2);
     EXPECT_EQ(anchor, NavigableItem::NO_ANCHOR);
 }
-
-} // namespace
-
-namespace {
 
 // The back buffer's pixels in a box of camera space, around the view's centre.
 std::vector<uint32_t> pixelsIn(ShellTestEngine& shell, float left, float right, float bottom, float top) {

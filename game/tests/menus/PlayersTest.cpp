@@ -124,6 +124,31 @@ TEST_F(PlayersTest, ScatteredSlotsAreAllListedAndChosen) {
     EXPECT_EQ(global->profiles.currentProfile, 2);
 }
 
+TEST_F(PlayersTest, TheSecondUsedSlotIsDrawnInTheSecondRow) {
+    addPlayers(3);
+    global->profiles.slots[1].name = u"";
+    auto* players = open(new ContextPlayers);
+    const auto secondRow = [&] {
+        shell.engine().pRyxGraphics->clear();
+        stack().renderWrapper();
+        const RyxGraphics& graphics = *shell.engine().pRyxGraphics;
+        const std::vector<uint32_t> all = shell.graphics.readPixels();
+        const float scale = static_cast<float>(graphics.backBufferWidth) / RyxGraphics::FOV_WIDTH;
+        std::vector<uint32_t> row;
+        for (int y = static_cast<int>((240 - 120) * scale); y < static_cast<int>((240 - 90) * scale); ++y) {
+            for (int x = static_cast<int>((400 - 150) * scale); x < static_cast<int>((400 + 150) * scale);
+                 ++x) {
+                row.push_back(all[static_cast<size_t>(y * graphics.backBufferWidth + x)]);
+            }
+        }
+        return row;
+    };
+    const std::vector<uint32_t> withName = secondRow();
+    global->profiles.slots[2].name = u"";
+    EXPECT_NE(secondRow(), withName);
+    EXPECT_EQ(players, stack().topScreen());
+}
+
 TEST_F(PlayersTest, TheNameEntryKeepsSixteenPrintableCharacters) {
     struct Row {
         std::u16string typed;
