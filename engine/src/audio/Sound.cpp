@@ -2,6 +2,7 @@
 
 #include "audio/RyxAudio.h"
 #include "audio/SoundChannel.h"
+#include "audio/SoundPlayListener.h"
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
@@ -71,6 +72,7 @@ void Sound::playWithFrequency(float f) {
         recreateSound();
     }
     if (pSample == 0) {
+        notifySoundPlayed(*this);
         return;
     }
     // Checked before a channel is taken: taking one may stop the oldest playback of a busy sample.

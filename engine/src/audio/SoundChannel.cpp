@@ -1,6 +1,7 @@
 #include "audio/SoundChannel.h"
 
 #include "audio/Sound.h"
+#include "audio/SoundPlayListener.h"
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
@@ -68,6 +69,7 @@ void SoundChannel::setPosition(float fraction) {
 }
 
 void SoundChannel::play() {
+    notifySoundPlayed(*pSound);
     const double now = ryx->pTimeKeeper->getTime();
     if (!pSound->isPlayAllowed(now)) {
         return;

@@ -1,6 +1,7 @@
 #include "actors/Sleigh.h"
 
 #include "actors/RpcSleighConstruct.h"
+#include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "level/GameController.h"
@@ -9,7 +10,9 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyRPC.h"
 #include "object/PropertyReference.h"
+#include "render/RyxGraphics.h"
 #include "render/Skin.h"
+#include "util/MathUtils.h"
 #include "world/Hull.h"
 
 namespace {
@@ -23,6 +26,8 @@ RuntimeClass Sleigh::classRecord(0xc977b13cu, &Trigger::classRecord, createSleig
 Sleigh::Sleigh() {
     material = MATERIAL_WOOD;
     setSkin(FIND_RESOURCE(Skin, u"sleigh:1"));
+    propeller.position = pSkin->anchor + V3(PROPELLER_OFFSET.x, PROPELLER_OFFSET.y, 0.0f);
+    propellerTurn.setValue(wrapAngle(-kHalfPi));
 }
 
 void Sleigh::addPropertiesTo(PropertyContainer* list) {
@@ -40,8 +45,68 @@ ZynObject* Sleigh::getSleighBack() const {
     return static_cast<ZynObject*>(pSleighBack.target);
 }
 
+void Sleigh::tick(double time, double dt) {
+    Trigger::tick(time, dt);
+    if (isEditMode()) {
+        return;
+    }
+    propeller.tick(time, dt);
+    propellerTurn.tick(time, dt);
+    propeller.rotation.z = propellerTurn.current;
+    propeller.update();
+    if (state == STATE_FLYING) {
+        flightPath.tick(time, dt);
+        position = flightPath.current;
+        update();
+    }
+}
+
+void Sleigh::onStateChange() {
+    switch (state) {
+    case STATE_PROPELLER_TURNING:
+        propellerTurn.setTarget(0.0f);
+        playSound(FIND_RESOURCE(Sound, u"propellerTurn"), true);
+        setStateDelayed(STATE_PROPELLER_STARTING, TURN_TIME);
+        break;
+    case STATE_PROPELLER_STARTING:
+        propeller.spinSpeed.setTarget(1.0f);
+        playSound(FIND_RESOURCE(Sound, u"propellerStart"), true);
+        setStateDelayed(STATE_FLYING, START_TIME);
+        break;
+    case STATE_FLYING: {
+        flightPath.current = flightPath.start = flightPath.target = position;
+        flightPath.progress = 0.0f;
+        const auto viewHeight =
+            static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovHeight : RyxGraphics::FOV_HEIGHT);
+        flightPath.setTarget(position + V3(0.0f, RISE_VIEW_HEIGHTS * viewHeight, 0.0f));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Sleigh::renderObject() {
+    if (bHasSack) {
+        drawSack();
+    }
+    Trigger::renderObject();
+    propeller.render();
+}
+
+void Sleigh::drawSack() {
+    Renderable sack;
+    sack.setSkin(FIND_RESOURCE(Skin, u"sack:0"));
+    sack.position = pSkin->anchor + V3(SACK_OFFSET.x, SACK_OFFSET.y, 0.0f);
+    sack.setMatrixB(&xform);
+    sack.update();
+    sack.render();
+}
+
 void Sleigh::update() {
     ZynObject::update();
+    propeller.setMatrixB(&xform);
+    propeller.update();
     if (ZynObject* back = getSleighBack()) {
         back->setMatrixB(&xform);
         back->update();

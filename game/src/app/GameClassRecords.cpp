@@ -3,19 +3,14 @@
 // own file (where it gains its factory), keeping its name, id and parent.
 #include "app/GameClassRecords.h"
 
-#include "actors/Cargo.h"
 #include "actors/Trigger.h"
 #include "object/RPC.h"
 #include "object/RyxBase.h"
 #include "world/BezierPath.h"
-#include "world/PhysObject.h"
 #include "world/SkinDeformer.h"
-#include "world/VegetationBend.h"
 #include "world/ZynObject.h"
 
 // Parents of other records.
-RuntimeClass homeClassRecord(0x002961e9u, &ZynObject::classRecord, nullptr);
-RuntimeClass presentClassRecord(0x1f838ac1u, &Cargo::classRecord, nullptr);
 RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
 
 namespace {
@@ -26,38 +21,15 @@ RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
 RuntimeClass sweetClassRecord(0x0620ee08u, &ZynObject::classRecord, nullptr);
 RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
 RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
-RuntimeClass presentRuinClassRecord(0x2af28328u, &ZynObject::classRecord, nullptr);
 RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
 RuntimeClass secretAreaClassRecord(0x4f47049au, &Trigger::classRecord, nullptr);
 RuntimeClass triggerHintClassRecord(0x5126c527u, &Trigger::classRecord, nullptr);
-RuntimeClass checkpointClassRecord(0x5eb2c281u, &VegetationBend::classRecord, nullptr);
-RuntimeClass sleighHomeClassRecord(0x65271de5u, &homeClassRecord, nullptr);
-RuntimeClass home0ClassRecord(0xb009868au, &homeClassRecord, nullptr);
-RuntimeClass home1ClassRecord(0xb009868bu, &homeClassRecord, nullptr);
-RuntimeClass home2ClassRecord(0xb009868cu, &homeClassRecord, nullptr);
-RuntimeClass home3ClassRecord(0xb009868du, &homeClassRecord, nullptr);
-RuntimeClass home4ClassRecord(0xb009868eu, &homeClassRecord, nullptr);
 RuntimeClass rotatorClassRecord(0xb37e5b0bu, &ZynObject::classRecord, nullptr);
 RuntimeClass hedgehogClassRecord(0xc202bd9bu, &pathFollowerClassRecord, nullptr);
 RuntimeClass switchClassRecord(0xca411e92u, &Trigger::classRecord, nullptr);
 RuntimeClass springboardClassRecord(0xd30e441bu, &Trigger::classRecord, nullptr);
 RuntimeClass telescopeClassRecord(0xdc51ec84u, &Trigger::classRecord, nullptr);
-RuntimeClass present0ClassRecord(0xe0ba3a03u, &presentClassRecord, nullptr);
-RuntimeClass present1ClassRecord(0xe0ba3a04u, &presentClassRecord, nullptr);
-RuntimeClass present2ClassRecord(0xe0ba3a05u, &presentClassRecord, nullptr);
-RuntimeClass present3ClassRecord(0xe0ba3a06u, &presentClassRecord, nullptr);
-RuntimeClass present4ClassRecord(0xe0ba3a07u, &presentClassRecord, nullptr);
-RuntimeClass present5ClassRecord(0xe0ba3a08u, &presentClassRecord, nullptr);
-RuntimeClass present6ClassRecord(0xe0ba3a09u, &presentClassRecord, nullptr);
-RuntimeClass present7ClassRecord(0xe0ba3a0au, &presentClassRecord, nullptr);
-RuntimeClass present8ClassRecord(0xe0ba3a0bu, &presentClassRecord, nullptr);
-RuntimeClass present9ClassRecord(0xe0ba3a23u, &presentClassRecord, nullptr);
-RuntimeClass present10ClassRecord(0xe0ba3e44u, &presentClassRecord, nullptr);
-RuntimeClass present11ClassRecord(0xe0ba3e45u, &presentClassRecord, nullptr);
-RuntimeClass present12ClassRecord(0xe0ba3e46u, &presentClassRecord, nullptr);
-RuntimeClass present13ClassRecord(0xe0ba3e47u, &presentClassRecord, nullptr);
 RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr);
-RuntimeClass sackClassRecord(0xf80c3083u, &presentClassRecord, nullptr);
 
 // Remote calls.
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
