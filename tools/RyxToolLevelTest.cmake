@@ -17,7 +17,8 @@ endif()
 run_tool(1 newlevel bad.lev --set noSuchProperty=1 ${PROGRAM})
 expect_match("${err}" "no controller property for noSuchProperty=1")
 
-# Walk right, jump, stop; touch the screen; the state machine to play.
+# Walk right, jump, stop; touch the screen; the state machine to play. Santa walks onto the sleigh,
+# rests there and the controller goes to state 5.
 file(WRITE "${WORK}/script.txt" "# walk and jump
 0 state 4
 2 key 205 down
@@ -32,7 +33,7 @@ set(PLAY play new.lev --ticks 160 --input script.txt --trace 40 --hash ${PROGRAM
 run_tool(0 ${PLAY})
 set(first "${out}")
 expect_match("${first}" "^tick 0 state 4 time 0\\.0312 points 0 camera ")
-expect_match("${first}" "\ntick 120 state 4 time 3\\.7812 points [0-9]+ camera -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ explored [0-9]+ drawn [0-9]+\n")
+expect_match("${first}" "\ntick 120 state 5 time 3\\.5938 points [0-9]+ camera -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ explored [0-9]+ drawn [0-9]+\n")
 expect_match("${first}" "\nhash [0-9a-f]+\nresult 0\n$")
 run_tool(0 ${PLAY})
 if(NOT out STREQUAL first)

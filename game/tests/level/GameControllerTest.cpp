@@ -200,9 +200,13 @@ TEST_F(GameControllerTest, RestingOnTheSleighChecksThePresentsASecondLater) {
     gotoState(GameController::STATE_PLAYING);
     GameController& c = controller();
     auto& hero = static_cast<PhysObject&>(*c.findHero());
-    hero.state = 1;
-    hero.setStandingOn(static_cast<HullSegment*>(c.findSleigh()->pHull->segments.firstChild));
-    frames(5);
+    // Santa's own tick moves him on; he is put back on the sleigh before each frame.
+    auto* seat = static_cast<HullSegment*>(c.findSleigh()->pHull->segments.firstChild);
+    for (int i = 0; i < 5; ++i) {
+        hero.state = 1;
+        hero.setStandingOn(seat);
+        frame();
+    }
     ASSERT_EQ(c.stateGoto, GameController::STATE_AT_SLEIGH);
     const double started = c.time;
     hero.setStandingOn(nullptr);

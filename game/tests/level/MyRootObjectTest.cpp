@@ -4,6 +4,7 @@
 #include "input/TouchContact.h"
 #include "level/ContextHud.h"
 #include "level/ContextLevelManager.h"
+#include "level/ContextPause.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/LevelAccess.h"
@@ -22,15 +23,6 @@ namespace {
 
 constexpr int KEY_ESCAPE = 1;
 constexpr int INPUT_MODE_TOUCH = 2;
-const std::string PAUSE_NOT_BUILT = "Overlay 058a88f5 is not built yet.";
-
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 class MyRootObjectTest : public LevelTest {
   protected:
@@ -67,6 +59,18 @@ class MyRootObjectTest : public LevelTest {
         frame();
     }
 
+    bool pauseShown() {
+        const Overlay* shown = root().contextOverlay;
+        return shown && shown->getClass() == &ContextPause::classRecord;
+    }
+
+    void closeShownOverlay() {
+        RoleScope scope(&server(), nullptr);
+        if (root().contextOverlay) {
+            root().local_closeOverlay();
+        }
+    }
+
     int touchId = 0;
 };
 
@@ -94,14 +98,15 @@ TEST_F(MyRootObjectTest, EscapeOpensThePauseMenuOnlyWithoutAnOverlay) {
     frame();
     platform::injectKeyboardKey(KEY_ESCAPE, false);
     frame();
-    EXPECT_EQ(countOf(log(), PAUSE_NOT_BUILT), 1u);
+    EXPECT_TRUE(pauseShown());
 
-    showTestOverlay();
+    Overlay& overlay = showTestOverlay();
     platform::injectKeyboardKey(KEY_ESCAPE, true);
     frame();
     platform::injectKeyboardKey(KEY_ESCAPE, false);
     frame();
-    EXPECT_EQ(countOf(log(), PAUSE_NOT_BUILT), 1u);
+    EXPECT_FALSE(pauseShown());
+    EXPECT_EQ(root().contextOverlay, &overlay);
 }
 
 TEST_F(MyRootObjectTest, ATapNearTheVisiblePauseIconPauses) {
@@ -115,16 +120,16 @@ TEST_F(MyRootObjectTest, ATapNearTheVisiblePauseIconPauses) {
         bool bPauses;
     } taps[] = {{765, 445, true}, {731, 445, true}, {730, 445, false}};
     for (const auto& t : taps) {
-        const size_t before = countOf(log(), PAUSE_NOT_BUILT);
+        closeShownOverlay();
         tap(t.x, t.y);
-        EXPECT_EQ(countOf(log(), PAUSE_NOT_BUILT), before + (t.bPauses ? 1u : 0u)) << t.x;
+        EXPECT_EQ(pauseShown(), t.bPauses) << t.x;
     }
     // Outside play the controller hides the icon: a tap on it never pauses.
+    closeShownOverlay();
     RoleScope scope(&server(), nullptr);
     controller().gotoState(GameController::STATE_STATISTICS, 0.0);
-    const size_t before = countOf(log(), PAUSE_NOT_BUILT);
     tap(765, 445);
-    EXPECT_EQ(countOf(log(), PAUSE_NOT_BUILT), before);
+    EXPECT_FALSE(pauseShown());
 }
 
 TEST_F(MyRootObjectTest, OverlayCallsFromPeersAreCheckedAndASecondOverlayReplacesTheFirst) {
@@ -150,12 +155,14 @@ TEST_F(MyRootObjectTest, NoPauseOnAClient) {
     client.root = server().root;
     platform::injectKeyboardKey(KEY_ESCAPE, true);
     frame();
+    EXPECT_TRUE(pauseShown());
+    closeShownOverlay();
     {
         RoleScope scope(&client, nullptr);
         root().tick(0.0, 0.0);
     }
     platform::injectKeyboardKey(KEY_ESCAPE, false);
-    EXPECT_EQ(countOf(log(), PAUSE_NOT_BUILT), 1u);
+    EXPECT_EQ(root().contextOverlay, nullptr);
 }
 
 // The role deletes the overlay it registered; the root leaves it to the role.
