@@ -1,4 +1,5 @@
 // ryxtool newlevel, play and join: levels made, played and joined on the headless platform.
+#include "LevelHarness.h"
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
 #include "app/ContextManager.h"
@@ -40,10 +41,6 @@
 #include <thread>
 #include <vector>
 
-#ifndef FROSTVALE_PROGRAM_FOLDER
-#define FROSTVALE_PROGRAM_FOLDER "."
-#endif
-
 namespace {
 
 constexpr double DEFAULT_STEP = 1.0 / 32.0;
@@ -51,102 +48,10 @@ constexpr int DEFAULT_TICKS = 600;
 constexpr double DEFAULT_SERVE_TIMEOUT = 10.0;
 constexpr double DEFAULT_JOIN_TIMEOUT = 5.0;
 constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-constexpr uint32_t HARNESS_SEED = 1;
 
 int fault(const std::string& text) {
     std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
     return RYXTOOL_EXIT_FAULT;
-}
-
-// A user data folder of its own for the run, so the user's settings and profiles are never touched.
-class ScratchDataHome {
-  public:
-    ScratchDataHome() {
-        char pattern[] = "/tmp/ryxtool-level-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) {
-            folder = made;
-        }
-        if (const char* previous = std::getenv("XDG_DATA_HOME")) {
-            saved = previous;
-        }
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    }
-    ~ScratchDataHome() {
-        if (saved) {
-            setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    ScratchDataHome(const ScratchDataHome&) = delete;
-    ScratchDataHome& operator=(const ScratchDataHome&) = delete;
-
-    std::string folder;
-
-  private:
-    std::optional<std::string> saved;
-};
-
-struct Arguments {
-    std::vector<std::string> positional;
-    std::multimap<std::string, std::string> options;
-    bool bValid = true;
-
-    bool has(const std::string& name) const { return options.count(name) > 0; }
-    std::string get(const std::string& name, const std::string& fallback) const {
-        const auto found = options.find(name);
-        return found == options.end() ? fallback : found->second;
-    }
-};
-
-// Options that take a value; the rest are switches.
-Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                         const std::vector<std::string>& switches) {
-    Arguments parsed;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            parsed.positional.push_back(arg);
-        } else if (std::find(switches.begin(), switches.end(), arg) != switches.end()) {
-            parsed.options.emplace(arg, "");
-        } else if (std::find(valued.begin(), valued.end(), arg) != valued.end() && i + 1 < args.size()) {
-            parsed.options.emplace(arg, args[++i]);
-        } else {
-            parsed.bValid = false;
-        }
-    }
-    return parsed;
-}
-
-std::optional<double> toNumber(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<int> toInt(const std::string& text) {
-    const std::optional<double> value = toNumber(text);
-    if (!value || *value != static_cast<double>(static_cast<int>(*value))) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
-
-HeadlessGame::Options gameOptions(const Arguments& arguments) {
-    HeadlessGame::Options options;
-    std::string program = arguments.get("--program", FROSTVALE_PROGRAM_FOLDER);
-    if (!program.empty() && program.back() != '/') {
-        program += '/';
-    }
-    options.programFolder = utf8ToWide(program);
-    options.logPath = utf8ToWide(arguments.get("--log", ""));
-    options.randomSeed = HARNESS_SEED;
-    return options;
 }
 
 // Sets a property of the object by its level-file path ("playingArea.left").
@@ -218,13 +123,6 @@ bool readText(const std::string& path, std::string& text) {
     content << file.rdbuf();
     text = content.str();
     return true;
-}
-
-GameController* controllerOf(NetRole& role) {
-    if (!role.root || !role.root->getClass()->isKindOf(&MyRootObject::classRecord)) {
-        return nullptr;
-    }
-    return static_cast<MyRootObject*>(role.root)->gameController;
 }
 
 int countExplored(const GameController& controller) {
@@ -409,7 +307,7 @@ int play(const std::vector<std::string>& args) {
 } // namespace
 
 bool isLevelCommand(const std::string& command) {
-    return command == "newlevel" || command == "play" || command == "join";
+    return command == "newlevel" || command == "play" || command == "join" || command == "actors";
 }
 
 int runLevelCommand(const std::vector<std::string>& args) {
@@ -418,6 +316,9 @@ int runLevelCommand(const std::vector<std::string>& args) {
     }
     if (args[0] == "play") {
         return play(args);
+    }
+    if (args[0] == "actors") {
+        return runActorsCommand(args);
     }
     return runJoinCommand(args);
 }

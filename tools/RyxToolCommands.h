@@ -20,3 +20,4 @@ int runLevelEndCommand(const std::vector<std::string>& args);
 bool isLevelCommand(const std::string& command);
 int runLevelCommand(const std::vector<std::string>& args);
 int runJoinCommand(const std::vector<std::string>& args);
+int runActorsCommand(const std::vector<std::string>& args);

@@ -148,6 +148,16 @@ constexpr char USAGE[] = R"(Usage:
       waits in real time (at most S seconds, 10) for a peer ("joined tree MD5") and then plays in real
       time.
       Exit code 1 when the level does not load, with the reason.
+  ryxtool actors LEVEL [--ticks N] [--dt S] [--seed N] [--press K:BINDING]... [--hold K1-K2:BINDING]...
+               [--every N] [--log FILE] [--program FOLDER]
+      Plays LEVEL like play for N ticks (600) of S seconds (1/64) from the first tick of play (state 4
+      at once, a camera following Santa), the random generator seeded with N (1) after loading. BINDING
+      (LEFT, RIGHT, UP, DOWN, FIRE, ALTFIRE, MAP) is down in tick K, or in ticks K1 to K2 (from 1).
+      Prints "K EVENT UID CLASS ..." as events happen (K 0: loading): "state S", "pickup POCKET",
+      "drop", "deliver HOME", "ruin", and "sound NAME" (UID 0, CLASS -); every N ticks and at the end
+      "K status UID CLASS key=value..." for Santa, each present, debris and the sleigh, and "K run ..."
+      with the run record; last "K end random=STATE hash=FNV" (FNV-1a 32 of the lines before). Numbers
+      "%.4f". Exit code 1 on bad input or a level that does not load.
   ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
       Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
       none comes within S seconds, 5), then runs N frames.

@@ -1,0 +1,75 @@
+#include "support/LevelFixture.h"
+#include "support/LevelTest.h"
+#include "support/SantaLevel.h"
+
+#include "actors/Present.h"
+#include "actors/Santa.h"
+#include "level/ContextBlender.h"
+#include "level/FollowCamera.h"
+#include "level/GameController.h"
+#include "level/GameServer.h"
+#include "level/WaypointCamera.h"
+#include "net/RoleScope.h"
+#include "object/ChildIterator.h"
+#include "world/Terrain.h"
+#include "world/TerrainDeco.h"
+
+namespace {
+
+constexpr double DT = 1.0 / 64;
+
+class SantaLevelFileTest : public LevelTest {
+  protected:
+    static int count(RyxBase* list, const RuntimeClass& record) {
+        int n = 0;
+        for (ChildIterator it(list, 0); !it.bDone; it.next()) {
+            n += static_cast<RyxBase*>(it.current)->getClass()->isKindOf(const_cast<RuntimeClass*>(&record));
+        }
+        return n;
+    }
+};
+
+TEST_F(SantaLevelFileTest, TheScenarioLevelRoundTripsByteForByte) {
+    std::vector<uint8_t> bytes;
+    {
+        LevelFixture fixture;
+        buildSantaLevel(fixture);
+        bytes = fixture.save();
+    }
+    LevelFixture loaded(bytes);
+    EXPECT_EQ(loaded.save(), bytes);
+    GameController& GC = loaded.controller();
+    EXPECT_EQ(count(GC.objectList, Terrain::classRecord), 0);
+    EXPECT_EQ(count(GC.objectList, TerrainDeco::classRecord), 0);
+    EXPECT_EQ(count(GC.presentList, Present::classRecord), 3);
+    EXPECT_NEAR(loaded.santa().physPoint.position.x, 0, 1e-6);
+    EXPECT_NEAR(loaded.santa().physPoint.position.y, 0, 1e-6);
+    EXPECT_EQ(GC.presentsNeeded, 1);
+    EXPECT_FLOAT_EQ(GC.playingArea.bottom, -500);
+}
+
+TEST_F(SantaLevelFileTest, OnANewLevelSantaComesToRestOnTheGround) {
+    std::vector<uint8_t> bytes;
+    {
+        LevelFixture fixture;
+        bytes = fixture.save();
+    }
+    // A frame's step is the one measured by the frame before it: the level's first frame takes 1/64 s.
+    game->frame(DT);
+    play(bytes);
+    {
+        RoleScope scope(&server(), nullptr);
+        controller().gotoState(GameController::STATE_PLAYING, 0.0);
+        controller().contextGame->waypointCamera()->addChild(new FollowCamera);
+    }
+    for (int i = 0; i < 64; ++i) {
+        game->frame(DT);
+    }
+    auto* santa = static_cast<Santa*>(controller().findHero());
+    EXPECT_NEAR(santa->physPoint.position.x, 0, 0.01);
+    EXPECT_NEAR(santa->physPoint.position.y, 100.0057, 0.01);
+    EXPECT_NE(santa->getStandingOn(), nullptr);
+    EXPECT_EQ(controller().runStats.livesLost, 0);
+}
+
+} // namespace
