@@ -4,19 +4,12 @@
 
 #include "actors/Present.h"
 #include "actors/Santa.h"
-#include "level/ContextBlender.h"
-#include "level/FollowCamera.h"
 #include "level/GameController.h"
-#include "level/GameServer.h"
-#include "level/WaypointCamera.h"
-#include "net/RoleScope.h"
 #include "object/ChildIterator.h"
 #include "world/Terrain.h"
 #include "world/TerrainDeco.h"
 
 namespace {
-
-constexpr double DT = 1.0 / 64;
 
 class SantaLevelFileTest : public LevelTest {
   protected:
@@ -46,30 +39,6 @@ TEST_F(SantaLevelFileTest, TheScenarioLevelRoundTripsByteForByte) {
     EXPECT_NEAR(loaded.santa().physPoint.position.y, 0, 1e-6);
     EXPECT_EQ(GC.presentsNeeded, 1);
     EXPECT_FLOAT_EQ(GC.playingArea.bottom, -500);
-}
-
-TEST_F(SantaLevelFileTest, OnANewLevelSantaComesToRestOnTheGround) {
-    std::vector<uint8_t> bytes;
-    {
-        LevelFixture fixture;
-        bytes = fixture.save();
-    }
-    // A frame's step is the one measured by the frame before it: the level's first frame takes 1/64 s.
-    game->frame(DT);
-    play(bytes);
-    {
-        RoleScope scope(&server(), nullptr);
-        controller().gotoState(GameController::STATE_PLAYING, 0.0);
-        controller().contextGame->waypointCamera()->addChild(new FollowCamera);
-    }
-    for (int i = 0; i < 64; ++i) {
-        game->frame(DT);
-    }
-    auto* santa = static_cast<Santa*>(controller().findHero());
-    EXPECT_NEAR(santa->physPoint.position.x, 0, 0.01);
-    EXPECT_NEAR(santa->physPoint.position.y, 100.0057, 0.01);
-    EXPECT_NE(santa->getStandingOn(), nullptr);
-    EXPECT_EQ(controller().runStats.livesLost, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "actors/Present.h"
 #include "actors/PresentRuin.h"
 #include "actors/Santa.h"
+#include "actors/SantaPart.h"
 #include "actors/SantaPocketTable.h"
 #include "actors/Sleigh.h"
 #include "app/MyGlobal.h"
@@ -23,8 +24,12 @@
 #include "world/HullSegment.h"
 
 #include <ryx/platform/DirectInput.h>
+#include <ryx/platform/Headless.h>
 
+#include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -106,6 +111,16 @@ class SantaLevelRunTest : public LevelTest {
     bool standsOnHullOf(const RyxBase* owner) {
         const HullSegment* ground = santa().getStandingOn();
         return ground && ground->pHull && ground->pHull->pRef.target == owner;
+    }
+
+    // The draws of one tick's frame, recorded by the headless device.
+    std::vector<platform::HeadlessDraw> recordFrame() {
+        platform::HeadlessDrawLog& log = platform::headlessDrawLog();
+        log.draws.clear();
+        log.bRecording = true;
+        tickWith({});
+        log.bRecording = false;
+        return std::move(log.draws);
     }
 
     SoundLog sounds;
@@ -257,6 +272,55 @@ TEST_F(SantaLevelRunTest, ThornsKillAndSantaReturnsToTheSavePoint) {
     EXPECT_EQ(sounds.count(u"saveProgress"), 1);
     EXPECT_EQ(secondDeath, death + 256 + 67);
     EXPECT_EQ(controller().runStats.livesLost, 2);
+}
+
+TEST_F(SantaLevelRunTest, CarriedCargoIsDrawnBetweenTheFigurePartsByItsPocket) {
+    Present* small = present(1);
+    Present* sack = nullptr;
+    for (ChildIterator it(controller().presentList, 0); !it.bDone; it.next()) {
+        auto* p = dynamic_cast<Present*>(static_cast<RyxBase*>(it.current));
+        sack = p && p->bIsSack ? p : sack;
+    }
+    ASSERT_NE(sack, nullptr);
+    using P = SantaPart;
+    const std::vector<std::string> figure = {"RightArm", "SecondLeg", "FirstLeg", "Body",
+                                             "LeftArm",  "Head",      "Eyes"};
+    const struct {
+        Present* cargo;
+        int pocket;
+        size_t cargoPlace;
+    } cases[] = {{small, kSantaRightPocket, 1}, {small, kSantaLeftPocket, 4}, {sack, kSantaLargePocket, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pocket);
+        {
+            // Lifted where Santa stands, so that it passes no house on its way into the hand.
+            RoleScope scope(&server(), nullptr);
+            c.cargo->editorSetPosition(santa().position.x, santa().position.y, 0);
+            c.cargo->carry(&santa(), santa().getPocket(c.pocket));
+        }
+        const std::vector<platform::HeadlessDraw> draws = recordFrame();
+        const std::vector<std::pair<const Renderable*, std::string>> sprites = {
+            {&santa().part(P::RightArm), "RightArm"}, {&santa().part(P::SecondLeg), "SecondLeg"},
+            {&santa().part(P::FirstLeg), "FirstLeg"}, {&santa().part(P::Body), "Body"},
+            {&santa().part(P::LeftArm), "LeftArm"},   {&santa().part(P::Head), "Head"},
+            {&santa().part(P::Eyes), "Eyes"},         {c.cargo, "Cargo"}};
+        // Each draw named by the sprite whose world matrix it was drawn with; runs of one sprite's pieces
+        // count once.
+        std::vector<std::string> order;
+        for (const platform::HeadlessDraw& draw : draws) {
+            for (const auto& [sprite, name] : sprites) {
+                if (std::memcmp(&draw.world, &sprite->xform, sizeof draw.world) == 0 &&
+                    (order.empty() || order.back() != name)) {
+                    order.push_back(name);
+                }
+            }
+        }
+        std::vector<std::string> expected = figure;
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(c.cargoPlace), "Cargo");
+        EXPECT_EQ(order, expected);
+        RoleScope scope(&server(), nullptr);
+        c.cargo->carry(nullptr, nullptr);
+    }
 }
 
 } // namespace
