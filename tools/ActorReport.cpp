@@ -22,6 +22,7 @@
 #include "world/HullSegment.h"
 
 #include <cstdio>
+#include <set>
 
 namespace {
 
@@ -211,9 +212,11 @@ void ActorReport::noteEvents(int tick, GameController& controller) {
         print(prefix + "state " + std::to_string(controller.objectUID) + " GameController " +
               std::to_string(controllerState));
     }
-    for (RyxBase* object : actors(controller)) {
+    const std::vector<RyxBase*> found = actors(controller);
+    for (RyxBase* object : found) {
         noteActor(tick, *object);
     }
+    noteGone(tick, found);
     for (const std::u16string& name : soundsPlayed) {
         print(prefix + "sound 0 - " + wideToUtf8(name));
     }
@@ -223,8 +226,8 @@ void ActorReport::noteEvents(int tick, GameController& controller) {
 void ActorReport::noteActor(int tick, RyxBase& object) {
     const auto found = seen.find(object.objectUID);
     const bool bNew = found == seen.end();
-    const Snapshot before = bNew ? Snapshot{-1, -1} : found->second;
-    Snapshot now{object.state, -1};
+    const Snapshot before = bNew ? Snapshot{-1, -1, ""} : found->second;
+    Snapshot now{object.state, -1, className(object)};
     Events events;
     if (now.state != before.state) {
         events.push_back("state " + std::to_string(now.state));
@@ -238,6 +241,21 @@ void ActorReport::noteActor(int tick, RyxBase& object) {
         const std::string name = event.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : event.substr(space);
         print(head + name + tail + rest);
+    }
+}
+
+void ActorReport::noteGone(int tick, const std::vector<RyxBase*>& present) {
+    std::set<int32_t> uids;
+    for (const RyxBase* object : present) {
+        uids.insert(object->objectUID);
+    }
+    for (auto it = seen.begin(); it != seen.end();) {
+        if (uids.count(it->first)) {
+            ++it;
+            continue;
+        }
+        print(std::to_string(tick) + " gone " + std::to_string(it->first) + " " + it->second.label);
+        it = seen.erase(it);
     }
 }
 

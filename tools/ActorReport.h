@@ -19,6 +19,7 @@ class ActorReport {
     struct Snapshot {
         int32_t state = 0;
         int32_t pocket = -1;
+        std::string label;
     };
     // An actor's events of the tick (text after "K EVENT UID CLASS"; the event name first).
     using Events = std::vector<std::string>;
@@ -29,7 +30,7 @@ class ActorReport {
     ActorReport& operator=(const ActorReport&) = delete;
 
     // Notes the tick's events: state changes of the controller and every actor, the kinds' own events,
-    // then the sounds played since the last call.
+    // "gone" for an actor that left the level's lists, then the sounds played since the last call.
     void noteEvents(int tick, GameController& controller);
     // Every actor's status, then the run record.
     void printStatus(int tick, GameController& controller);
@@ -42,6 +43,7 @@ class ActorReport {
   private:
     void print(const std::string& line);
     void noteActor(int tick, RyxBase& object);
+    void noteGone(int tick, const std::vector<RyxBase*>& present);
     std::vector<RyxBase*> actors(GameController& controller) const;
 
     uint32_t hash;

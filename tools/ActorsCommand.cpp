@@ -17,6 +17,7 @@
 #include "util/StringUtils.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -26,8 +27,8 @@
 namespace {
 
 constexpr int DEFAULT_TICKS = 600;
-constexpr const char* DEFAULT_STEP = "0.015625";
-constexpr const char* DEFAULT_SEED = "1";
+constexpr double DEFAULT_STEP = 1.0 / 64.0;
+constexpr uint32_t DEFAULT_SEED = 1;
 
 // The bindings by the names the options use, in the configuration's order.
 constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>, 7> BINDINGS = {{
@@ -43,8 +44,8 @@ constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>,
 struct ActorsSettings {
     std::string level;
     int ticks = DEFAULT_TICKS;
-    double step = 0;
-    uint32_t seed = 1;
+    double step = DEFAULT_STEP;
+    uint32_t seed = DEFAULT_SEED;
     int every = 0;
     // Key lines of the input script: the key down before the first tick, up after the last.
     struct Hold {
@@ -79,32 +80,88 @@ std::optional<ActorsSettings::Hold> parseHold(const std::string& text, bool bRan
     return ActorsSettings::Hold{*first, *last, text.substr(colon + 1)};
 }
 
+bool readCount(const std::string& value, int& count) {
+    const std::optional<int> n = toInt(value);
+    if (!n || *n < 0) {
+        return false;
+    }
+    count = *n;
+    return true;
+}
+
+bool readTicks(const std::string& value, ActorsSettings& settings) {
+    return readCount(value, settings.ticks);
+}
+
+bool readEvery(const std::string& value, ActorsSettings& settings) {
+    return readCount(value, settings.every);
+}
+
+bool readStep(const std::string& value, ActorsSettings& settings) {
+    const std::optional<double> step = toNumber(value);
+    if (!step || *step <= 0) {
+        return false;
+    }
+    settings.step = *step;
+    return true;
+}
+
+bool readSeed(const std::string& value, ActorsSettings& settings) {
+    const std::optional<double> seed = toNumber(value);
+    if (!seed || *seed < 0 || *seed > UINT32_MAX || *seed != std::trunc(*seed)) {
+        return false;
+    }
+    settings.seed = static_cast<uint32_t>(*seed);
+    return true;
+}
+
+bool readHold(const std::string& value, ActorsSettings& settings, bool bRange) {
+    const std::optional<ActorsSettings::Hold> hold = parseHold(value, bRange);
+    if (hold) {
+        settings.holds.push_back(*hold);
+    }
+    return hold.has_value();
+}
+
+// The options of the command with their readers; a reader stores a good value and answers false for a
+// bad one. --log and --program go to the headless game.
+struct ActorsOption {
+    const char* name;
+    bool (*read)(const std::string& value, ActorsSettings& settings);
+};
+
+const std::vector<ActorsOption>& actorsOptions() {
+    static const std::vector<ActorsOption> options = {
+        {"--ticks", readTicks},
+        {"--dt", readStep},
+        {"--seed", readSeed},
+        {"--every", readEvery},
+        {"--press",
+         [](const std::string& value, ActorsSettings& settings) { return readHold(value, settings, false); }},
+        {"--hold",
+         [](const std::string& value, ActorsSettings& settings) { return readHold(value, settings, true); }},
+    };
+    return options;
+}
+
+std::vector<std::string> valuedOptionNames() {
+    std::vector<std::string> names = {"--log", "--program"};
+    for (const ActorsOption& option : actorsOptions()) {
+        names.emplace_back(option.name);
+    }
+    return names;
+}
+
 // False with the reason in failure.
 bool readSettings(const Arguments& arguments, ActorsSettings& settings, std::string& failure) {
     settings.level = arguments.positional[0];
-    const std::optional<int> ticks = toInt(arguments.get("--ticks", std::to_string(DEFAULT_TICKS)));
-    const std::optional<double> step = toNumber(arguments.get("--dt", DEFAULT_STEP));
-    const std::optional<double> seed = toNumber(arguments.get("--seed", DEFAULT_SEED));
-    const std::optional<int> every = toInt(arguments.get("--every", "0"));
-    if (!ticks || *ticks < 0 || !step || *step <= 0 || !seed || *seed < 0 || *seed > UINT32_MAX ||
-        *seed != static_cast<double>(static_cast<uint32_t>(*seed)) || !every || *every < 0) {
-        failure = "bad number in the options";
-        return false;
-    }
-    settings.ticks = *ticks;
-    settings.step = *step;
-    settings.seed = static_cast<uint32_t>(*seed);
-    settings.every = *every;
     for (const auto& [name, value] : arguments.options) {
-        if (name != "--press" && name != "--hold") {
-            continue;
+        for (const ActorsOption& option : actorsOptions()) {
+            if (name == option.name && !option.read(value, settings)) {
+                failure = "bad " + name + " " + value;
+                return false;
+            }
         }
-        const std::optional<ActorsSettings::Hold> hold = parseHold(value, name == "--hold");
-        if (!hold) {
-            failure = "bad " + name + " " + value;
-            return false;
-        }
-        settings.holds.push_back(*hold);
     }
     return true;
 }
@@ -179,8 +236,7 @@ int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScr
 } // namespace
 
 int runActorsCommand(const std::vector<std::string>& args) {
-    const Arguments arguments = parseArguments(
-        args, {"--ticks", "--dt", "--seed", "--press", "--hold", "--every", "--log", "--program"}, {});
+    const Arguments arguments = parseArguments(args, valuedOptionNames(), {});
     if (arguments.positional.size() != 1) {
         return RYXTOOL_EXIT_USAGE;
     }
