@@ -80,6 +80,28 @@ expect_match("${run}" "\n${gone} gone ${present} Present\n")
 expect_match("${run}" "\n2[45][0-9] state [0-9]+ GameController 5\n")
 expect_match("${run}" "\n260 run state=5 result=0 points=10000 [^\n]* presentsDelivered=1 ")
 
+# Walking left: the save point once, thorns kill, Santa back at the save point 256 ticks later and
+# killed again 67 ticks after that; two lives.
+run_tool(0 actors santa.lev --ticks 600 --hold 1-600:LEFT ${PROGRAM})
+set(run "${out}")
+string(REGEX MATCHALL "sound 0 - saveProgress" saved "${run}")
+list(LENGTH saved count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "saveProgress ${count} times:\n${run}")
+endif()
+string(REGEX MATCHALL "\n[0-9]+ state [0-9]+ Santa [12]" changes "${run}")
+string(REGEX REPLACE "\n([0-9]+) state [0-9]+ Santa ([12])" "\\1:\\2" changes "${changes}")
+list(GET changes 1 death)
+list(GET changes 2 back)
+list(GET changes 3 again)
+string(REGEX REPLACE ":2$" "" death "${death}")
+math(EXPR expectedBack "${death} + 256")
+math(EXPR expectedAgain "${death} + 256 + 67")
+if(NOT back STREQUAL "${expectedBack}:1" OR NOT again STREQUAL "${expectedAgain}:2")
+  message(FATAL_ERROR "death at ${death}, then ${back} and ${again}")
+endif()
+expect_match("${run}" "\n600 run state=4 result=0 points=0 [^\n]* livesLost=2 ")
+
 # Bad input.
 run_tool(2 actors ${PROGRAM})
 run_tool(1 actors santa.lev --press 0:UP ${PROGRAM})
