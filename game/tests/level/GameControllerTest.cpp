@@ -213,8 +213,11 @@ TEST_F(GameControllerTest, RestingOnTheSleighChecksThePresentsASecondLater) {
     while (c.state == GameController::STATE_PLAYING && c.time < started + 2.0) {
         frame();
     }
-    EXPECT_EQ(c.state, GameController::STATE_AT_SLEIGH);
+    // The check at the sleigh moves straight on to waiting for Santa to leave it.
+    EXPECT_EQ(c.state, GameController::STATE_PRESENTS_MISSING);
     EXPECT_NEAR(c.time - started, 1.0, 2 * STEP);
+    frame();
+    EXPECT_EQ(c.state, GameController::STATE_PLAYING);
 }
 
 TEST_F(GameControllerTest, RepeatedDelayedRequestsKeepThePendingTime) {
@@ -227,7 +230,8 @@ TEST_F(GameControllerTest, RepeatedDelayedRequestsKeepThePendingTime) {
     }
     gotoState(GameController::STATE_AT_SLEIGH, 1.0);
     frame();
-    EXPECT_EQ(controller().state, GameController::STATE_AT_SLEIGH);
+    // Santa is not on the sleigh: the check moves straight on to waiting for him.
+    EXPECT_EQ(controller().state, GameController::STATE_PRESENTS_MISSING);
 }
 
 TEST_F(GameControllerTest, CheatKeysWorkOnlyWhenCheatsAreAllowed) {
