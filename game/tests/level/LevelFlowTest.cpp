@@ -393,14 +393,33 @@ TEST_F(LevelFlowTest, TheEndOfALevelScoresRecordsAndShowsItsLines) {
     }
 }
 
-TEST_F(LevelFlowTest, TheLevelMusicStartsOnlyWhenInGameMusicIsOn) {
-    for (bool bMusic : {true, false}) {
-        configuration().bInGameMusic = bMusic;
+TEST_F(LevelFlowTest, TheOpeningShowsTitleAndStartsMusicOnlyForOneOfTheTenLevels) {
+    struct Row {
+        int32_t level;
+        bool bInGameMusic;
+        bool bTitle;
+        bool bMusic;
+    };
+    // A fresh profile has no level selected (-1): its opening neither names nor plays one.
+    const Row rows[] = {{2, true, true, true}, {2, false, true, false}, {-1, true, false, false}};
+    for (const Row& row : rows) {
+        profile().currentLevel = row.level;
+        configuration().bInGameMusic = row.bInGameMusic;
         ryx->pRyxAudio->setMusic(nullptr);
         start(flowLevel());
-        ASSERT_TRUE(runUntilState(GameController::STATE_PLAYING));
-        EXPECT_EQ(ryx->pRyxAudio->pMusic != nullptr, bMusic) << bMusic;
+        ASSERT_TRUE(runUntilState(GameController::STATE_TITLE)) << row.level;
+        const ContextHud& shown = *controller().contextHUD;
+        const std::u16string number = formatString(getLanguage()->getText(StringId::LEVELX), row.level + 1);
+        EXPECT_EQ(shownOn(shown.messageLine2), static_cast<int>(number.size())) << row.level;
+        EXPECT_EQ(shownOn(shown.messageLine1) > 0, row.bTitle) << row.level;
+        ASSERT_TRUE(runUntilState(GameController::STATE_PLAYING)) << row.level;
+        EXPECT_EQ(ryx->pRyxAudio->pMusic != nullptr, row.bMusic) << row.level << " " << row.bInGameMusic;
     }
+    const std::string lines = log();
+    const std::string noLevel = "Level -1 is none of the ten";
+    const size_t first = lines.find(noLevel);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(lines.find(noLevel, first + 1), std::string::npos);
 }
 
 TEST_F(LevelFlowTest, ALevelEndedFromThePauseMenuRecordsNothing) {
