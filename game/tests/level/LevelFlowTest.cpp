@@ -1,4 +1,5 @@
 #include "actors/Sleigh.h"
+#include "app/ContextManager.h"
 #include "app/MyGlobal.h"
 #include "audio/RyxAudio.h"
 #include "core/Ryx.h"
@@ -11,6 +12,7 @@
 #include "level/LevelResult.h"
 #include "level/SpriteText.h"
 #include "level/StatsLine.h"
+#include "menus/RadialFader.h"
 #include "net/NetRole.h"
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
@@ -206,6 +208,10 @@ struct LineExpectation {
 TEST_F(LevelFlowTest, AWholeLevelRunsFromItsOpeningToItsResultAndIsRecorded) {
     restFrom = 160 + 2369;
     start(flowLevel());
+    // The curtain opens from closed.
+    const RadialFader& curtain = *game->game->contextManager->pRadialFader;
+    EXPECT_EQ(curtain.value, 1.0f);
+    EXPECT_EQ(curtain.target, 0.0f);
     ASSERT_TRUE(runUntilState(GameController::STATE_PLAYING));
     EXPECT_EQ(enteredAt(GameController::STATE_TITLE), 32);
     EXPECT_EQ(enteredAt(GameController::STATE_PLAYING), 160);
@@ -255,6 +261,7 @@ TEST_F(LevelFlowTest, AWholeLevelRunsFromItsOpeningToItsResultAndIsRecorded) {
     const int pressedAt = tick + 1;
     pressFire();
     EXPECT_EQ(enteredAt(GameController::STATE_CURTAIN), pressedAt);
+    EXPECT_EQ(curtain.target, 1.0f);
     while (result == LEVEL_RUNNING && tick < pressedAt + 2 * TICKS_PER_SECOND) {
         step();
     }
