@@ -42,6 +42,8 @@ constexpr double STATISTICS_DELAY = 6.0;
 constexpr double CURTAIN_TIME = 1.0;
 constexpr double MUSIC_FADE_TIME = 1.0;
 constexpr int FIRST_LEVEL = 0;
+// The sleigh's state that starts its take-off.
+constexpr int32_t SLEIGH_TAKE_OFF = 1;
 constexpr int TEXT_FLAGS_END = 0x24;
 constexpr double END_TEXT_FADE_IN = 1.0;
 
@@ -194,7 +196,7 @@ void LevelStates::enterLevelOver() {
         controller.local_setMessage(MESSAGE_LINE_1, StringId::LEVELCOMPLETE,
                                     static_cast<float>(END_MESSAGE_TIME), u"");
         playSound(u"soundWin");
-        controller.findSleigh()->setStateDelayed(1, 0);
+        controller.findSleigh()->setStateDelayed(SLEIGH_TAKE_OFF, 0);
     }
     fadeMusic(0.0f);
     controller.gotoState(GameController::STATE_STATISTICS, STATISTICS_DELAY);
