@@ -3,6 +3,7 @@
 #include "app/MyGlobal.h"
 #include "audio/RyxAudio.h"
 #include "core/Ryx.h"
+#include "input/RyxInput.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "level/ContextHud.h"
@@ -80,12 +81,27 @@ class LevelFlowTest : public LevelTest {
         });
     }
 
+    // Starts the level on the runner, after the one before has left the screen stack.
     void start(const std::vector<uint8_t>& level) {
+        if (bLevelOpen) {
+            leave();
+        }
         play(level);
+        bLevelOpen = true;
         tick = 0;
         entered.clear();
         entered[controller().state] = 0;
         result = LEVEL_RUNNING;
+    }
+
+    // Ends a running level as the pause menu's quit does; the runner leaves the stack in the next frame.
+    void leave() {
+        if (result == LEVEL_RUNNING) {
+            server().resultCode = LEVEL_QUIT;
+            frame();
+        }
+        frame();
+        bLevelOpen = false;
     }
 
     ProfileData& profile() const {
@@ -190,6 +206,7 @@ class LevelFlowTest : public LevelTest {
     }
 
     RunCounts counts;
+    bool bLevelOpen = false;
     bool bCountsSet = false;
     int restFrom = 1 << 30;
     int tick = 0;
@@ -268,7 +285,7 @@ TEST_F(LevelFlowTest, AWholeLevelRunsFromItsOpeningToItsResultAndIsRecorded) {
     EXPECT_EQ(result, LEVEL_FINISHED);
     EXPECT_EQ(tick, pressedAt + 31);
     EXPECT_TRUE(runner->bFinished);
-    frame();
+    leave();
 
     const LevelStats& best = profile().levels[0];
     EXPECT_EQ(best.totalScore, 825);
@@ -429,6 +446,37 @@ TEST_F(LevelFlowTest, TheOpeningShowsTitleAndStartsMusicOnlyForOneOfTheTenLevels
     EXPECT_EQ(lines.find(noLevel, first + 1), std::string::npos);
 }
 
+TEST_F(LevelFlowTest, TheJumpOrStatisticsKeyOrATapClosesTheCurtainOnlyOnceTheLinesAreShown) {
+    enum Input { JUMP, STATISTICS, TAP };
+    const struct {
+        Input input;
+        int state;
+        bool bCloses;
+    } rows[] = {{JUMP, GameController::STATE_STATISTICS, true},
+                {STATISTICS, GameController::STATE_STATISTICS, true},
+                {TAP, GameController::STATE_STATISTICS, true},
+                {JUMP, GameController::STATE_LEVEL_OVER, false}};
+    for (const auto& row : rows) {
+        start(flowLevel());
+        bCountsSet = false;
+        playToState(row.state);
+        if (row.input == TAP) {
+            game->input().onTouchDown(40000, 24000, 1);
+            step();
+            game->input().onTouchUp(40000, 24000, 1);
+        } else {
+            const auto binding = row.input == JUMP ? GameConfiguration::FIRE : GameConfiguration::ALTFIRE;
+            const int key = configuration().keyBindings[binding].primary;
+            platform::injectKeyboardKey(static_cast<uint8_t>(key), true);
+            step();
+            platform::injectKeyboardKey(static_cast<uint8_t>(key), false);
+        }
+        EXPECT_EQ(controller().state == GameController::STATE_CURTAIN, row.bCloses)
+            << row.input << " " << row.state;
+        step();
+    }
+}
+
 TEST_F(LevelFlowTest, ALevelEndedFromThePauseMenuRecordsNothing) {
     for (int32_t code : {int32_t{LEVEL_RESTART}, int32_t{LEVEL_QUIT}}) {
         profile().currentLevel = 6;
@@ -442,7 +490,7 @@ TEST_F(LevelFlowTest, ALevelEndedFromThePauseMenuRecordsNothing) {
         server().resultCode = code;
         step();
         EXPECT_TRUE(runner->bFinished) << code;
-        frame();
+        leave();
         EXPECT_EQ(profile().levels[6].totalScore, 0) << code;
         EXPECT_EQ(configuration().highScores[6].digestState(HIGHSCORE_SIGN_CONSTANT),
                   HIGHSCOREENTRY::DigestState::ZERO)
