@@ -16,6 +16,7 @@
 #include "level/LevelAccess.h"
 #include "net/NetRole.h"
 #include "object/ChildIterator.h"
+#include "object/StateWatch.h"
 #include "util/Random.h"
 #include "util/StringUtils.h"
 #include "world/Hull.h"
@@ -164,6 +165,19 @@ std::string className(const RyxBase& object) {
     return kind ? kind->label : wideToUtf8(object.getClass()->getName());
 }
 
+void recordState(StateBase& changed, void* context) {
+    auto* object = dynamic_cast<RyxBase*>(&changed);
+    // Objects still being made (not registered yet) are reported when first seen.
+    if (!object || object->objectUID <= 0) {
+        return;
+    }
+    const bool bController = object->getClass()->isKindOf(&GameController::classRecord);
+    if (bController || kindOf(*object)) {
+        static_cast<ActorReport*>(context)->statesHeard.push_back(
+            {object->objectUID, bController ? "GameController" : className(*object), object->state});
+    }
+}
+
 void recordSound(const Sound& sound, void* context) {
     auto* report = static_cast<ActorReport*>(context);
     report->soundsPlayed.push_back(ryx->pResourceManager->getName(const_cast<Sound*>(&sound)));
@@ -179,10 +193,12 @@ std::string formatNumber(double value) {
 
 ActorReport::ActorReport() : hash(FNV_OFFSET) {
     setSoundPlayListener(recordSound, this);
+    setStateWatch(recordState, this);
 }
 
 ActorReport::~ActorReport() {
     setSoundPlayListener(nullptr, nullptr);
+    setStateWatch(nullptr, nullptr);
 }
 
 void ActorReport::print(const std::string& line) {
@@ -207,14 +223,21 @@ std::vector<RyxBase*> ActorReport::actors(GameController& controller) const {
 
 void ActorReport::noteEvents(int tick, GameController& controller) {
     const std::string prefix = std::to_string(tick) + " ";
-    if (controller.state != controllerState) {
-        controllerState = controller.state;
-        print(prefix + "state " + std::to_string(controller.objectUID) + " GameController " +
-              std::to_string(controllerState));
+    std::set<int32_t> heard;
+    for (const StateHeard& change : statesHeard) {
+        print(prefix + "state " + std::to_string(change.uid) + " " + change.label + " " +
+              std::to_string(change.state));
+        heard.insert(change.uid);
     }
+    statesHeard.clear();
+    if (controller.state != controllerState && !heard.count(controller.objectUID)) {
+        print(prefix + "state " + std::to_string(controller.objectUID) + " GameController " +
+              std::to_string(controller.state));
+    }
+    controllerState = controller.state;
     const std::vector<RyxBase*> found = actors(controller);
     for (RyxBase* object : found) {
-        noteActor(tick, *object);
+        noteActor(tick, *object, heard.count(object->objectUID) > 0);
     }
     noteGone(tick, found);
     for (const std::u16string& name : soundsPlayed) {
@@ -223,13 +246,14 @@ void ActorReport::noteEvents(int tick, GameController& controller) {
     soundsPlayed.clear();
 }
 
-void ActorReport::noteActor(int tick, RyxBase& object) {
+// A state that changed without being heard (first seen, or set without its entry actions) is printed here.
+void ActorReport::noteActor(int tick, RyxBase& object, bool bStateHeard) {
     const auto found = seen.find(object.objectUID);
     const bool bNew = found == seen.end();
     const Snapshot before = bNew ? Snapshot{-1, -1, ""} : found->second;
     Snapshot now{object.state, -1, className(object)};
     Events events;
-    if (now.state != before.state) {
+    if (now.state != before.state && !bStateHeard) {
         events.push_back("state " + std::to_string(now.state));
     }
     kindOf(object)->events(object, before, now, events);

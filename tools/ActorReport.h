@@ -39,10 +39,17 @@ class ActorReport {
 
     // The sounds played, by resource name, in order; read and cleared by noteEvents.
     std::vector<std::u16string> soundsPlayed;
+    // The state changes of the controller and the actors, in order; read and cleared by noteEvents.
+    struct StateHeard {
+        int32_t uid;
+        std::string label;
+        int32_t state;
+    };
+    std::vector<StateHeard> statesHeard;
 
   private:
     void print(const std::string& line);
-    void noteActor(int tick, RyxBase& object);
+    void noteActor(int tick, RyxBase& object, bool bStateHeard);
     void noteGone(int tick, const std::vector<RyxBase*>& present);
     std::vector<RyxBase*> actors(GameController& controller) const;
 

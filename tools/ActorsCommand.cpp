@@ -229,6 +229,7 @@ int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScr
             report.printStatus(tick, *controller);
         }
     }
+    RoleScope last(&server, nullptr);
     report.printEnd(tick, *controller);
     return EXIT_SUCCESS;
 }

@@ -43,8 +43,9 @@ run_tool(0 ${SHORT})
 if(NOT out STREQUAL first)
   message(FATAL_ERROR "two runs differ:\n${first}\n---\n${out}")
 endif()
-expect_match("${first}" "^0 state [0-9]+ GameController 4\n")
-expect_match("${first}" "\n0 state [0-9]+ Santa 1\n")
+# Loading ends in the opening, then play starts at once.
+expect_match("${first}" "\n0 state ([0-9]+) GameController 1\n0 state [0-9]+ GameController 4\n")
+expect_match("${first}" "^0 state [0-9]+ Santa 1\n")
 expect_match("${first}" "\n10 status [0-9]+ Santa phys=[-0-9.]+,0\\.0000 vel=384\\.0000,0\\.0000 ground=[1-9][0-9]* jumps=0 pockets=0,0,0 blink=0\\.0000 state=1 stun=0\\.0000\n")
 expect_match("${first}" "\n10 status [0-9]+ [^ ]+ phys=100\\.0000,0\\.0000 vel=0\\.0000,0\\.0000 state=1 pocket=-1 address=1\n")
 expect_match("${first}" "\n10 status [0-9]+ Sleigh pos=1100\\.0000,-20\\.0000 state=0 ")
@@ -66,24 +67,30 @@ if(other STREQUAL firstRandom)
 endif()
 
 # The delivery run: present #1 picked up into the right pocket at 18, delivered to house #1 with the
-# stardust, Santa in the sleigh and the level at the sleigh about 1.1 s after the last move.
-run_tool(0 actors santa.lev --ticks 260 --hold 1-178:RIGHT --press 18:UP --press 56:FIRE ${PROGRAM})
+# stardust and gone when its flight ends; Santa in the sleigh, the level at the sleigh about 1.1 s after
+# the last move and on at once to its end: the take-off, the statistics, FIRE closes the curtain and
+# the level ends with result 5.
+run_tool(0 actors santa.lev --ticks 1200 --hold 1-178:RIGHT --press 18:UP --press 56:FIRE --press 700:FIRE
+  ${PROGRAM})
 set(run "${out}")
-expect_match("${run}" "\n18 pickup ([0-9]+) [^ ]+ 1\n")
+expect_match("${run}" "\n18 pickup ([0-9]+) Present 1\n")
 string(REGEX MATCH "\n18 pickup ([0-9]+) " found "${run}")
 set(present "${CMAKE_MATCH_1}")
-expect_match("${run}" "\n[1-5][0-9] deliver ${present} [^ ]+ [1-9][0-9]*\n")
+expect_match("${run}" "\n[1-5][0-9] deliver ${present} Present [1-9][0-9]*\n")
 expect_match("${run}" "\n[1-5][0-9] sound 0 - stardust\n")
 string(REGEX MATCH "\n([1-5][0-9]) deliver ${present} " found "${run}")
 math(EXPR gone "${CMAKE_MATCH_1} + 64")
 expect_match("${run}" "\n${gone} gone ${present} Present\n")
-expect_match("${run}" "\n2[45][0-9] state [0-9]+ GameController 5\n")
-expect_match("${run}" "\n260 run state=5 result=0 points=10000 [^\n]* presentsDelivered=1 ")
+string(REGEX MATCH "\n(2[45][0-9]) state [0-9]+ GameController 5\n" found "${run}")
+set(atSleigh "${CMAKE_MATCH_1}")
+expect_match("${run}" "\n${atSleigh} state [0-9]+ GameController 5\n${atSleigh} state [0-9]+ GameController 7\n${atSleigh} state [0-9]+ Sleigh 1\n")
+expect_match("${run}" "\n700 state [0-9]+ GameController 9\n")
+expect_match("${run}" "\n([0-9]+) run state=10 result=5 points=10000 [^\n]* presentsDelivered=1 [^\n]*\n[0-9]+ end [^\n]*\n$")
 
 # Walking left: the save point once, thorns kill, Santa back at the save point 256 ticks later and
 # killed again 67 ticks after that; two lives.
 run_tool(0 actors santa.lev --ticks 600 --hold 1-600:LEFT ${PROGRAM})
-set(run "${out}")
+set(run "\n${out}")
 string(REGEX MATCHALL "sound 0 - saveProgress" saved "${run}")
 list(LENGTH saved count)
 if(NOT count EQUAL 1)
@@ -100,6 +107,7 @@ math(EXPR expectedAgain "${death} + 256 + 67")
 if(NOT back STREQUAL "${expectedBack}:1" OR NOT again STREQUAL "${expectedAgain}:2")
   message(FATAL_ERROR "death at ${death}, then ${back} and ${again}")
 endif()
+expect_match("${run}" "\n${expectedBack} state [0-9]+ Santa 4\n${expectedBack} state [0-9]+ Santa 1\n")
 expect_match("${run}" "\n600 run state=4 result=0 points=0 [^\n]* livesLost=2 ")
 
 # Bad input.

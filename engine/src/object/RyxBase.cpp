@@ -17,6 +17,7 @@
 #include "object/RpcRemoveChild.h"
 #include "object/RpcSetState.h"
 #include "object/RpcSetStateDelayed.h"
+#include "object/StateWatch.h"
 
 #include <algorithm>
 
@@ -332,6 +333,7 @@ void RyxBase::local_rpcSetStateDelayed(int32_t newState, double delay) {
             stateLeft = 0;
             state = newState;
             timeInState = 0;
+            notifyStateChange(*this);
             onStateChange();
         }
         return;

@@ -18,6 +18,7 @@
 #include "level/WaypointCamera.h"
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
+#include "object/StateWatch.h"
 #include "util/Random.h"
 #include "world/Area.h"
 #include "world/Hull.h"
@@ -27,6 +28,7 @@
 #include <ryx/platform/Headless.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -129,6 +131,37 @@ class SantaLevelRunTest : public LevelTest {
 
 using B = GameConfiguration;
 
+// The ticks at which the level controller entered its states, each change heard as it happens (a state
+// whose entry leads on to another within the tick included).
+class ControllerStates {
+  public:
+    ControllerStates(GameController& controller, const int& tick) : controller(controller), tick(tick) {
+        setStateWatch(hear, this);
+    }
+    ~ControllerStates() { setStateWatch(nullptr, nullptr); }
+    ControllerStates(const ControllerStates&) = delete;
+    ControllerStates& operator=(const ControllerStates&) = delete;
+
+    // The first tick in the state, or -1.
+    int tickOf(int state) const {
+        const auto found = entered.find(state);
+        return found == entered.end() ? -1 : found->second;
+    }
+
+  private:
+    static void hear(StateBase& object, void* context) {
+        auto* self = static_cast<ControllerStates*>(context);
+        if (&object == static_cast<StateBase*>(&self->controller)) {
+            // Heard during the frame that makes the next tick.
+            self->entered.emplace(object.state, self->tick + 1);
+        }
+    }
+
+    GameController& controller;
+    const int& tick;
+    std::map<int, int> entered;
+};
+
 TEST_F(SantaLevelRunTest, AJumpOntoTheWoodenBoxAndDownAgain) {
     std::vector<float> heights;
     int onBox = -1;
@@ -167,10 +200,12 @@ TEST_F(SantaLevelRunTest, APresentCarriedToItsHouseIsDeliveredAndTheLevelEndsInT
     Present* first = present(1);
     ASSERT_NE(first, nullptr);
     const int32_t firstUID = first->objectUID;
+    ControllerStates states(controller(), tick);
     int delivered = -1;
     int seated = -1;
-    int atSleigh = -1;
-    while (tick < 260 && atSleigh < 0) {
+    int statistics = -1;
+    int takeOff = -1;
+    while (tick < 1200 && server().resultCode == 0) {
         std::set<GameConfiguration::KeyBindingIndex> keys;
         if (tick + 1 <= 178) {
             keys.insert(B::RIGHT);
@@ -178,7 +213,7 @@ TEST_F(SantaLevelRunTest, APresentCarriedToItsHouseIsDeliveredAndTheLevelEndsInT
         if (tick + 1 == 18) {
             keys.insert(B::UP);
         }
-        if (tick + 1 == 56) {
+        if (tick + 1 == 56 || tick + 1 == statistics + 1) {
             keys.insert(B::FIRE);
         }
         tickWith(keys);
@@ -199,16 +234,24 @@ TEST_F(SantaLevelRunTest, APresentCarriedToItsHouseIsDeliveredAndTheLevelEndsInT
         if (seated < 0 && standsOnHullOf(&sleigh()) && santa().physPoint.position.y < -49) {
             seated = tick;
         }
-        if (controller().state == GameController::STATE_AT_SLEIGH) {
-            atSleigh = tick;
+        if (statistics < 0 && controller().state == GameController::STATE_STATISTICS) {
+            statistics = tick;
+        }
+        if (takeOff < 0 && sleigh().state == Sleigh::STATE_PROPELLER_TURNING) {
+            takeOff = tick;
         }
     }
     ASSERT_GT(delivered, 18);
     EXPECT_LE(delivered, 54);
     EXPECT_EQ(controller().runStats.presentsDelivered, 1);
     EXPECT_EQ(seated, 189);
-    // About 1.1 s after the last move input.
+    // At the sleigh about 1.1 s after the last move input, and on to the level's end in the same tick.
+    const int atSleigh = states.tickOf(GameController::STATE_AT_SLEIGH);
     EXPECT_NEAR((atSleigh - 178) * DT, 1.1, 0.1);
+    EXPECT_EQ(states.tickOf(GameController::STATE_LEVEL_OVER), atSleigh);
+    EXPECT_EQ(takeOff, atSleigh) << "the take-off starts with the end";
+    EXPECT_GT(statistics, atSleigh);
+    EXPECT_EQ(server().resultCode, 5);
 }
 
 TEST_F(SantaLevelRunTest, APresentCarriedIntoTheWaterIsRuinedAndWaitsAtItsPlaceAgain) {
