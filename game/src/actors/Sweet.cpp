@@ -98,13 +98,14 @@ void Sweet::pickup() {
     GC->runStats.points = std::max(0, GC->runStats.points + points);
     GC->runStats.itemsCollected += 1;
     if (isDetailHigh() && GC->fgEffectsList) {
-        GC->fgEffectsList->addChild(new GlintEffect(GLINT_COUNT, position.x, position.y, position.z, GLINT_MIN_SPEED,
-                                                    GLINT_MAX_SPEED, 0.0f, kTwoPi, colour, GLINT_AGE_RATE));
+        GC->fgEffectsList->addChild(new GlintEffect(GLINT_COUNT, position.x, position.y, position.z,
+                                                    GLINT_MIN_SPEED, GLINT_MAX_SPEED, 0.0f, kTwoPi, colour,
+                                                    GLINT_AGE_RATE));
     }
     if (global && GC->fgEffectsList) {
-        GC->fgEffectsList->addChild(new FloatingText(global->fontSmallOutline, position.x, position.y, position.z,
-                                                     formatString(u"%d", points), colour, 0.0f, VALUE_RISE, 0.0f,
-                                                     VALUE_DURATION));
+        GC->fgEffectsList->addChild(new FloatingText(global->fontSmallOutline, position.x, position.y,
+                                                     position.z, formatString(u"%d", points), colour, 0.0f,
+                                                     VALUE_RISE, 0.0f, VALUE_DURATION));
     }
     FIND_RESOURCE(Sound, u"sweetPickup")->playSemitones(type - UNPITCHED_KIND);
     bPendingDelete = true;

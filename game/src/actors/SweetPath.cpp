@@ -32,8 +32,8 @@ void SweetPath::addPropertiesTo(PropertyContainer* list) {
 SweetPath::Placement SweetPath::placement(int i) const {
     const int n = bLooping ? sweetInstances : sweetInstances - 1;
     const float alpha = n == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(n);
-    const auto kind = static_cast<int>(static_cast<float>(sweetType) + static_cast<float>(sweetTypeDelta) * alpha +
-                                       ROUNDING);
+    const auto kind = static_cast<int>(static_cast<float>(sweetType) +
+                                       static_cast<float>(sweetTypeDelta) * alpha + ROUNDING);
     return {alpha, std::clamp(kind, 0, MAX_KIND)};
 }
 

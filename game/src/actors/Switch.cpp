@@ -110,7 +110,8 @@ void Switch::fire() {
 void Switch::showFirstTarget() {
     if (Santa* santa = findSanta(u"Switch::tick")) {
         const V3 centre = target(0)->boundsCentre;
-        lookAway(*santa, {centre.x, centre.y, defaultEyeDepth()}, transitionDelay, viewDelay, u"Switch::tick");
+        lookAway(*santa, {centre.x, centre.y, defaultEyeDepth()}, transitionDelay, viewDelay,
+                 u"Switch::tick");
     }
     activationCountdown = transitionDelay;
 }

@@ -62,7 +62,9 @@ constexpr std::array<DismissRule, 3> DISMISS_RULES{{
 }};
 
 bool matches(const DismissRule& rule, const std::u16string& textId, const std::u16string& text) {
-    const auto inText = [&](std::u16string_view p) { return !p.empty() && text.find(p) != std::u16string::npos; };
+    const auto inText = [&](std::u16string_view p) {
+        return !p.empty() && text.find(p) != std::u16string::npos;
+    };
     const auto isId = [&](std::u16string_view id) { return !id.empty() && textId == id; };
     return std::any_of(rule.placeholders.begin(), rule.placeholders.end(), inText) ||
            std::any_of(rule.textIds.begin(), rule.textIds.end(), isId);
@@ -93,8 +95,8 @@ void TriggerHint::addPropertiesTo(PropertyContainer* list) {
     Trigger::addPropertiesTo(list);
     list->addChild(new PropertyUString(u"hintTitleID", 0, &hintTitleID));
     list->addChild(new PropertyUString(u"hintTextID", 0, &hintTextID));
-    list->addChild(new PropertyPointer(u"pIconSkin", Property::RESOURCE, reinterpret_cast<RyxBase**>(&pIconSkin),
-                                       &Skin::classRecord));
+    list->addChild(new PropertyPointer(u"pIconSkin", Property::RESOURCE,
+                                       reinterpret_cast<RyxBase**>(&pIconSkin), &Skin::classRecord));
     list->addChild(new PropertyBool(u"bSpeechBubble", 0, &bSpeechBubble));
     list->addChild(new PropertyBool(u"bAutomatic", 0, &bAutomatic));
     list->addChild(new PropertyReference<ZynObject>(u"originator", 0, &originator));
@@ -181,8 +183,8 @@ void TriggerHint::showBubble(const std::u16string& text, int dismissMode) {
         owner = dynamic_cast<ZynObject*>(requireGameController(u"TriggerHint::tick")->findHero());
     }
     if (owner) {
-        owner->showSpeechBubble(hintNudge.x, hintNudge.y, hintNudge.z, originator.target != nullptr, dismissMode,
-                                text);
+        owner->showSpeechBubble(hintNudge.x, hintNudge.y, hintNudge.z, originator.target != nullptr,
+                                dismissMode, text);
     }
 }
 
@@ -190,7 +192,9 @@ void TriggerHint::showPanel(const std::u16string& title, const std::u16string& t
     Skin* icon = pIconSkin;
     openOverlay(
         OverlayHint::classRecord.id, u"TriggerHint::tick",
-        [&](Overlay& overlay) { static_cast<OverlayHint&>(overlay).setHint(title, text, icon, NO_TUTORIAL_FRAME); },
+        [&](Overlay& overlay) {
+            static_cast<OverlayHint&>(overlay).setHint(title, text, icon, NO_TUTORIAL_FRAME);
+        },
         true);
 }
 
@@ -206,10 +210,11 @@ int TriggerHint::dismissModeFor(const std::u16string& textId, const std::u16stri
 
 std::u16string TriggerHint::replacePlaceholders(std::u16string text) {
     for (const Placeholder& placeholder : PLACEHOLDERS) {
-        const int code = placeholder.control == NO_CONTROL
-                             ? ESCAPE_CODE
-                             : actorKeyBinding(static_cast<GameConfiguration::KeyBindingIndex>(placeholder.control))
-                                   .primary;
+        const int code =
+            placeholder.control == NO_CONTROL
+                ? ESCAPE_CODE
+                : actorKeyBinding(static_cast<GameConfiguration::KeyBindingIndex>(placeholder.control))
+                      .primary;
         replaceAll(text, placeholder.text,
                    std::u16string(KEY_NAME_START) + keyName(code) + std::u16string(KEY_NAME_END));
     }

@@ -39,7 +39,9 @@ class SwitchTest : public TriggerStageTest {
         lever->tick(0, DT);
         chooseToUse(nullptr);
     }
-    Skin* frame(int n) const { return FIND_RESOURCE(Skin, u"switch:" + std::u16string(1, char16_t(u'0' + n))); }
+    Skin* frame(int n) const {
+        return FIND_RESOURCE(Skin, u"switch:" + std::u16string(1, char16_t(u'0' + n)));
+    }
     int views() const {
         int count = 0;
         for (ChildIterator it(stage.controller()->contextGame->waypointCamera(), 0); !it.bDone; it.next()) {

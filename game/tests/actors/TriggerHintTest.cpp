@@ -94,9 +94,9 @@ TEST_F(TriggerHintTest, PlaceholdersBecomeThePrimaryKeysNamesInColour) {
     EXPECT_EQ(TriggerHint::replacePlaceholders(u"Press #FIRE# to jump"),
               u"Press \u001e{ffff80}" + keyName(KEY_SPACE) + u"\u001e{000001} to jump");
     global->configuration.keyBindings[GameConfiguration::FIRE] = {KEY_A, KEY_SPACE};
-    EXPECT_EQ(TriggerHint::replacePlaceholders(u"#FIRE##ESC#"),
-              u"\u001e{ffff80}" + keyName(KEY_A) + u"\u001e{000001}\u001e{ffff80}" + keyName(1) +
-                  u"\u001e{000001}");
+    EXPECT_EQ(TriggerHint::replacePlaceholders(u"#FIRE##ESC#"), u"\u001e{ffff80}" + keyName(KEY_A) +
+                                                                    u"\u001e{000001}\u001e{ffff80}" +
+                                                                    keyName(1) + u"\u001e{000001}");
 }
 
 TEST_F(TriggerHintTest, TheDismissModeFollowsTheTextAndItsIdentifierLaterRulesWinning) {
@@ -104,10 +104,10 @@ TEST_F(TriggerHintTest, TheDismissModeFollowsTheTextAndItsIdentifierLaterRulesWi
         const char16_t* id;
         const char16_t* text;
         int mode;
-    } cases[] = {{u"HINTESC", u"Press #ESC#", 0},       {u"X", u"#RIGHT# walks", 1},
-                 {u"HINTMOVELEFTRIGHT", u"", 1},       {u"X", u"#LEFT# then #FIRE#", 2},
-                 {u"HINTJUMPUP", u"", 2},              {u"X", u"#FIRE# and #UP#", 3},
-                 {u"HINTSWITCH", u"#LEFT# here", 3},   {u"HINTTELESCOPE", u"", 3}};
+    } cases[] = {
+        {u"HINTESC", u"Press #ESC#", 0},    {u"X", u"#RIGHT# walks", 1}, {u"HINTMOVELEFTRIGHT", u"", 1},
+        {u"X", u"#LEFT# then #FIRE#", 2},   {u"HINTJUMPUP", u"", 2},     {u"X", u"#FIRE# and #UP#", 3},
+        {u"HINTSWITCH", u"#LEFT# here", 3}, {u"HINTTELESCOPE", u"", 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(TriggerHint::dismissModeFor(c.id, c.text), c.mode) << std::u16string(c.text).size();
     }

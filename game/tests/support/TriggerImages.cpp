@@ -57,6 +57,11 @@ void TriggerImages::add(const std::u16string& name, int frames, float width, flo
     auto* texture = new Texture(TEXTURE_SIZE, TEXTURE_SIZE, 0);
     textures.push_back(texture);
     resources.addResource(texture, name);
+    // The frames replace the texture's whole-image quad, so that frame N is skins[N].
+    for (Skin* skin : texture->skins) {
+        delete skin;
+    }
+    texture->skins.clear();
     for (int i = 0; i < frames; ++i) {
         auto* quad = new Quad;
         quad->pTexture = texture;
