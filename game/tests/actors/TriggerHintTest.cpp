@@ -7,6 +7,8 @@
 #include "input/RyxInput.h"
 #include "language/Language.h"
 #include "level/GameController.h"
+#include "level/MyRootObject.h"
+#include "level/OverlayHint.h"
 #include "level/SpeechBubble.h"
 #include "object/ChildIterator.h"
 #include "text/TextBlock.h"
@@ -192,6 +194,26 @@ TEST_F(TriggerHintTest, AHintUsedAgainShowsAgainAndAnObjectsHintIsItsOwn) {
     stage.controller()->speechBubbleList->deleteChildren();
     tickAll(hint);
     EXPECT_EQ(bubbles().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TriggerHintTest, APanelHintOpensOneHintOverlayOverTheLevel) {
+    global->fontMedium = global->fontSmall;
+    global->fontLarge = global->fontSmall;
+    TriggerHint* hint = addHint(u"HINTJUMP", true);
+    hint->bSpeechBubble = false;
+    hint->hintTitleID = u"HINTJUMP";
+    putSantaAt(hint->position);
+    tickAll(hint);
+    auto* overlay = dynamic_cast<OverlayHint*>(stage.root->contextOverlay);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_GT(overlay->contentWidth, 0.0f);
+    EXPECT_TRUE(bubbles().empty());
+    tickAll(hint, 3);
+    EXPECT_EQ(stage.root->contextOverlay, overlay) << "no second overlay replaced it";
 }
 
 } // namespace

@@ -21,6 +21,7 @@ TriggerImages::TriggerImages(int sweetFrames) {
     add(u"switch", 4, 40, 60);
     add(u"sweets", sweetFrames, SWEET_SIZE, SWEET_SIZE);
     add(u"gui-game-speechBubble", 3, 64, 64);
+    add(u"gui-game-square", 1, 64, 64);
     glyphPage = std::make_unique<Texture>(TEXTURE_SIZE, TEXTURE_SIZE, 0);
     glyphFont = std::make_unique<FontQuad>();
     glyphFont->bUseFontCache = false;

@@ -8,8 +8,8 @@ class Sound;
 class Texture;
 
 // The images and sounds of the springboard, telescope, switch and sweets, made in memory (silent
-// sounds), the speech bubble's frames and a font of printable ASCII glyphs 8 by 16. "sweets" has the
-// given number of frames. The actors' images must exist too.
+// sounds), the speech bubble's frames, the hint panel's frame and a font of printable ASCII glyphs 8 by 16.
+// "sweets" has the given number of frames. The actors' images must exist too.
 class TriggerImages {
   public:
     static constexpr int SWEET_FRAMES = 10;
