@@ -1,5 +1,6 @@
 #include "actors/SecretArea.h"
 
+#include "actors/TriggerWatch.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
@@ -39,4 +40,7 @@ void SecretArea::onTriggerEnter() {
     GC->runStats.secretsFound += 1;
     GC->runStats.points = std::max(0, GC->runStats.points + POINTS);
     bFound = true;
+    if (TriggerWatch* watch = triggerWatch()) {
+        watch->onSecret(*this, GC->runStats.points);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "actors/Santa.h"
 #include "actors/TriggerUseTest.h"
+#include "actors/TriggerWatch.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
@@ -51,6 +52,9 @@ void Springboard::throwSanta() {
     const float a = rotation.z + kHalfPi;
     if (Santa* santa = findSanta(u"Springboard::tick")) {
         santa->velocity = {force * std::cos(a), force * std::sin(a), 0.0f};
+        if (TriggerWatch* watch = triggerWatch()) {
+            watch->onThrow(*this, santa->velocity);
+        }
     }
     playSound(FIND_RESOURCE(Sound, u"springboardSound"), false);
 }

@@ -2,6 +2,7 @@
 
 #include "actors/ActorSettings.h"
 #include "actors/SweetKind.h"
+#include "actors/TriggerWatch.h"
 #include "app/Global.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
@@ -97,6 +98,9 @@ void Sweet::pickup() {
     GameController* GC = requireGameController(u"Sweet::pickup");
     GC->runStats.points = std::max(0, GC->runStats.points + points);
     GC->runStats.itemsCollected += 1;
+    if (TriggerWatch* watch = triggerWatch()) {
+        watch->onSweet(*this, GC->runStats.points);
+    }
     if (isDetailHigh() && GC->fgEffectsList) {
         GC->fgEffectsList->addChild(new GlintEffect(GLINT_COUNT, position.x, position.y, position.z,
                                                     GLINT_MIN_SPEED, GLINT_MAX_SPEED, 0.0f, kTwoPi, colour,

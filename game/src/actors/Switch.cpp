@@ -3,6 +3,7 @@
 #include "actors/LookAway.h"
 #include "actors/Santa.h"
 #include "actors/Telescope.h"
+#include "actors/TriggerWatch.h"
 #include "audio/Sound.h"
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
@@ -98,6 +99,9 @@ void Switch::fire() {
     refreshSkin();
     activationCountdown = ACTIVATION_DELAY;
     bAvailable = false;
+    if (TriggerWatch* watch = triggerWatch()) {
+        watch->onFire(*this, bOn);
+    }
     if (target(0) && bShowTarget) {
         showFirstTarget();
     }
@@ -110,7 +114,7 @@ void Switch::fire() {
 void Switch::showFirstTarget() {
     if (Santa* santa = findSanta(u"Switch::tick")) {
         const V3 centre = target(0)->boundsCentre;
-        lookAway(*santa, {centre.x, centre.y, defaultEyeDepth()}, transitionDelay, viewDelay,
+        lookAway(*this, *santa, {centre.x, centre.y, defaultEyeDepth()}, transitionDelay, viewDelay,
                  u"Switch::tick");
     }
     activationCountdown = transitionDelay;
@@ -128,16 +132,23 @@ void Switch::countDown(double dt) {
 
 void Switch::activateTargets() {
     if (ZynObject* first = target(0)) {
-        first->activate();
+        activateTarget(*first);
         if (pActivationSound) {
             first->playSound(pActivationSound, false);
         }
     }
     for (int i = 1; i < TARGET_COUNT; ++i) {
         if (ZynObject* other = target(i)) {
-            other->activate();
+            activateTarget(*other);
         }
     }
+}
+
+void Switch::activateTarget(ZynObject& other) {
+    if (TriggerWatch* watch = triggerWatch()) {
+        watch->onActivate(*this, other);
+    }
+    other.activate();
 }
 
 void Switch::renderObject() {

@@ -63,4 +63,5 @@ class Switch : public Trigger {
     void showFirstTarget();
     void countDown(double dt);
     void activateTargets();
+    void activateTarget(ZynObject& other);
 };

@@ -80,7 +80,7 @@ float Telescope::viewDepth() const {
 }
 
 void Telescope::showView(Santa& santa) {
-    lookAway(santa, {lookAt.x, lookAt.y, viewDepth()}, transitionDelay, viewDelay, u"Telescope::tick");
+    lookAway(*this, santa, {lookAt.x, lookAt.y, viewDepth()}, transitionDelay, viewDelay, u"Telescope::tick");
 }
 
 bool Telescope::handleEvent(Event& event) {

@@ -2,6 +2,7 @@
 
 #include "actors/ActorSettings.h"
 #include "actors/Santa.h"
+#include "actors/TriggerWatch.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
@@ -166,14 +167,22 @@ std::u16string TriggerHint::hintText() const {
 void TriggerHint::show() {
     const std::u16string title = lookUp(hintTitleID, false);
     const std::u16string text = hintText();
+    TriggerWatch* watch = triggerWatch();
     if (text.empty()) {
+        if (watch) {
+            watch->onHint(*this, !bSpeechBubble, DISMISS_NONE, text);
+        }
         return;
     }
     const int dismissMode = dismissModeFor(hintTextID, text);
+    const std::u16string shown = replacePlaceholders(text);
+    if (watch) {
+        watch->onHint(*this, !bSpeechBubble, dismissMode, shown);
+    }
     if (bSpeechBubble) {
-        showBubble(replacePlaceholders(text), dismissMode);
+        showBubble(shown, dismissMode);
     } else {
-        showPanel(title, replacePlaceholders(text));
+        showPanel(title, shown);
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include "actors/Santa.h"
 #include "actors/Switch.h"
+#include "actors/TriggerWatch.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "level/ContextBlender.h"
+#include "level/FixedCamera.h"
+#include "level/FollowCamera.h"
 #include "level/GameController.h"
 #include "level/WaypointCamera.h"
 #include "object/ChildIterator.h"
@@ -186,6 +189,44 @@ TEST_F(SwitchTest, AnAutomaticSwitchThatIsNotOneUseIsFatalInPlayAndLoggedInTheEd
     edited->bAutomatic = true;
     EXPECT_EQ(fatalTextOf([&] { place(edited, {300, 0, 0}); }), u"<no fatal error>");
     EXPECT_NE(log().find("is automatic but not one-use"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Notes what the watch hears, one word per call.
+class RecordingWatch : public TriggerWatch {
+  public:
+    void onEnter(Trigger&) override { heard += "enter "; }
+    void onLeave(Trigger&) override { heard += "leave "; }
+    void onThrow(Trigger&, V3) override { heard += "throw "; }
+    void onFire(Trigger&, bool bOn) override { heard += bOn ? "fire-on " : "fire-off "; }
+    void onActivate(Trigger&, ZynObject&) override { heard += "activate "; }
+    void onCamera(Trigger&, const FixedCamera& view) override {
+        heard += dynamic_cast<const FollowCamera*>(&view) ? "follow " : "fixed ";
+    }
+    void onSecret(Trigger&, int) override { heard += "secret "; }
+    void onHint(Trigger&, bool, int, const std::u16string&) override { heard += "hint "; }
+    void onSweet(Sweet&, int) override { heard += "sweet "; }
+    std::string heard;
+};
+
+TEST_F(SwitchTest, TheWatchHearsTheZoneTheFiringTheCameraAndEachActivation) {
+    RecordingWatch watch;
+    setTriggerWatch(&watch);
+    Switch* lever = addSwitch(false);
+    lever->bShowTarget = true;
+    lever->targets[0].link(addTarget({100, 0, 0}));
+    lever->targets[1].link(addTarget({120, 0, 0}));
+    use(lever);
+    for (int tick = 0; tick < 64; ++tick) {
+        lever->tick(0, DT);
+    }
+    putSantaAt({0, 0, 0});
+    lever->tick(0, DT);
+    setTriggerWatch(nullptr);
+    EXPECT_EQ(watch.heard, "enter fire-on fixed follow activate activate leave ");
 }
 
 } // namespace
