@@ -5,6 +5,7 @@
 #include "actors/TriggerWatch.h"
 #include "app/Global.h"
 #include "audio/Sound.h"
+#include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
@@ -46,6 +47,9 @@ void Sweet::addPropertiesTo(PropertyContainer* list) {
 
 int Sweet::kindCount() {
     const auto* sweets = FIND_RESOURCE(Texture, u"sweets");
+    if (sweets->skins.empty()) {
+        RYX_ERROR_AS(u"Sweet::setType", u"The image \"sweets\" has no frames.");
+    }
     return std::min(static_cast<int>(sweets->skins.size()), KIND_COUNT);
 }
 

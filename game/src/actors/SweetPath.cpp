@@ -1,6 +1,7 @@
 #include "actors/SweetPath.h"
 
 #include "actors/Sweet.h"
+#include "core/Logger.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
@@ -30,11 +31,12 @@ void SweetPath::addPropertiesTo(PropertyContainer* list) {
 }
 
 SweetPath::Placement SweetPath::placement(int i) const {
-    const int n = bLooping ? sweetInstances : sweetInstances - 1;
+    const int32_t count = std::min(sweetInstances, MAX_INSTANCES);
+    const int n = bLooping ? count : count - 1;
     const float alpha = n == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(n);
-    const auto kind = static_cast<int>(static_cast<float>(sweetType) +
-                                       static_cast<float>(sweetTypeDelta) * alpha + ROUNDING);
-    return {alpha, std::clamp(kind, 0, MAX_KIND)};
+    // Clamped before the conversion: any saved type and delta give a kind within 0..9.
+    const float kind = static_cast<float>(sweetType) + static_cast<float>(sweetTypeDelta) * alpha + ROUNDING;
+    return {alpha, static_cast<int>(std::clamp(kind, 0.0f, static_cast<float>(MAX_KIND)))};
 }
 
 V3 SweetPath::pointAt(float alpha) {
@@ -51,8 +53,18 @@ void SweetPath::netPostReplicateGlobal() {
     layOutSweets();
 }
 
+int32_t SweetPath::rowLength() const {
+    if (sweetInstances <= MAX_INSTANCES) {
+        return sweetInstances;
+    }
+    RYX_LOG_AS(u"SweetPath::netPostReplicateGlobal", u"Sweet path %d asks for %d sweets; %d are laid out.",
+               objectUID, sweetInstances, MAX_INSTANCES);
+    return MAX_INSTANCES;
+}
+
 void SweetPath::layOutSweets() {
-    for (int i = 0; i < sweetInstances; ++i) {
+    const int32_t count = rowLength();
+    for (int i = 0; i < count; ++i) {
         const Placement place = placement(i);
         auto* sweet = new Sweet;
         registerNewObject(sweet, u"SweetPath::netPostReplicateGlobal");
@@ -79,7 +91,8 @@ void SweetPath::renderObject() {
 void SweetPath::drawPreview() {
     const auto* sweets = FIND_RESOURCE(Texture, u"sweets");
     const int kinds = Sweet::kindCount();
-    for (int i = 0; i < sweetInstances; ++i) {
+    const int32_t count = std::min(sweetInstances, MAX_INSTANCES);
+    for (int i = 0; i < count; ++i) {
         const Placement place = placement(i);
         Renderable sprite;
         sprite.setSkin(sweets->skins[static_cast<size_t>(std::min(place.kind, kinds - 1))]);

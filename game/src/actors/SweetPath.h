@@ -12,6 +12,8 @@ class SweetPath : public BezierPath {
 
   public:
     static constexpr int32_t DEFAULT_INSTANCES = 3;
+    // A damaged file's count lays out no more than this.
+    static constexpr int32_t MAX_INSTANCES = 1000;
     static constexpr int MAX_KIND = 9;
     static constexpr int KEY_1 = 2;
     static constexpr int KEY_2 = 3;
@@ -35,6 +37,8 @@ class SweetPath : public BezierPath {
     // BezierPath's, then "sweetInstances", "sweetType" and "sweetTypeDelta".
     void addPropertiesTo(PropertyContainer* list) override;
 
+    // The number of sweets laid out: sweetInstances, at most MAX_INSTANCES.
+    int32_t rowLength() const;
     // The i-th sweet of the row.
     Placement placement(int i) const;
     // The world point at a share of the path's length.

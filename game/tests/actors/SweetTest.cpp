@@ -207,3 +207,21 @@ TEST_F(SweetTest, EditorKeysStepTheKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SweetTest, ADamagedCountOrKindStaysWithinBounds) {
+    SweetPath* path = addPath(0, 0, 0);
+    path->sweetInstances = 2000000000;
+    path->sweetType = 2147483647;
+    path->sweetTypeDelta = -2147483647;
+    path->rpcNetPostReplicateGlobal();
+    const std::vector<Sweet*> row = sweets();
+    ASSERT_EQ(row.size(), static_cast<size_t>(SweetPath::MAX_INSTANCES));
+    EXPECT_EQ(row.front()->type, 9);
+    EXPECT_EQ(row.back()->type, 0);
+    EXPECT_NEAR(row.back()->refPosition.x, 1200, 1e-3);
+    EXPECT_NE(log().find("asks for 2000000000 sweets"), std::string::npos);
+}
+
+} // namespace
