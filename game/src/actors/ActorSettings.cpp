@@ -38,3 +38,7 @@ bool isControlHit(GameConfiguration::KeyBindingIndex control) {
 bool isDetailHigh() {
     return (global ? global->configuration.detail : DEFAULT_DETAIL) > 0;
 }
+
+bool isTutorialOn() {
+    return global ? global->configuration.bInGameHelp : true;
+}
