@@ -117,6 +117,18 @@ TEST_F(PathCreaturesTest, HedgehogStepsOncePerThirtyUnitsAndStandsAboveItsPath) 
     EXPECT_EQ(hedgehog->maxAmbientRadius, 250.0f);
 }
 
+TEST_F(PathCreaturesTest, HedgehogPosesItsLegsOnlyInView) {
+    auto* hedgehog = follower<Hedgehog>(flatPath({-1000, 0, 0}, 300));
+    tickFrames(8);
+    const V3 posed = hedgehog->legs[Hedgehog::LEG_A].position;
+    hedgehog->bVisible = false;
+    tickFrames(8);
+    EXPECT_EQ(hedgehog->legs[Hedgehog::LEG_A].position, posed);
+    hedgehog->bVisible = true;
+    tickFrame();
+    EXPECT_NE(hedgehog->legs[Hedgehog::LEG_A].position, posed);
+}
+
 TEST_F(PathCreaturesTest, HedgehogBlinksForATenthOfASecond) {
     auto* hedgehog = follower<Hedgehog>(flatPath({-1000, 0, 0}, 300));
     int blinking = 0;

@@ -93,8 +93,12 @@ TEST_F(PathPlatformTest, SantaSteppingOnATouchPlatformStartsItOnlyWhenAskedTo) {
 }
 
 TEST_F(PathPlatformTest, SantaStandingOnARisingPlatformRidesIt) {
-    // The platform's top at its origin, over the ground's right end where nothing else is.
+    // The platform's top at its origin, over the ground's right end where nothing else is; it waits for
+    // Santa to step on it.
     PathPlatform* platform = platformOn(risingPath({1400, 50, 0}), {1400, 50, 0});
+    platform->shuttle.bActivated = false;
+    platform->shuttle.bOnceOnly = true;
+    platform->bActivatedByTouch = true;
     platform->createHull();
     Hull& hull = *platform->pHull;
     hull.addHullPoint(-100, -20, 0, true);
@@ -103,12 +107,15 @@ TEST_F(PathPlatformTest, SantaStandingOnARisingPlatformRidesIt) {
     hull.addHullPoint(100, -20, 0, true);
     hull.closeLoop();
     santa->physPoint.resetPosition(1400, 50, 0);
-    tickFrames(16);
-    for (int tick = 16; tick < 256; ++tick) {
+    tickFrames(2);
+    EXPECT_TRUE(platform->shuttle.bActivated);
+    for (int tick = 0; tick < 300 && platform->shuttle.alpha < 1.0f; ++tick) {
         tickFrame();
         ASSERT_NEAR(santa->physPoint.position.y, platform->position.y, 0.5f) << tick;
     }
     EXPECT_NEAR(platform->position.y, 50.0f + RISE, TOLERANCE);
+    tickFrames(10);
+    EXPECT_NEAR(santa->physPoint.position.y, 50.0f + RISE, 0.5f);
     EXPECT_EQ(santa->state, Santa::STATE_ALIVE);
 }
 
