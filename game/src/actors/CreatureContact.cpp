@@ -1,14 +1,18 @@
 #include "actors/CreatureContact.h"
 
+#include "actors/CreatureWatch.h"
 #include "actors/Present.h"
 #include "actors/Santa.h"
 
-bool strikeHero(Santa& santa, V3 from) {
+bool strikeHero(Santa& santa, ZynObject& creature) {
     if (!santa.isVulnerable()) {
         return false;
     }
-    santa.velocity = (santa.position - from).normalize() * CREATURE_PUSH_SPEED;
+    santa.velocity = (santa.position - creature.position).normalize() * CREATURE_PUSH_SPEED;
     santa.setStateDelayed(Santa::STATE_DYING, 0.0);
+    if (CreatureWatch* watch = creatureWatch()) {
+        watch->onKill(creature);
+    }
     return true;
 }
 

@@ -33,7 +33,7 @@ void Firefly::tick(double time, double dt) {
     }
     auto* santa = dynamic_cast<Santa*>(requireGameController(u"Firefly::tick")->findHero());
     if (santa && santa->touches(this)) {
-        strikeHero(*santa, position);
+        strikeHero(*santa, *this);
     }
     animationPhase = advancePhase(animationPhase, FLUTTERS_PER_SECOND * static_cast<float>(dt));
     if (Skin* frame = frameAtPhase(*image, animationPhase)) {

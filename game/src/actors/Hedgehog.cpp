@@ -77,7 +77,7 @@ void Hedgehog::touchHeroAndPresents() {
     GameController* GC = requireGameController(u"Hedgehog::tick");
     auto* santa = dynamic_cast<Santa*>(GC->findHero());
     if (santa && collide(santa)) {
-        strikeHero(*santa, position);
+        strikeHero(*santa, *this);
     }
     if (!GC->presentList) {
         return;

@@ -3,6 +3,7 @@
 #include "actors/ActorSettings.h"
 #include "actors/AnimationFrames.h"
 #include "actors/CreatureContact.h"
+#include "actors/CreatureWatch.h"
 #include "actors/Feather.h"
 #include "actors/Present.h"
 #include "actors/Santa.h"
@@ -71,6 +72,9 @@ void Owl::shedFeathers(GameController& GC) {
         const auto speed = MIN_FEATHER_SPEED + FEATHER_SPEED_SPREAD * static_cast<float>(randomFraction());
         const auto angle = kPi * static_cast<float>(randomFraction());
         auto* feather = new Feather(position, angle, speed);
+        if (CreatureWatch* watch = creatureWatch()) {
+            watch->onFeather(*this, speed, angle, *feather);
+        }
         if (GC.bgEffectsList) {
             GC.bgEffectsList->addChild(feather);
         } else {
@@ -105,7 +109,7 @@ void Owl::attackHero(GameController& GC) {
         return;
     }
     setStateDelayed(STATE_ATTACKING, 0.0);
-    strikeHero(*santa, position);
+    strikeHero(*santa, *this);
 }
 
 void Owl::attackPresents(GameController& GC) {

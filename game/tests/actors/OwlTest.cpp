@@ -1,4 +1,5 @@
 #include "actors/Owl.h"
+#include "actors/CreatureWatch.h"
 #include "actors/Feather.h"
 #include "actors/Present.h"
 #include "actors/Santa.h"
@@ -62,6 +63,25 @@ TEST_F(OwlTest, AttackShedsFiveFeathersDrawnAfterTheSound) {
     EXPECT_NEAR(first.spinPhase, 0.467102f, 1e-5);
     const V3 last = shed[4]->end - shed[4]->start;
     EXPECT_NEAR(std::sqrt(last.squaredLength()), 153.878021f, 1e-3);
+}
+
+TEST_F(OwlTest, TheWatchHearsOfTheKillAndEachFeather) {
+    struct Recorder : CreatureWatch {
+        std::vector<ZynObject*> killers;
+        std::vector<float> speeds;
+        void onKill(ZynObject& creature) override { killers.push_back(&creature); }
+        void onFeather(ZynObject&, float speed, float, const Feather& feather) override {
+            const V3 flight = feather.end - feather.start;
+            EXPECT_NEAR(std::sqrt(flight.squaredLength()), speed, 1e-3);
+            speeds.push_back(speed);
+        }
+    } recorder;
+    setCreatureWatch(&recorder);
+    Owl* owl = attackWithSeedZero();
+    setCreatureWatch(nullptr);
+    EXPECT_EQ(recorder.killers, std::vector<ZynObject*>{owl});
+    ASSERT_EQ(recorder.speeds.size(), 5u);
+    EXPECT_NEAR(recorder.speeds[0], 67.667389f, 1e-3);
 }
 
 TEST_F(OwlTest, SitsAgainAfterASecondAndIgnoresEverythingMeanwhile) {
