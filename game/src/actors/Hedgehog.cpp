@@ -50,7 +50,6 @@ RuntimeClass Hedgehog::classRecord(0xc202bd9bu, &PathFollower::classRecord, crea
 
 Hedgehog::Hedgehog() : image(findImage(u"hedgy")) {
     setSkin(frameOf(*image, BODY_FRAME));
-    editorSkin = pSkin;
     collisionSensitivity = COLLISION_SENSITIVITY;
     pAmbientSound = FIND_RESOURCE(Sound, u"hedgehogSqueak");
     maxAmbientRadius = SQUEAK_RADIUS;
