@@ -5,22 +5,8 @@
 
 #include "object/RPC.h"
 #include "object/RyxBase.h"
-#include "world/SkinDeformer.h"
-#include "world/ZynObject.h"
-
-// Parents of other records.
-RuntimeClass pathFollowerClassRecord(0xf9d47497u, &ZynObject::classRecord, nullptr);
 
 namespace {
-
-// Game classes.
-RuntimeClass owlClassRecord(0x00015fd2u, &ZynObject::classRecord, nullptr);
-RuntimeClass moleClassRecord(0x002c1fadu, &ZynObject::classRecord, nullptr);
-RuntimeClass reindeerClassRecord(0x08bceaaeu, &ZynObject::classRecord, nullptr);
-RuntimeClass fireflyClassRecord(0x09a252d1u, &pathFollowerClassRecord, nullptr);
-RuntimeClass pathPlatformClassRecord(0x38d57d25u, &pathFollowerClassRecord, nullptr);
-RuntimeClass rotatorClassRecord(0xb37e5b0bu, &ZynObject::classRecord, nullptr);
-RuntimeClass hedgehogClassRecord(0xc202bd9bu, &pathFollowerClassRecord, nullptr);
 
 // Remote calls.
 RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
