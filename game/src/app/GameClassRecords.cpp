@@ -4,7 +4,6 @@
 #include "app/GameClassRecords.h"
 
 #include "actors/Trigger.h"
-#include "object/RPC.h"
 #include "object/RyxBase.h"
 #include "world/BezierPath.h"
 #include "world/SkinDeformer.h"
@@ -30,8 +29,5 @@ RuntimeClass switchClassRecord(0xca411e92u, &Trigger::classRecord, nullptr);
 RuntimeClass springboardClassRecord(0xd30e441bu, &Trigger::classRecord, nullptr);
 RuntimeClass telescopeClassRecord(0xdc51ec84u, &Trigger::classRecord, nullptr);
 RuntimeClass sweetPathClassRecord(0xe9a63c55u, &BezierPath::classRecord, nullptr);
-
-// Remote calls.
-RuntimeClass contextEditorCallRecord(0x378fed7au, &RPC::classRecord, nullptr);
 
 } // namespace

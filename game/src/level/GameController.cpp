@@ -102,7 +102,8 @@ constexpr uint32_t STATISTICS_CLASS_ID = 0x02613351u;
 constexpr uint32_t MINIMAP_CLASS_ID = 0x38d9c1cdu;
 
 void addPointer(PropertyContainer* list, const char16_t* name, void* member, RuntimeClass* filter) {
-    list->addChild(new PropertyPointer(name, 0, static_cast<RyxBase**>(member), filter));
+    // The layers, lists and editor belong to the level's structure: the panel shows them read-only.
+    list->addChild(new PropertyPointer(name, Property::READ_ONLY, static_cast<RyxBase**>(member), filter));
 }
 
 RyxInput& input() {

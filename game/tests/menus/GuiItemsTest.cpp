@@ -251,6 +251,51 @@ TEST_F(GuiItemsTest, BackspaceEscapeAndDeleteEditAsDocumented) {
     EXPECT_EQ(value, u"\x08r");
 }
 
+TEST_F(GuiItemsTest, TheCursorStaysWithinTheText) {
+    GUIeditBox* box = addBox();
+    dispatcher().setFocus(box);
+    type(u"125");
+    key(0, BACKSPACE);
+    key(KEY_LEFT);
+    type(u"9");
+    EXPECT_EQ(box->text, u"192");
+    EXPECT_EQ(box->cursor, 2);
+    key(KEY_DELETE);
+    EXPECT_EQ(box->cursor, 1);
+    type(u"r");
+    EXPECT_EQ(box->text, u"\x08r");
+    dispatcher().setFocus(nullptr);
+
+    std::u16string value = u"ab";
+    box = addBox(&value);
+    box->tick(0, 0.01);
+    dispatcher().setFocus(box);
+    type(u"cdef");
+    key(KEY_ESCAPE);
+    EXPECT_EQ(box->text, u"ab");
+    EXPECT_EQ(box->cursor, 2);
+    type(u"x");
+    EXPECT_EQ(box->text, u"abx");
+    dispatcher().setFocus(nullptr);
+    value = u"a";
+    box->tick(0, 0.01);
+    EXPECT_EQ(box->cursor, 1);
+}
+
+TEST_F(GuiItemsTest, TheHoverFadeTakesAQuarterSecond) {
+    auto* item = new GUIitem(global->themeMinimal.get(), 2);
+    root->addChild(item);
+    dispatcher().hoverLink.link(item);
+    item->tick(0, 0.125);
+    EXPECT_DOUBLE_EQ(item->hoverFade, 0.5);
+    item->tick(0, 0.125);
+    EXPECT_DOUBLE_EQ(item->hoverFade, 1.0);
+    EXPECT_EQ(item->currentColour, item->hoverColour);
+    dispatcher().hoverLink.link(nullptr);
+    item->tick(0, 1.0);
+    EXPECT_DOUBLE_EQ(item->hoverFade, 0.0);
+}
+
 TEST_F(GuiItemsTest, AnIdleBoxFollowsItsBoundString) {
     std::u16string value = u"one";
     GUIeditBox* box = addBox(&value);
