@@ -8,6 +8,7 @@
 #include "object/Event.h"
 #include "object/EventDispatcher.h"
 #include "render/NineSliceFrame.h"
+#include "render/Texture.h"
 #include "support/FatalErrorCapture.h"
 #include "support/MenuScreenTest.h"
 
@@ -144,6 +145,23 @@ TEST_F(GuiItemsTest, AThickFrameWidensTheBorderOfItemsMadeAfterwards) {
 TEST_F(GuiItemsTest, AStandardStyleWithoutItsSkinIsFatal) {
     EXPECT_TRUE(isFatalWith([] { GUIitem item(global->themeStandard.get(), 7); },
                             u"Could not find resource 'gui-standard-editbox'."));
+}
+
+TEST_F(GuiItemsTest, ASkinWithFewerThanThreeFramesIsFatalNamingItAndTheFrame) {
+    ResourceManager& resources = *shell.engine().pResourceManager;
+    Texture* scant = nullptr;
+    std::u16string name;
+    for (const auto& [key, resource] : resources.resourceByName) {
+        auto* texture = dynamic_cast<Texture*>(resource);
+        if (texture && texture->skins.size() == 1) {
+            scant = texture;
+            name = key;
+            break;
+        }
+    }
+    ASSERT_NE(scant, nullptr);
+    GUIitem item(global->themeMinimal.get(), 0);
+    EXPECT_TRUE(isFatalWith([&] { item.applySkins(*scant); }, u"Resource '" + name + u"' has no frame 1."));
 }
 
 TEST_F(GuiItemsTest, ChildItemsArePlacedInTheirParentsSpace) {
