@@ -7,6 +7,7 @@
 #include "app/HeadlessGame.h"
 #include "app/MyGlobal.h"
 #include "core/Ryx.h"
+#include "editor/EditorPanelListing.h"
 #include "input/RyxInput.h"
 #include "level/ContextBlender.h"
 #include "level/ContextLevelManager.h"
@@ -178,6 +179,8 @@ struct PlaySettings {
     int trace = 0;
     bool bHash = false;
     bool bServe = false;
+    bool bEdit = false;
+    bool bPanel = false;
     double timeout = DEFAULT_SERVE_TIMEOUT;
     LevelScript script;
 };
@@ -204,6 +207,8 @@ std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string
     settings.timeout = *timeout;
     settings.bHash = arguments.has("--hash");
     settings.bServe = arguments.has("--serve");
+    settings.bEdit = arguments.has("--edit");
+    settings.bPanel = arguments.has("--panel");
     if (arguments.has("--input")) {
         std::string text;
         if (!readText(arguments.get("--input", ""), text) || !settings.script.parse(text, failure)) {
@@ -244,7 +249,7 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     if (settings.bServe) {
         (*game.engine)->pRyxNetwork->bEmulateLocalhost = false;
     }
-    auto* runner = new ContextLevelManager(utf8ToWide(settings.level));
+    auto* runner = new ContextLevelManager(utf8ToWide(settings.level), settings.bEdit);
     game.stack().pushContext(runner);
     GameServer& server = *runner->server;
     if (!runner->loadFailure.empty()) {
@@ -273,6 +278,12 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     if (settings.bHash) {
         std::printf("hash %s\n", levelFingerprint(server).c_str());
     }
+    if (GameController* controller = controllerOf(server);
+        settings.bPanel && controller && controller->editor) {
+        for (const std::string& row : EditorPanelListing::list(*controller->editor)) {
+            std::printf("panel\t%s\n", row.c_str());
+        }
+    }
     std::printf("result %d\n", server.resultCode);
     return EXIT_SUCCESS;
 }
@@ -281,7 +292,7 @@ int play(const std::vector<std::string>& args) {
     const Arguments arguments = parseArguments(args,
                                                {"--ticks", "--dt", "--input", "--config", "--level-number",
                                                 "--trace", "--timeout", "--log", "--program"},
-                                               {"--hash", "--serve"});
+                                               {"--hash", "--serve", "--edit", "--panel"});
     std::string failure;
     const std::optional<PlaySettings> settings = playSettings(arguments, failure);
     if (!settings) {

@@ -138,12 +138,17 @@ constexpr char USAGE[] = R"(Usage:
       Writes a new level (ground, Santa, the sleigh) as FILE, with level-controller properties set by
       their level-file names (--set playingArea.left=-1000).
   ryxtool play LEVEL [--ticks N] [--dt S] [--input FILE] [--config FIELD=VALUE]... [--level-number K]
-               [--trace K] [--hash] [--serve] [--timeout S] [--log FILE] [--program FOLDER]
+               [--trace K] [--hash] [--serve] [--timeout S] [--edit] [--panel] [--log FILE]
+               [--program FOLDER]
       Plays LEVEL (disk or archive) on the headless platform for N frames (600) of S seconds (1/32)
       with a fresh profile at level K (0) and default settings (FIELD: bAllowCheats, bInGameClock,
       bInGameMusic, bInGameHelp, bMuteAudio, detail, arrowPlacement); user files are not touched.
       Script lines, applied before frame TICK: "TICK key CODE down|up", "TICK mode 1|2",
-      "TICK touch ID X Y down|move|up" (pointer units), "TICK state N". --trace prints a line every K
+      "TICK touch ID X Y down|move|up" (pointer units), "TICK state N", "TICK pointer X Y" (pointer
+      units), "TICK button 0|1|2 down|up" (left, right, middle), "TICK wheel N", "TICK char TEXT" (\b \r
+      \t \e: Backspace, Return, Tab, Escape). --edit opens the level in edit mode; --panel then lists
+      the editor's panel rows after the last frame ("panel" and the row's depth, kind, name, value,
+      centre x and y, width, height and "ro" when read-only, tab-separated). --trace prints a line every K
       frames, --hash the level's fingerprint. --serve listens on a real socket ("listening ADDRESS"),
       waits in real time (at most S seconds, 10) for a peer ("joined tree MD5") and then plays in real
       time.
@@ -356,7 +361,8 @@ int world(const std::vector<std::string>& args) {
             continue;
         }
         char* end = nullptr;
-        const float x = i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
+        const float x =
+            i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
         if (!end || end == args[i + 1].c_str() || *end != '\0') {
             return usageError();
         }

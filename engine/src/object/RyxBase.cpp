@@ -178,7 +178,7 @@ void RyxBase::notifyLinks() {
 
 void RyxBase::addPropertiesTo(PropertyContainer* list) {
     const int notSerialized = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY;
-    list->addChild(new PropertyInt(u"objectUID", notSerialized, &objectUID));
+    list->addChild(new PropertyInt(u"objectUID", notSerialized | Property::READ_ONLY, &objectUID));
     auto* stateBase = static_cast<PropertyContainer*>(list->addChild(new PropertyContainer(u"StateBase", 0)));
     StateBase::addPropertiesTo(stateBase);
 }

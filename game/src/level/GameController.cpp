@@ -2,7 +2,6 @@
 
 #include "actors/Santa.h"
 #include "actors/Sleigh.h"
-#include "app/GameClassRecords.h"
 #include "app/Global.h"
 #include "audio/RyxAudio.h"
 #include "audio/Sound.h"
@@ -101,7 +100,8 @@ constexpr int INPUT_MODE_TOUCH = 2;
 constexpr uint32_t PLAYING_AREA_OUTLINE_COLOUR = 0xffff00ff;
 
 void addPointer(PropertyContainer* list, const char16_t* name, void* member, RuntimeClass* filter) {
-    list->addChild(new PropertyPointer(name, 0, static_cast<RyxBase**>(member), filter));
+    // The layers, lists and editor belong to the level's structure: the panel shows them read-only.
+    list->addChild(new PropertyPointer(name, Property::READ_ONLY, static_cast<RyxBase**>(member), filter));
 }
 
 RyxInput& input() {

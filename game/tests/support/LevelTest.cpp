@@ -59,12 +59,12 @@ std::string LevelTest::levelFile() const {
     return folder.file("level.lev");
 }
 
-ContextLevelManager& LevelTest::play(const std::vector<uint8_t>& bytes) {
+ContextLevelManager& LevelTest::play(const std::vector<uint8_t>& bytes, bool bEdit) {
     {
         std::ofstream file(levelFile(), std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    runner = new ContextLevelManager(utf8ToWide(levelFile()));
+    runner = new ContextLevelManager(utf8ToWide(levelFile()), bEdit);
     runner->bDeleteWhenFinished = true;
     game->stack().pushContext(runner);
     return *runner;
