@@ -412,8 +412,8 @@ void ContextValley::onLevelReturned() {
     RYX_ASSERT_AS(u"ContextValley::onStateChange", runner != nullptr);
     ProfileData& profile = currentProfile();
     const int level = profile.currentLevel;
-    const GameController* controller = controllerOf(runner);
     // A level that never loaded has nothing to count and ends like a quit.
+    const GameController* controller = isPlayable(level) ? controllerOf(runner) : nullptr;
     const int32_t result = controller ? runner->server->resultCode : int32_t{LEVEL_QUIT};
     if (controller) {
         countPlay(profile.levels[static_cast<size_t>(level)], controller->runStats);

@@ -16,6 +16,7 @@
 #include "menus/RadialFader.h"
 #include "object/RuntimeClass.h"
 #include "render/Skin.h"
+#include "support/SoundLog.h"
 #include "support/WorldMapTest.h"
 #include "util/StringUtils.h"
 
@@ -216,6 +217,7 @@ TEST_F(ContextValleyTest, ARestartIsCountedAndLoadsTheLevelAgainAtOnce) {
 
 TEST_F(ContextValleyTest, TheFirstFinishOfLevelZeroUnlocksTheNextAndPlaysTheIntro) {
     CutSceneProbe intro(ContextValley::INTRO_CLASS);
+    SoundLog sounds;
     openIdleMap();
     playAndEnd(LEVEL_FINISHED);
     ASSERT_TRUE(runUntilState(ContextValley::LEVEL_RETURNED));
@@ -230,6 +232,7 @@ TEST_F(ContextValleyTest, TheFirstFinishOfLevelZeroUnlocksTheNextAndPlaysTheIntr
     }
     EXPECT_NEAR(map().time - returned, 3.0, FRAME_TOLERANCE);
     EXPECT_EQ(countInLog("Entering state 9."), 1);
+    EXPECT_EQ(sounds.count(u"saveProgress"), 1);
     EXPECT_EQ(profile().currentLevel, 1);
     EXPECT_EQ(countInLog("Saving."), 2);
     EXPECT_EQ(intro.count, 1);
