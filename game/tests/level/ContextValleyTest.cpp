@@ -9,6 +9,7 @@
 #include "level/GameServer.h"
 #include "level/LevelResult.h"
 #include "level/MyContextMain.h"
+#include "level/ValleyBubble.h"
 #include "level/WorldMapMarker.h"
 #include "menus/ContextMessageBox.h"
 #include "menus/MenuButton.h"
@@ -160,6 +161,38 @@ TEST_F(ContextValleyTest, TapsSelectOnReleaseAndASecondTapStartsTheLevel) {
     EXPECT_EQ(map().state, ContextValley::FADING_OUT);
     tapAt(second.x, second.y);
     EXPECT_EQ(profile().currentLevel, 0) << "no selection while fading out";
+}
+
+// The pointer finds a marker within 25 units with the mouse and within 50 by touch.
+TEST_F(ContextValleyTest, TheBubbleShowsOnlyOverAFinishedLevelsMarker) {
+    finishLevels(2);
+    openMap();
+    RyxInput& input = game->input();
+    const V3 finished = ContextValley::markerPosition(1);
+    const V3 unlocked = ContextValley::markerPosition(2);
+    const struct {
+        int mode;
+        V3 at;
+        bool bShown;
+    } cases[] = {{RyxInput::INPUT_MODE_MOUSE, finished + V3(20, 0, 0), true},
+                 {RyxInput::INPUT_MODE_MOUSE, finished + V3(30, 0, 0), false},
+                 {RyxInput::INPUT_MODE_MOUSE, unlocked, false},
+                 {RyxInput::INPUT_MODE_TOUCH, finished + V3(45, 0, 0), true},
+                 {RyxInput::INPUT_MODE_TOUCH, finished + V3(55, 0, 0), false},
+                 {RyxInput::INPUT_MODE_TOUCH, V3(0, 0, 0), false}};
+    for (const auto& c : cases) {
+        if (c.mode == RyxInput::INPUT_MODE_MOUSE) {
+            const V3 window = input.screenToWindow(V3(c.at.x + 400, c.at.y + 240, 0));
+            input.onMouseMove(static_cast<int>(window.x), static_cast<int>(window.y));
+        }
+        input.setInputMode(c.mode);
+        pointAt(c.at.x, c.at.y);
+        frame();
+        EXPECT_EQ(!map().levelBubble->bHidden, c.bShown) << c.mode << ": " << c.at.x << " " << c.at.y;
+        if (c.bShown) {
+            EXPECT_EQ(map().levelBubble->marker->level, 1);
+        }
+    }
 }
 
 TEST_F(ContextValleyTest, PlayClosesTheIrisAndLoadsTheLevelAfterItsFade) {
