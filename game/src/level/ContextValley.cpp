@@ -133,13 +133,8 @@ V3 ContextValley::markerPosition(int level) {
 void ContextValley::buildMarkers() {
     markerLayer = new RyxBase;
     addChild(markerLayer);
-    BezierPathSimple route;
-    buildRoute(route);
     for (int level = 0; level < MARKER_COUNT; ++level) {
-        const V3 at = level == 0 ? V3(FIRST_MARKER_X, FIRST_MARKER_Y, 0.0f)
-                                 : route.evaluateL(route.pathLength * static_cast<float>(level) /
-                                                   static_cast<float>(MARKER_COUNT));
-        auto* marker = new WorldMapMarker(level, at);
+        auto* marker = new WorldMapMarker(level, markerPosition(level));
         markerLayer->addChild(marker);
         registerItem(marker);
     }
