@@ -114,6 +114,11 @@ constexpr char USAGE[] = R"(Usage:
       level, scores the run, merges it into the best record, offers it to the high scores, saves both
       files, and prints the parts, averageFps, the record's NEW RECORD flags, highScore (index or -1),
       one "line N" per statistics line, then the hint and the prompt, as "key=value".
+  ryxtool worldmap [PROFILE [--slot N]]
+      Prints the world map's route ("pathLength L") and markers ("marker N X Y"); with a profile file
+      (FVL.pro, checked as userdata checks it) also what the map shows of the current player or of
+      slot N: "selected N", "picture worldN", "total", one "level" line per level and the bubble's
+      "row" lines of each finished level. Writes nothing.
   ryxtool texture PNG FRAMES|- IMAGE
       Writes the rasterised sheet PNG as IMAGE (a 32-bit TGA, or a JPEG for a name ending in ".jpg"),
       with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
@@ -554,6 +559,8 @@ int run(const std::vector<std::string>& args) {
         result = runOnlineCommand(rest);
     } else if (command == "levelend") {
         result = runLevelEndCommand(rest);
+    } else if (command == "worldmap") {
+        result = runWorldMapCommand(rest);
     }
     return result == EXIT_USAGE ? usageError() : result;
 }
