@@ -20,3 +20,5 @@ int runLevelEndCommand(const std::vector<std::string>& args);
 bool isLevelCommand(const std::string& command);
 int runLevelCommand(const std::vector<std::string>& args);
 int runJoinCommand(const std::vector<std::string>& args);
+// cutscene plays a cut-scene on the headless platform with an engine of its own, dispatched like them.
+int runCutSceneCommand(const std::vector<std::string>& args);
