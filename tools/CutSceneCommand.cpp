@@ -135,13 +135,27 @@ int glyphCount(const SpriteText& caption) {
     return count;
 }
 
-void printState(ContextCutScene& scene, bool bFinished) {
-    std::printf("t=%.4f finished=%d sleigh=%.2f,%.2f,%.4f", scene.time, bFinished ? 1 : 0,
-                scene.sleigh->position.x, scene.sleigh->position.y, scene.sleigh->rotation.z);
+// The value with the given decimals; a value that rounds to zero prints without a sign.
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    const std::string printed = text;
+    if (printed[0] == '-' && printed.find_first_not_of("-0.") == std::string::npos) {
+        return printed.substr(1);
+    }
+    return printed;
+}
+
+std::string placement(V3 position, float rotation) {
+    return fixed(position.x, 2) + "," + fixed(position.y, 2) + "," + fixed(rotation, 4);
+}
+
+void printState(ContextCutScene& scene) {
+    std::printf("t=%.4f finished=%d sleigh=%s", scene.time, scene.bFinished ? 1 : 0,
+                placement(scene.sleigh->position, scene.sleigh->rotation.z).c_str());
     auto* intro = dynamic_cast<ContextIntro*>(&scene);
     if (intro) {
-        const V3 sack = worldOrigin(*intro->sack);
-        std::printf(" sack=%.2f,%.2f,%.4f", sack.x, sack.y, intro->sack->rotation.z);
+        std::printf(" sack=%s", placement(worldOrigin(*intro->sack), intro->sack->rotation.z).c_str());
     }
     std::printf(" santa=%d,%s", scene.santa->facing, headSkinName(scene.santa->head.pSkin).c_str());
     if (intro) {
@@ -163,6 +177,8 @@ int play(const CutSceneSettings& settings) {
         std::fprintf(stderr, "ryxtool: the game's content did not load from %s\n", settings.data.c_str());
         return RYXTOOL_EXIT_FAULT;
     }
+    // A step longer than the engine's cap on a frame would otherwise be cut to the cap.
+    ryx->maxFrameTime = std::max(ryx->maxFrameTime, settings.step);
     seedRandomGenerator(settings.seed);
     std::unique_ptr<ContextCutScene> scene;
     if (settings.bOutro) {
@@ -177,7 +193,7 @@ int play(const CutSceneSettings& settings) {
         while (!scene->bFinished && scene->time + settings.step <= at + TIME_TOLERANCE) {
             game.frame(settings.step);
         }
-        printState(*scene, scene->bFinished);
+        printState(*scene);
     }
     if (scene->parent) {
         game.stack().removeChild(scene.get());
