@@ -42,11 +42,14 @@ ContextCutScene::~ContextCutScene() {
     stopPropellerSound();
 }
 
+RadialFader* ContextCutScene::fader() {
+    return global && global->contextManager ? global->contextManager->pRadialFader : nullptr;
+}
+
 void ContextCutScene::onActivate(bool) {
-    if (global && global->contextManager && global->contextManager->pRadialFader) {
-        RadialFader& fader = *global->contextManager->pRadialFader;
-        fader.value = 1.0f;
-        fader.target = 1.0f;
+    if (RadialFader* iris = fader()) {
+        iris->value = 1.0f;
+        iris->target = 1.0f;
     }
 }
 

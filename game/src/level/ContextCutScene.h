@@ -8,6 +8,7 @@
 #include <string>
 
 class Propeller;
+class RadialFader;
 class Renderable;
 class SantaFigure;
 class SpriteText;
@@ -80,6 +81,8 @@ class ContextCutScene : public Context {
     void advanceRig(double t, double dt);
     // The sleigh on its path with its bob, turned by the rotation; the riders follow it.
     void placeSleigh(double t, float rotation);
+    // The screen stack's iris; none without the game's screen stack.
+    static RadialFader* fader();
     // The anchor offset of the sleigh's skin, origin of everything attached to it.
     V3 sleighAnchor() const;
 

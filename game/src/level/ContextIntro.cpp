@@ -1,7 +1,5 @@
 #include "level/ContextIntro.h"
 
-#include "app/ContextManager.h"
-#include "app/Global.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
@@ -120,7 +118,9 @@ void ContextIntro::runSchedule(double t, double dt) {
     showCaption(41.0, StringId::INTRO23);
     showCaption(46.0, StringId::INTRO24);
     if (isDue(FADE_TIME)) {
-        global->contextManager->pRadialFader->target = 1.0f;
+        if (RadialFader* iris = fader()) {
+            iris->target = 1.0f;
+        }
         propellerSound.setVolume(0.0f, FADE_SECONDS);
     }
     if (t > END_TIME) {

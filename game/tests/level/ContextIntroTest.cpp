@@ -124,6 +124,11 @@ TEST_F(ContextIntroTest, FliesInThroughTheCloudsAndLosesTheSack) {
     EXPECT_EQ(intro.santa->head.pSkin, headSkin(0));
     EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), NEAR) << "the bobbing goes on";
 
+    runUntil(50.0 - STEP);
+    EXPECT_EQ(game->stack().pRadialFader->target, 0.0f);
+    runUntil(50.0);
+    EXPECT_EQ(game->stack().pRadialFader->target, 1.0f) << "the iris closes over the last second";
+
     runUntil(51.3);
     EXPECT_FALSE(intro.bFinished);
     EXPECT_EQ(intro.cloudsCreated, 47);
