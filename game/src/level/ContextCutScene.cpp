@@ -22,10 +22,6 @@ constexpr float LEFT_PAN = -1.0f;
 constexpr float CENTRE_PAN = 0.0f;
 constexpr float FULL_SPIN = 1.0f;
 
-float viewWidth() {
-    return static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovWidth : RyxGraphics::FOV_WIDTH);
-}
-
 } // namespace
 
 ContextCutScene::ContextCutScene() : propellerSound(FIND_RESOURCE(Sound, u"propellerLoop")) {
@@ -59,6 +55,14 @@ void ContextCutScene::onDeactivate(bool) {
 
 void ContextCutScene::stopPropellerSound() {
     propellerSound.stop();
+}
+
+float ContextCutScene::viewWidth() {
+    return static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovWidth : RyxGraphics::FOV_WIDTH);
+}
+
+float ContextCutScene::viewHeight() {
+    return static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovHeight : RyxGraphics::FOV_HEIGHT);
 }
 
 V3 ContextCutScene::leftOffScreen() {

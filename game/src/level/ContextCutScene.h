@@ -43,6 +43,9 @@ class ContextCutScene : public Context {
     void onActivate(bool bFirst) override;
     void onDeactivate(bool bFinal) override;
 
+    // The view's size in the scene's units.
+    static float viewWidth();
+    static float viewHeight();
     // The sleigh's way from the left, off screen, to the middle and on to the right.
     static V3 leftOffScreen();
     static V3 rightOffScreen();

@@ -8,7 +8,6 @@
 #include "level/SantaFigure.h"
 #include "level/SpriteText.h"
 #include "menus/RadialFader.h"
-#include "render/RyxGraphics.h"
 #include "render/Skin.h"
 #include "util/MathUtils.h"
 #include "util/Random.h"
@@ -40,14 +39,6 @@ constexpr float FALL_BELOW_BOTTOM = 200.0f;
 constexpr int32_t FACING_LEFT = -1;
 const V3 SACK_SEAT{-90.0f, 175.0f, 0.0f};
 const V3 SACK_BACK{-130.0f, 175.0f, 0.0f};
-
-float viewWidth() {
-    return static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovWidth : RyxGraphics::FOV_WIDTH);
-}
-
-float viewHeight() {
-    return static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovHeight : RyxGraphics::FOV_HEIGHT);
-}
 
 // Current, start and target at once.
 void placeAt(InterpolatedVector& value, V3 point) {

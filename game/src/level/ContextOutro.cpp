@@ -7,7 +7,6 @@
 #include "language/StringIds.h"
 #include "level/SpriteText.h"
 #include "menus/ContextCredits.h"
-#include "render/RyxGraphics.h"
 #include "util/Random.h"
 
 #include <array>
@@ -46,10 +45,6 @@ constexpr double FLY_IN_TIME = 9.0;
 constexpr double HOHOHO_TIME = 20.0;
 constexpr double FLY_OFF_TIME = 60.0;
 constexpr float RIGHT_PAN = 1.0f;
-
-float viewHeight() {
-    return static_cast<float>(ryx->pRyxGraphics ? ryx->pRyxGraphics->fovHeight : RyxGraphics::FOV_HEIGHT);
-}
 
 const char16_t* text(int id) {
     return ryx->pLanguage->getText(id);
