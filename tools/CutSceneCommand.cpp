@@ -195,8 +195,10 @@ int play(const CutSceneSettings& settings) {
         }
         printState(*scene);
     }
+    // Let the stack pop the scene as it pops any finished screen before the tool deletes it.
     if (scene->parent) {
-        game.stack().removeChild(scene.get());
+        scene->bFinished = true;
+        game.frame(settings.step);
     }
     return EXIT_SUCCESS;
 }
