@@ -29,6 +29,8 @@ namespace {
 
 constexpr double DEFAULT_STEP = 1.0 / 32.0;
 constexpr uint32_t DEFAULT_SEED = 1;
+// Shorter frames would take the scenes' minutes of clock to millions of frames.
+constexpr double SHORTEST_STEP = 0.001;
 // Clock readings this close to a requested time count as reaching it.
 constexpr double TIME_TOLERANCE = 1e-9;
 
@@ -84,7 +86,7 @@ std::optional<CutSceneSettings> parseSettings(const std::vector<std::string>& ar
             bHasData = true;
         } else if (name == "--dt") {
             const std::optional<double> step = toNumber(value);
-            if (!step || *step <= 0) {
+            if (!step || *step < SHORTEST_STEP) {
                 return std::nullopt;
             }
             settings.step = *step;

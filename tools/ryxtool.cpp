@@ -153,7 +153,7 @@ constexpr char USAGE[] = R"(Usage:
       none comes within S seconds, 5), then runs N frames.
   ryxtool cutscene intro|outro --data FOLDER [--dt S] [--seed N] --at T,...
       Plays the intro or the closing scene on the headless platform with FOLDER's archives, frames of
-      S seconds (1/32), the random generator seeded with N (1), no input. For each time T prints the
+      S seconds (1/32, at least 0.001), the random generator seeded with N (1), no input. For each time T prints the
       state after the last frame whose scene clock is at most T: "t= finished= sleigh=x,y,rot" (intro:
       "sack=x,y,rot"), "santa=facing,headSkin glyphs=N" (outro: "glyphs=N,M"), "clouds=CREATED" (outro:
       "credits=0|1").
