@@ -2,6 +2,7 @@
 #include "LevelHarness.h"
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
+#include "ScratchDataHome.h"
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "app/HeadlessGame.h"

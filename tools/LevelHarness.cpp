@@ -18,27 +18,6 @@ namespace {
 constexpr uint32_t HARNESS_SEED = 1;
 }
 
-ScratchDataHome::ScratchDataHome() {
-    char pattern[] = "/tmp/ryxtool-level-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) {
-        folder = made;
-    }
-    if (const char* previous = std::getenv("XDG_DATA_HOME")) {
-        saved = previous;
-    }
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-}
-
-ScratchDataHome::~ScratchDataHome() {
-    if (saved) {
-        setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
 std::string Arguments::get(const std::string& name, const std::string& fallback) const {
     const auto found = options.find(name);
     return found == options.end() ? fallback : found->second;

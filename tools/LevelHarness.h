@@ -1,4 +1,5 @@
 #pragma once
+#include "ScratchDataHome.h"
 #include "app/HeadlessGame.h"
 
 #include <map>
@@ -11,20 +12,6 @@ class NetRole;
 
 // What the level commands of ryxtool share: a scratch user data folder, their argument parser and
 // the headless game's options.
-
-// A user data folder of its own for the run, so the user's settings and profiles are never touched.
-class ScratchDataHome {
-  public:
-    ScratchDataHome();
-    ~ScratchDataHome();
-    ScratchDataHome(const ScratchDataHome&) = delete;
-    ScratchDataHome& operator=(const ScratchDataHome&) = delete;
-
-    std::string folder;
-
-  private:
-    std::optional<std::string> saved;
-};
 
 struct Arguments {
     std::vector<std::string> positional;

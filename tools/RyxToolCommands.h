@@ -26,3 +26,5 @@ bool isLevelCommand(const std::string& command);
 int runLevelCommand(const std::vector<std::string>& args);
 int runJoinCommand(const std::vector<std::string>& args);
 int runActorsCommand(const std::vector<std::string>& args);
+// cutscene plays a cut-scene on the headless platform with an engine of its own, dispatched like them.
+int runCutSceneCommand(const std::vector<std::string>& args);

@@ -171,6 +171,12 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
       Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
       none comes within S seconds, 5), then runs N frames.
+  ryxtool cutscene intro|outro --data FOLDER [--dt S] [--seed N] --at T,...
+      Plays the intro or the closing scene on the headless platform with FOLDER's archives, frames of
+      S seconds (1/32, at least 0.001), the random generator seeded with N (1), no input. For each time T prints the
+      state after the last frame whose scene clock is at most T: "t= finished= sleigh=x,y,rot" (intro:
+      "sack=x,y,rot"), "santa=facing,headSkin glyphs=N" (outro: "glyphs=N,M"), "clouds=CREATED" (outro:
+      "credits=0|1").
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -576,6 +582,10 @@ int main(int argc, char** argv) {
     ErrorManager::setSink(reportFatalError);
     if (!args.empty() && isLevelCommand(args[0])) {
         const int status = runLevelCommand(args);
+        return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
+    if (!args.empty() && args[0] == "cutscene") {
+        const int status = runCutSceneCommand(args);
         return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
     }
     HeadlessStartup startup;
