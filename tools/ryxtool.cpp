@@ -5,6 +5,7 @@
 #include "ContentCheck.h"
 #include "ContentError.h"
 #include "FontBuilder.h"
+#include "LevelBuildCommands.h"
 #include "LevelDump.h"
 #include "LoadListCommand.h"
 #include "OggVorbisCodec.h"
@@ -346,7 +347,8 @@ int world(const std::vector<std::string>& args) {
             continue;
         }
         char* end = nullptr;
-        const float x = i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
+        const float x =
+            i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
         if (!end || end == args[i + 1].c_str() || *end != '\0') {
             return usageError();
         }
@@ -553,6 +555,10 @@ int main(int argc, char** argv) {
     ErrorManager::setSink(reportFatalError);
     if (!args.empty() && isLevelCommand(args[0])) {
         const int status = runLevelCommand(args);
+        return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
+    if (!args.empty() && isLevelBuildCommand(args[0])) {
+        const int status = runLevelBuildCommand(args);
         return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
     }
     HeadlessStartup startup;

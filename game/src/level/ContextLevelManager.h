@@ -33,6 +33,11 @@ class ContextLevelManager : public Context {
     // The file of a level number: levels 0 to 9 have their own, any other plays level 0 (logged).
     static std::u16string levelFileFor(int levelNumber);
 
+    // A level file's bytes through the file manager (archive first, then disk); false with a reason when it
+    // cannot be read.
+    static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
+                              std::u16string& failure);
+
     std::unique_ptr<GameServer> server;
     // Why the level did not load; empty when it did.
     std::u16string loadFailure;
@@ -40,8 +45,5 @@ class ContextLevelManager : public Context {
   private:
     void createServer();
     void loadLevel(const std::u16string& fileName);
-    // The file's bytes through the file manager; false with a reason when it cannot be read.
-    static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
-                              std::u16string& failure);
     void stopMusic();
 };
