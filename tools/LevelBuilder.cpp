@@ -231,13 +231,26 @@ bool LevelBuilder::parse(const std::string& text, std::string& failure) {
     std::istringstream in(text);
     std::string row;
     for (int number = 1; std::getline(in, row); ++number) {
+        // A line ending in a backslash goes on in the next without its indent; the statement keeps its
+        // first line's number.
+        const int firstLine = number;
+        while (!row.empty() && (row.back() == '\\' || row.back() == '\r')) {
+            const bool bContinued = row.back() == '\\';
+            row.pop_back();
+            std::string next;
+            if (bContinued && std::getline(in, next)) {
+                const size_t start = next.find_first_not_of(" \t");
+                row += start == std::string::npos ? "" : next.substr(start);
+                ++number;
+            }
+        }
         const size_t first = row.find_first_not_of(" \t\r");
         if (first == std::string::npos || row[first] == '#') {
             continue;
         }
         const std::vector<std::string> tokens = words(row);
         Statement statement;
-        statement.line = number;
+        statement.line = firstLine;
         statement.className = tokens[0];
         for (size_t i = 1; i < tokens.size(); ++i) {
             const std::string& token = tokens[i];

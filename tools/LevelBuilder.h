@@ -12,7 +12,9 @@ class RyxBase;
 // Builds a level from a level script on a server role in edit mode that has made its empty level
 // (the controller, its layers and lists, ground, Santa, the sleigh and the ground strip).
 //
-// One statement a line: "CLASS [#label] key=value..."; '#' starts a comment, a value may be quoted.
+// One statement a line (a line ending in '\' goes on, unindented, in the next): "CLASS [#label]
+// key=value...";
+// '#' starts a comment, a value may be quoted.
 // CLASS is a code name ("Home2", "Present kind=N") or one of the objects the empty level made:
 // "controller", "editor", "santa", "sleigh", "terrain", "strip" (the last two take "delete").
 // Keys are the level file's property paths ("lookAt.z"), set as their text; a "#label" value
