@@ -19,6 +19,8 @@ constexpr float ARRIVAL_DISTANCE = 24.0f;
 constexpr float STOPPED_SPEED = 8.0f;
 constexpr float WALK_BRAKING = 2500.0f;
 constexpr double USE_SETTLE_TIME = 0.3;
+constexpr float RUN_UP_SPEED = 360.0f;
+constexpr double RUN_UP_TIME = 0.5;
 constexpr double DEFAULT_TIMEOUT = 10.0;
 constexpr double WALK_SPEED_FOR_TIMEOUT = 250.0;
 constexpr int POCKETS = 3;
@@ -47,6 +49,7 @@ bool parseStep(const std::string& text, LevelRoute::Step& step) {
         if (*end != '\0' || step.timeout <= 0) {
             return false;
         }
+        step.bTimeoutGiven = true;
         words.pop_back();
     }
     if (words.empty()) {
@@ -110,6 +113,7 @@ void LevelRoute::advance() {
     ++current;
     stepTime = 0.0;
     bLeftGround = false;
+    bJumped = false;
 }
 
 std::set<int> LevelRoute::keysFor(GameController& controller, double dt) {
@@ -118,7 +122,11 @@ std::set<int> LevelRoute::keysFor(GameController& controller, double dt) {
         return keys;
     }
     auto& santa = *static_cast<Santa*>(controller.findHero());
-    const Step& step = steps[current];
+    Step& step = steps[current];
+    const bool bWalking = step.kind == "walk" || step.kind == "runjump";
+    if (stepTime == 0.0 && bWalking && !step.bTimeoutGiven) {
+        step.timeout = std::fabs(step.value - santa.position.x) / WALK_SPEED_FOR_TIMEOUT + DEFAULT_TIMEOUT;
+    }
     if (stepDone(step, controller, santa, keys)) {
         advance();
         return keys;
@@ -137,7 +145,7 @@ std::set<int> LevelRoute::keysFor(GameController& controller, double dt) {
 bool LevelRoute::stepDone(const Step& step, GameController& controller, Santa& santa, std::set<int>& keys) {
     const float x = santa.position.x;
     const float speed = santa.velocity.x;
-    bLeftGround = bLeftGround || !isGrounded(santa);
+    bLeftGround = bLeftGround || (!isGrounded(santa) && (step.kind != "runjump" || bJumped));
     if (step.kind == "walk") {
         const float distance = step.value - x;
         const float stopping = speed * speed / (2.0f * WALK_BRAKING);
@@ -154,12 +162,14 @@ bool LevelRoute::stepDone(const Step& step, GameController& controller, Santa& s
     if (step.kind == "runjump") {
         const bool bRight = step.value > santa.position.x || (stepTime > 0 && speed > 0);
         const bool bPast = bRight ? x >= step.value : x <= step.value;
-        if (stepTime > 0 && bLeftGround && isGrounded(santa) && bPast) {
+        if (bJumped && bLeftGround && isGrounded(santa) && bPast) {
             return true;
         }
         keys.insert(step.value >= x ? KEY_RIGHT : KEY_LEFT);
-        if (stepTime == 0.0) {
+        // The jump goes once he runs at nearly his top speed, so it carries its full length.
+        if (!bJumped && (std::fabs(speed) >= RUN_UP_SPEED || stepTime >= RUN_UP_TIME)) {
             keys.insert(KEY_JUMP);
+            bJumped = true;
         }
         return false;
     }

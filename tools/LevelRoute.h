@@ -8,9 +8,10 @@ class Santa;
 
 // The route of the level bot ("ryxtool play --route"): one step a line, each run to its end on what
 // Santa and the level do (closed loop), each failing after its time-out (seconds, "timeout=S" at the
-// end of a line overrides the step's own). '#' starts a comment.
+// end of a line overrides the step's own: 10 s, and for walks 10 s more than the way takes at a slow
+// walk). '#' starts a comment.
 //   walk X         walk to x = X and stop there
-//   runjump X      run towards X, jumping at once, until standing at or past X
+//   runjump X      run towards X, jumping once at full speed, until standing at or past X
 //   jump           jump where he stands and land
 //   use            press the use key (pick up, drop, deliver, switches)
 //   wait S         S seconds without input
@@ -24,6 +25,7 @@ class LevelRoute {
         float value = 0.0f;
         std::string condition;
         double timeout = 0.0;
+        bool bTimeoutGiven = false;
     };
 
     // False with "route line N: text" in failure.
@@ -46,5 +48,6 @@ class LevelRoute {
     size_t current = 0;
     double stepTime = 0.0;
     bool bLeftGround = false;
+    bool bJumped = false;
     std::string failure;
 };
