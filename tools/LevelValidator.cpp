@@ -329,7 +329,7 @@ void LevelValidator::checkObjects(GameController& controller) {
         if (isKind(&object, "TriggerHint")) {
             for (const char* key : {"hintTitleID", "hintTextID"}) {
                 const std::optional<std::string> id = propertyText(object, key);
-                if (id && !id->empty() && !language->hasString(utf8ToWide(*id))) {
+                if (id && !id->empty() && (!language || !language->hasString(utf8ToWide(*id)))) {
                     add(true, "hint-id", &object, std::string(key) + " " + *id + " is not a text");
                 }
             }

@@ -1,0 +1,38 @@
+# The level bot on every level of the game: each route finishes its level (exit 0) at 1/60 s and 1/32 s
+# steps within the level's par time, and two runs at 1/32 s print one hash, the one recorded in
+# content/levels/hashes (changed on purpose only). Called with -DRYXTOOL=<binary> -DLEVELS=<content/levels>
+# -DWORK=<scratch folder>.
+
+include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
+
+file(STRINGS "${LEVELS}/hashes" recorded_lines REGEX "^a[0-9] [0-9a-f]+$")
+file(GLOB routes "${LEVELS}/a[0-9].route")
+if(NOT routes)
+  message(FATAL_ERROR "no level routes in ${LEVELS}")
+endif()
+foreach(route ${routes})
+  get_filename_component(level ${route} NAME_WE)
+  string(SUBSTRING ${level} 1 1 number)
+  set(file ./levels/${level}.lev)
+  foreach(dt 0.0166666667 0.03125)
+    run_tool(0 play ${file} --route ${route} --dt ${dt} --level-number ${number})
+    set(play_out "${out}")
+    string(REGEX MATCH "stats time ([0-9.]+) " time_line "${out}")
+    set(time ${CMAKE_MATCH_1})
+    run_tool(0 validate ${file} --summary)
+    string(REGEX MATCH " par ([0-9.]+) " par_line "${out}")
+    if(time GREATER ${CMAKE_MATCH_1})
+      message(FATAL_ERROR "${level} at ${dt} s took ${time} s, over its par ${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  string(REGEX MATCH "\nhash ([0-9a-f]+)" hash_line "${play_out}")
+  set(first_hash ${CMAKE_MATCH_1})
+  run_tool(0 play ${file} --route ${route} --dt 0.03125 --level-number ${number})
+  string(REGEX MATCH "\nhash ([0-9a-f]+)" hash_line "${out}")
+  if(NOT first_hash STREQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "${level}: two runs gave the hashes ${first_hash} and ${CMAKE_MATCH_1}")
+  endif()
+  if(NOT "${level} ${first_hash}" IN_LIST recorded_lines)
+    message(FATAL_ERROR "${level}: hash ${first_hash} is not the one in ${LEVELS}/hashes")
+  endif()
+endforeach()
