@@ -93,6 +93,13 @@ int buildLevel(std::vector<std::string> args) {
     if (!writeFile(outPath, bytes.data(), static_cast<int>(bytes.size()))) {
         return fault("could not write " + outPath);
     }
+    std::filesystem::remove(outPath + ".allow");
+    if (!builder.allowances.empty()) {
+        std::ofstream allowed(outPath + ".allow");
+        for (const std::string& allowance : builder.allowances) {
+            allowed << allowance << "\n";
+        }
+    }
     if (!minimap.empty() && !session.saveMinimap(*server, minimap)) {
         return fault("could not write " + minimap);
     }

@@ -391,6 +391,8 @@ bool LevelBuilder::applyKeys(const Statement& statement, RyxBase& object, bool b
     for (const auto& [key, value] : statement.keys) {
         if (key == "construct") {
             construct = value;
+        } else if (key == "allow") {
+            allowances.push_back(value + "@" + std::to_string(object.objectUID));
         } else if (key == "layer" && value != "back" && value != "front") {
             failure = here + "layer is back or front, not " + value;
             return false;

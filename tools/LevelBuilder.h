@@ -26,7 +26,8 @@ class RyxBase;
 //   heights=TOP[,BOTTOM];...         a terrain's columns from the left
 //   rect=W,H  circle=D   an area's extent
 //   layer=back|front     drawn behind or in front of everything else
-//   allow=CODE           a validator warning accepted for the object (not stored in the level)
+//   allow=CODE           a validator warning accepted for the object: "CODE@UID" in allowances (the
+//                        level file has no place for it; ryxtool buildlevel writes them beside it)
 // A new object is made as the editor makes one: factory, registration, constructor, post-replication,
 // its level list, position, properties, geometry, then the edited event that derives its data.
 class LevelBuilder {
@@ -47,6 +48,7 @@ class LevelBuilder {
     bool build(GameServer& server, const std::string& levelName, std::string& failure);
 
     std::vector<Statement> statements;
+    std::vector<std::string> allowances;
 
   private:
     struct Placed {

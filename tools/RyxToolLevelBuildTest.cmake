@@ -26,6 +26,17 @@ foreach(script ${scripts})
   endforeach()
 endforeach()
 
+# A warning fails the check unless the script allows it for its object.
+file(READ "${LEVELS}/a0.level" base)
+file(WRITE "${WORK}/warned.level" "${base}Home3 at=0,600\n")
+file(WRITE "${WORK}/allowed.level" "${base}Home3 at=0,600 allow=home-zero\n")
+run_tool(0 buildlevel warned.level warned.lev)
+run_tool(1 validate warned.lev)
+expect_match("${out}" "^warned.lev: warning home-zero [0-9]+ Home3: ")
+run_tool(0 buildlevel allowed.level allowed.lev)
+run_tool(0 validate allowed.lev)
+expect_match("${out}" "^allowed.lev: warning home-zero [0-9]+ Home3: ")
+
 # Faults of a script: its file and line, exit 1, nothing written.
 file(WRITE "${WORK}/bad.level" "# a level with a fault\nsanta at=0,600\nHome2 at=0,x\n")
 run_tool(1 buildlevel bad.level bad.lev)
