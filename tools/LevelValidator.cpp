@@ -15,7 +15,6 @@
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
 #include "object/PropertyContainer.h"
-#include "object/PropertyPointer.h"
 #include "render/Texture.h"
 #include "util/StringUtils.h"
 #include "world/Area.h"
@@ -23,7 +22,6 @@
 #include "world/EditorProxy.h"
 #include "world/Hull.h"
 #include "world/HullVertex.h"
-#include "world/PhysObject.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -170,7 +168,7 @@ std::vector<LevelValidator::Finding> LevelValidator::check() {
     checkHomes(controller);
     checkObjects(controller);
     checkController(controller);
-    checkTree(controller);
+    checkTree();
     checkMinimap();
     return findings;
 }
@@ -383,7 +381,7 @@ void LevelValidator::checkController(GameController& controller) {
     }
 }
 
-void LevelValidator::checkTree(GameController& controller) {
+void LevelValidator::checkTree() {
     const int32_t next = server.nextObjectUID;
     std::function<void(RyxBase&)> visit = [&](RyxBase& object) {
         if (object.objectUID >= next) {
@@ -392,19 +390,6 @@ void LevelValidator::checkTree(GameController& controller) {
         forEachChild(&object, visit);
     };
     visit(*server.root);
-    forEachChild(controller.objectList, [&](RyxBase& object) {
-        const std::unique_ptr<PropertyContainer> list = object.buildPropertyList();
-        std::function<void(Property&)> scan = [&](Property& property) {
-            if ((property.flags & Property::RESOURCE) && isA<PropertyPointer>(&property)) {
-                const std::u16string text = property.toString();
-                if (text != u"NULL" && !ryx->pResourceManager->find(false, text)) {
-                    add(true, "resource", &object, wideToUtf8(property.name) + " names no resource");
-                }
-            }
-            forEachChild(&property, [&](RyxBase& child) { scan(static_cast<Property&>(child)); });
-        };
-        scan(*list);
-    });
 }
 
 void LevelValidator::checkMinimap() {

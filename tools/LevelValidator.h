@@ -48,7 +48,7 @@ class LevelValidator {
     void checkHomes(GameController& controller);
     void checkObjects(GameController& controller);
     void checkController(GameController& controller);
-    void checkTree(GameController& controller);
+    void checkTree();
     void checkMinimap();
 
     GameServer& server;
