@@ -17,8 +17,9 @@ endif()
 run_tool(1 newlevel bad.lev --set noSuchProperty=1 ${PROGRAM})
 expect_match("${err}" "no controller property for noSuchProperty=1")
 
-# Walk right, jump, stop; touch the screen; the state machine to play. Santa walks onto the sleigh,
-# rests there and the controller goes to state 5.
+# Walk right, jump, stop; touch the screen; the state machine to play. Santa walks onto the sleigh and
+# rests there; the touch at tick 110 counts as movement, so the check at the sleigh (state 5) finds him
+# moving and play goes on; resting again with no present to deliver, the level is over (state 7).
 file(WRITE "${WORK}/script.txt" "# walk and jump
 0 state 4
 2 key 205 down
@@ -29,11 +30,12 @@ file(WRITE "${WORK}/script.txt" "# walk and jump
 110 touch 1 700 100 down
 112 touch 1 700 100 up
 ")
-set(PLAY play new.lev --ticks 160 --input script.txt --trace 40 --hash ${PROGRAM})
+set(PLAY play new.lev --ticks 200 --input script.txt --trace 40 --hash ${PROGRAM})
 run_tool(0 ${PLAY})
 set(first "${out}")
 expect_match("${first}" "^tick 0 state 4 time 0\\.0312 points 0 camera ")
-expect_match("${first}" "\ntick 120 state 5 time 3\\.5938 points [0-9]+ camera -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ explored [0-9]+ drawn [0-9]+\n")
+expect_match("${first}" "\ntick 120 state 4 time 3\\.7500 points [0-9]+ camera -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ explored [0-9]+ drawn [0-9]+\n")
+expect_match("${first}" "\ntick 160 state 7 time 4\\.5938 points [0-9]+ camera -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ explored [0-9]+ drawn [0-9]+\n")
 expect_match("${first}" "\nhash [0-9a-f]+\nresult 0\n$")
 run_tool(0 ${PLAY})
 if(NOT out STREQUAL first)

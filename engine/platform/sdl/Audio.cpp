@@ -8,10 +8,10 @@ namespace platform {
 
 namespace {
 
-thread_local int32_t lastError = AUDIO_OK;
+thread_local int32_t lastAudioError = AUDIO_OK;
 
 bool succeeded(int32_t error) {
-    lastError = error;
+    lastAudioError = error;
     return error == AUDIO_OK;
 }
 
@@ -52,7 +52,7 @@ bool audioGetInfo(AudioInfo& info) {
 }
 
 int32_t audioErrorGetCode() {
-    return lastError;
+    return lastAudioError;
 }
 
 const char* audioErrorName(int32_t code) {
@@ -120,7 +120,7 @@ bool audioUpdate() {
 }
 
 float audioGetCPU() {
-    lastError = AUDIO_OK;
+    lastAudioError = AUDIO_OK;
     return audio().getCpu();
 }
 

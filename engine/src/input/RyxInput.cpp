@@ -58,7 +58,7 @@ constexpr int TEXT_FIRST_JOYSTICK_DIRECTION = 155;
 constexpr int TEXT_FIRST_JOYSTICK_BUTTON = 159;
 constexpr int TEXT_FIRST_MOUSE_CODE = 191;
 
-float clampUnit(float value) {
+float clampAxis(float value) {
     return std::clamp(value, -1.0f, 1.0f);
 }
 
@@ -68,7 +68,7 @@ float outsideDeadZone(float value, float deadZone) {
         return 0.0f;
     }
     const float sign = value < 0.0f ? -1.0f : (value > 0.0f ? 1.0f : 0.0f);
-    return clampUnit(sign * (std::fabs(value) - deadZone) / (1.0f - deadZone));
+    return clampAxis(sign * (std::fabs(value) - deadZone) / (1.0f - deadZone));
 }
 
 bool isDown(uint8_t state) {
@@ -309,8 +309,8 @@ void RyxInput::updateJoystick(int j) {
     }
     const V3 stick = stickDirection(joystickState[j]);
     const V3 pad = padDirection(joystickState[j]);
-    const float x = clampUnit(stick.x + pad.x);
-    const float y = clampUnit(stick.y + pad.y);
+    const float x = clampAxis(stick.x + pad.x);
+    const float y = clampAxis(stick.y + pad.y);
     const int base = JOYSTICK_CODE_BASE + JOYSTICK_CODE_STRIDE * j;
     keys[base + JOYSTICK_UP] = downByte(y > DIRECTION_THRESHOLD);
     keys[base + JOYSTICK_DOWN] = downByte(y < -DIRECTION_THRESHOLD);
@@ -346,7 +346,7 @@ V3 RyxInput::padDirection(const platform::DIJOYSTATE& state) {
             hx += 1.0f;
         }
     }
-    return {clampUnit(hx), clampUnit(hy), 0.0f};
+    return {clampAxis(hx), clampAxis(hy), 0.0f};
 }
 
 bool RyxInput::isKeyDown(int code) const {

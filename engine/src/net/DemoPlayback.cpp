@@ -7,6 +7,7 @@
 #include "io/LittleEndian.h"
 #include "io/Stream.h"
 #include "net/DemoRecorder.h"
+#include "net/NetClock.h"
 #include "net/Packet.h"
 
 #include <ryx/platform/DirectInput.h>
@@ -16,11 +17,11 @@
 
 namespace {
 
-double now() { return ryx->pTimeKeeper->getTime(); }
+bool fastForwardHeld() {
+    return ryx->pRyxInput && ryx->pRyxInput->isKeyDown(platform::DIK_F11);
+}
 
-bool fastForwardHeld() { return ryx->pRyxInput && ryx->pRyxInput->isKeyDown(platform::DIK_F11); }
-
-}  // namespace
+} // namespace
 
 DemoPlayback::DemoPlayback(std::unique_ptr<Stream> input, double startTime) : input(std::move(input)) {
     double firstTime = 0;
@@ -47,7 +48,7 @@ bool DemoPlayback::readTime(double& time) {
 }
 
 std::unique_ptr<Packet> DemoPlayback::next() {
-    if (!input || bEnded || nextTime > now()) {
+    if (!input || bEnded || nextTime > netNow()) {
         return nullptr;
     }
     std::unique_ptr<Packet> message = readMessage();
@@ -87,7 +88,7 @@ void DemoPlayback::scheduleNext() {
     }
     nextTime += timeOffset;
     if (fastForwardHeld()) {
-        const double time = now();
+        const double time = netNow();
         timeOffset -= nextTime - time;
         nextTime = time;
     }

@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
+#include "net/NetClock.h"
 #include "net/RyxNetwork.h"
 #include "render/RectF.h"
 #include "render/Vertex.h"
@@ -16,10 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-double now() {
-    return ryx->pTimeKeeper->getTime();
-}
 
 // A failed socket set-up step: the call's text and the Winsock error's name.
 [[noreturn]] void failSetUp(const char* statement, int code) {
@@ -76,7 +73,7 @@ NetConnection::~NetConnection() {
 }
 
 void NetConnection::sendRaw(Packet& packet, const NetAddress& to) {
-    packet.time = now();
+    packet.time = netNow();
     const int length = packet.getLength();
     if (bEmulated) {
         ryx->pRyxNetwork->queueEmulatedPacket(packet.data(), length, address, to);
@@ -123,7 +120,7 @@ Packet* NetConnection::receiveRaw() {
     receivePacket.length = length;
     receivePacket.setChecked(true);
     receivePacket.peerAddress = from;
-    receivePacket.time = now();
+    receivePacket.time = netNow();
     NetStats* stats = getCurrentStats();
     ++stats->packetsIn;
     stats->bytesIn += length + DATAGRAM_OVERHEAD;
@@ -150,7 +147,7 @@ Packet* NetConnection::receive() {
 }
 
 Packet* NetConnection::takeDueSimulated() {
-    const double time = now();
+    const double time = netNow();
     for (BasicLink* node = inQsimulated.firstChild; node; node = node->next) {
         auto* packet = static_cast<Packet*>(node);
         if (packet->time <= time) {
@@ -162,7 +159,7 @@ Packet* NetConnection::takeDueSimulated() {
 }
 
 NetStats* NetConnection::getCurrentStats() {
-    const double time = now();
+    const double time = netNow();
     auto* newest = static_cast<NetStats*>(statsHistory.lastChild);
     if (!newest) {
         return static_cast<NetStats*>(statsHistory.addChild(new NetStats(time)));

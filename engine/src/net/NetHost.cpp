@@ -5,6 +5,7 @@
 #include "core/Logger.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
+#include "net/NetClock.h"
 #include "net/NetConnection.h"
 #include "net/Node.h"
 #include "text/TextMarkup.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int OUT_OF_BAND_CAPACITY = 2 * Packet::BUFFERSIZE;
 
 const char16_t* const SPECIAL_FUNCTION = u"NetHost::serviceInPacketSpecial";
-
-double now() {
-    return ryx->pTimeKeeper->getTime();
-}
 
 // The handshake texts of the current language; the built-in English ones without text tables.
 std::u16string handshakeText(int id) {
@@ -157,7 +154,7 @@ void NetHost::processReadyMessages() {
 }
 
 void NetHost::dropSilentNodes() {
-    const double time = now();
+    const double time = netNow();
     for (BasicLink *node = nodes.firstChild, *next = nullptr; node; node = next) {
         next = node->next;
         auto* peer = static_cast<Node*>(node);
@@ -229,7 +226,7 @@ bool NetHost::readPieceHeader(Packet& datagram, PieceHeader& header) {
 void NetHost::answerResendRequest(Node& peer, int32_t sequence) {
     ++connection->getCurrentStats()->resendRequests;
     Packet* piece = peer.findOutgoing(sequence);
-    if (piece && now() - piece->time > RESEND_RTT_FACTOR * peer.rtt) {
+    if (piece && netNow() - piece->time > RESEND_RTT_FACTOR * peer.rtt) {
         connection->sendRaw(*piece, peer.address);
         ++connection->getCurrentStats()->resends;
     }

@@ -3,6 +3,7 @@
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
+#include "net/NetClock.h"
 #include "net/NetConnection.h"
 #include "net/NetHost.h"
 #include "net/Packet.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-double now() { return ryx->pTimeKeeper->getTime(); }
 
 constexpr double NO_SAMPLE = 1000000.0;
 
@@ -21,9 +20,9 @@ void countOutOfOrder(NetHost& host) {
     }
 }
 
-}  // namespace
+} // namespace
 
-Node::Node() : lastReceiveTime(now()) {}
+Node::Node() : lastReceiveTime(netNow()) {}
 
 bool Node::newIncoming(std::unique_ptr<Packet> p, NetHost& host) {
     RYX_ASSERT(p->sequence > sequenceIn);
@@ -76,7 +75,7 @@ void Node::deliverInOrder() {
         inQarrived.removeChild(first);
         inQcontiguous.addChild(first);
         sequenceIn = first->sequence;
-        lastReceiveTime = now();
+        lastReceiveTime = netNow();
     }
 }
 
@@ -110,7 +109,7 @@ void Node::joinMessage(BasicLink* last, int64_t length, NetHost& host) {
         return;
     }
     auto message = std::make_unique<Packet>(Packet::NETWORK, static_cast<int>(length));
-    for (BasicLink* node = first, *next = nullptr; node; node = next) {
+    for (BasicLink *node = first, *next = nullptr; node; node = next) {
         next = node == last ? nullptr : node->next;
         std::unique_ptr<Packet> piece(static_cast<Packet*>(node));
         inQcontiguous.removeChild(piece.get());
@@ -160,7 +159,7 @@ void Node::addOutgoing(std::unique_ptr<Packet> piece) {
 }
 
 void Node::processAck() {
-    const double time = now();
+    const double time = netNow();
     double best = NO_SAMPLE;
     while (auto* oldest = static_cast<Packet*>(outQunacked.firstChild)) {
         if (oldest->sequence > lastAck) {

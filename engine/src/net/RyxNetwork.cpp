@@ -6,6 +6,7 @@
 #include "core/TimeKeeper.h"
 #include "io/MemoryIniFile.h"
 #include "net/EmulatedPacket.h"
+#include "net/NetClock.h"
 
 #include <ryx/platform/Winsock.h>
 
@@ -15,11 +16,7 @@ RuntimeClass RyxNetwork::classRecord(u"RyxNetwork", &RyxNetwork::classRecord, nu
 
 ReplicationRole* RyxNetwork::role = nullptr;
 
-namespace {
-
-double now() { return ryx->pTimeKeeper->getTime(); }
-
-}  // namespace
+namespace {} // namespace
 
 RyxNetwork::RyxNetwork() {
     RYX_LOG(u"Starting...");
@@ -62,7 +59,7 @@ std::u16string RyxNetwork::getWSAErrorString(int code) {
 void RyxNetwork::queueEmulatedPacket(const uint8_t* bytes, int length, const NetAddress& from,
                                      const NetAddress& to) {
     RYX_ASSERT(length >= 0);
-    emulatedQueue.addChild(new EmulatedPacket(bytes, length, from, to, now()));
+    emulatedQueue.addChild(new EmulatedPacket(bytes, length, from, to, netNow()));
 }
 
 bool RyxNetwork::receiveEmulatedPacket(NetAddress& from, uint8_t* buffer, int capacity, int& length,
@@ -99,7 +96,7 @@ void RyxNetwork::flushEmulatedPackets(const NetAddress& address) {
 }
 
 void RyxNetwork::dropExpiredPackets() {
-    const double time = now();
+    const double time = netNow();
     for (BasicLink *node = emulatedQueue.firstChild, *next = nullptr; node; node = next) {
         next = node->next;
         if (static_cast<EmulatedPacket*>(node)->time + EMULATED_PACKET_LIFETIME < time) {

@@ -10,6 +10,7 @@
 #include "object/PropertyPointer.h"
 #include "object/PropertyUColor.h"
 #include "render/Camera.h"
+#include "render/DebugRenderFlags.h"
 #include "render/RyxGraphics.h"
 #include "render/Skin.h"
 #include "render/VertexBuffer.h"
@@ -19,13 +20,10 @@
 
 namespace {
 
-BasicLink* createRenderable() { return new Renderable; }
+BasicLink* createRenderable() {
+    return new Renderable;
+}
 
-constexpr int DEBUG_OUTLINE = 0x08;
-constexpr int DEBUG_COLLISION_CIRCLE = 0x10;
-constexpr int DEBUG_BOUNDS = 0x20;
-constexpr int DEBUG_TRANSLUCENT_COPY = 0x40;
-constexpr int DEBUG_HIGHLIGHT_UPDATED = 0x80;
 constexpr int CIRCLE_VERTICES = 64;
 constexpr float CIRCLE_ANGLE_STEP = 6.28f / CIRCLE_VERTICES;
 
@@ -43,7 +41,9 @@ V3 transformCoord(const V3& p, const D3DXMATRIX& m) {
     return {v.x, v.y, v.z};
 }
 
-void multiplyBy(D3DXMATRIX* m, const D3DXMATRIX& factor) { D3DXMatrixMultiply(m, m, &factor); }
+void multiplyBy(D3DXMATRIX* m, const D3DXMATRIX& factor) {
+    D3DXMatrixMultiply(m, m, &factor);
+}
 
 void scaleBy(D3DXMATRIX* m, float x, float y, float z) {
     D3DXMATRIX scaling;
@@ -300,7 +300,8 @@ bool Renderable::collide(Renderable* other) {
     ++ryx->stats.collisions;
     RYX_ASSERT(!bSkipVisibility && !other->bSkipVisibility);
     return isInsideRadius(boundsCentre, other->boundsCentre,
-                          boundsRadius * collisionSensitivity + other->boundsRadius * other->collisionSensitivity);
+                          boundsRadius * collisionSensitivity +
+                              other->boundsRadius * other->collisionSensitivity);
 }
 
 bool Renderable::isMouseInside() {

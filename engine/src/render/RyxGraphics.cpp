@@ -8,6 +8,7 @@
 #include "io/FileUtils.h"
 #include "io/MemoryIniFile.h"
 #include "render/DeviceCapsReport.h"
+#include "render/Vertex.h"
 #include "render/VideoMode.h"
 
 #include <ryx/platform/ResultCodes.h>
@@ -23,8 +24,6 @@ namespace {
 constexpr char16_t CONSTRUCTOR[] = u"RyxGraphics::RyxGraphics";
 constexpr char16_t MATCH[] = u"RyxGraphics::calcClosestMatchParameters";
 const std::u16string SECTION = u"RyxGraphics";
-
-constexpr uint32_t D3DFVF_RYXVERTEX = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // Formats tried for full screen, in order of preference; the mode list is built from the same ones.
 constexpr D3DFORMAT ADAPTER_FORMATS[] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5};
@@ -488,6 +487,10 @@ void RyxGraphics::changePresentationParameters(int width, int height, bool bNewF
     } else {
         setGlobalRenderState();
     }
+}
+
+bool RyxGraphics::hasDevice() {
+    return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice;
 }
 
 int RyxGraphics::D3DFORMAT2bits(D3DFORMAT format) {

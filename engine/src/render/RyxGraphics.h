@@ -54,6 +54,8 @@ class RyxGraphics {
     void changePresentationParameters(int width, int height, bool bNewFullScreen, bool bNewAllowLetterbox,
                                       bool bNewBilinearFilter, bool bNewUseVSync);
     static int D3DFORMAT2bits(D3DFORMAT format);
+    // Whether the engine has a device to draw on (a headless engine has none).
+    static bool hasDevice();
     static std::u16string D3DFORMAT2string(D3DFORMAT format);
 
     // Clears the whole back buffer (the bar colour) and selects the viewport for the frame.

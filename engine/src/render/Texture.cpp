@@ -32,10 +32,6 @@ bool simulatesSmallTextureHardware() {
     return !ryx->pRyxGraphics || ryx->pRyxGraphics->bSimulate256x256TextureHW;
 }
 
-bool hasDevice() {
-    return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice;
-}
-
 int32_t roundUpToLimitMultiple(int32_t size) {
     return ((size - 1) / Texture::SIMULATED_TEXTURE_LIMIT + 1) * Texture::SIMULATED_TEXTURE_LIMIT;
 }
@@ -186,7 +182,8 @@ void Texture::copyPieces(MemoryImageFile& image) {
             auto* piece = static_cast<Texture*>(node);
             const int32_t x = column * across.step;
             const int32_t y = row * down.step;
-            PixelRect rect{x - across.border, y - down.border, std::min(y + down.step, image.height) + down.border,
+            PixelRect rect{x - across.border, y - down.border,
+                           std::min(y + down.step, image.height) + down.border,
                            std::min(x + across.step, image.width) + across.border};
             PixelPoint dest{0, 0};
             const bool bLeftClipped = rect.left < 0;
@@ -245,7 +242,7 @@ void Texture::createEmptyTexture(int w, int h, int newFlags, bool bSizeOnly) {
         realWidth = std::min(roundUpToLimitMultiple(w), limit);
         realHeight = std::min(roundUpToLimitMultiple(h), limit);
     }
-    if (!bSizeOnly && hasDevice()) {
+    if (!bSizeOnly && RyxGraphics::hasDevice()) {
         const int32_t result = ryx->pRyxGraphics->dxDevice->createTexture(
             static_cast<uint32_t>(realWidth), static_cast<uint32_t>(realHeight), 1, 0, D3DFMT_A8R8G8B8,
             D3DPOOL_MANAGED, dxTexture);
@@ -274,7 +271,7 @@ Texture* Texture::pixelOwner() {
 }
 
 void Texture::ensureLoaded() {
-    if (dxTexture || !hasDevice()) {
+    if (dxTexture || !RyxGraphics::hasDevice()) {
         return;
     }
     Texture* owner = pixelOwner();
@@ -345,7 +342,8 @@ std::unique_ptr<MemoryImageFile> Texture::loadImageFile() const {
     return image;
 }
 
-void Texture::copyImageData(MemoryImageFile* source, const PixelRect* sourceRect, const PixelPoint* destPoint) {
+void Texture::copyImageData(MemoryImageFile* source, const PixelRect* sourceRect,
+                            const PixelPoint* destPoint) {
     ensureLoaded();
     const PixelRect rect = sourceRect ? *sourceRect : PixelRect{0, 0, source->height, source->width};
     if (rect.width() <= 0 || rect.height() <= 0) {
@@ -355,7 +353,8 @@ void Texture::copyImageData(MemoryImageFile* source, const PixelRect* sourceRect
     if (sourceRect) {
         RYX_ASSERT(scaleFactor == 1);
     }
-    RYX_ASSERT(rect.left >= 0 && rect.top >= 0 && rect.right <= source->width && rect.bottom <= source->height);
+    RYX_ASSERT(rect.left >= 0 && rect.top >= 0 && rect.right <= source->width &&
+               rect.bottom <= source->height);
     RYX_ASSERT(dest.x >= 0 && dest.y >= 0);
     RYX_ASSERT(dest.x + rect.width() <= realWidth && dest.y + rect.height() <= realHeight);
     if (!dxTexture) {
@@ -363,9 +362,9 @@ void Texture::copyImageData(MemoryImageFile* source, const PixelRect* sourceRect
     }
     const D3DRECT destRect{dest.x, dest.y, dest.x + rect.width(), dest.y + rect.height()};
     const D3DRECT sourceRectDX{rect.left, rect.top, rect.right, rect.bottom};
-    const int32_t result = dxTexture->loadFromMemory(&destRect, source->pImageData.get(), D3DFMT_A8R8G8B8,
-                                                     static_cast<uint32_t>(source->width) * sizeof(UColor),
-                                                     sourceRectDX);
+    const int32_t result =
+        dxTexture->loadFromMemory(&destRect, source->pImageData.get(), D3DFMT_A8R8G8B8,
+                                  static_cast<uint32_t>(source->width) * sizeof(UColor), sourceRectDX);
     if (FAILED(result)) {
         RYX_CHECK_CALL("D3DXLoadSurfaceFromMemory( pSurfaceLevel, NULL, &destRectDX, sourceData->pImageData, "
                        "D3DFMT_A8R8G8B8, sourceData->width * sizeof(UColor), NULL, &sourceRectDX, "

@@ -2,6 +2,7 @@
 
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
+#include "render/DebugRenderFlags.h"
 #include "render/RyxGraphics.h"
 #include "render/Texture.h"
 
@@ -16,8 +17,6 @@ BasicLink* createVertexBuffer() {
     return new VertexBuffer;
 }
 
-constexpr int DEBUG_TRANSLUCENT_COPY = 0x40;
-constexpr int DEBUG_OUTLINE = 0x08;
 constexpr D3DCOLOR TRANSLUCENT_WHITE = 0x40FFFFFF;
 
 struct PrimitiveMapping {
@@ -55,11 +54,6 @@ platform::Direct3DDevice& device() {
     return *ryx->pRyxGraphics->dxDevice;
 }
 
-// A headless engine has no device: buffers then keep their vertices in memory only and draw nothing.
-bool hasDevice() {
-    return ryx->pRyxGraphics && ryx->pRyxGraphics->dxDevice;
-}
-
 } // namespace
 
 RuntimeClass VertexBuffer::classRecord(u"VertexBuffer", &RyxBase::classRecord, createVertexBuffer);
@@ -85,7 +79,7 @@ void VertexBuffer::setSize(int n) {
 
 void VertexBuffer::createDXobject() {
     dxVBuffer.reset();
-    if (!hasDevice()) {
+    if (!RyxGraphics::hasDevice()) {
         return;
     }
     const int32_t result =

@@ -16,6 +16,7 @@
 #include "text/TextFlags.h"
 #include "text/TextMarkup.h"
 #include "text/TextTable.h"
+#include "util/MathUtils.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
@@ -121,10 +122,6 @@ std::u16string languageText(int id, const char16_t* fallback) {
 
 std::u16string currentCodePage() {
     return languageText(TextTable::LANGUAGECODEPAGE, u"1252");
-}
-
-int32_t truncated(float value) {
-    return static_cast<int32_t>(value);
 }
 
 bool isLowerCaseBase(char16_t base) {

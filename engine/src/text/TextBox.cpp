@@ -8,15 +8,12 @@
 #include "text/TextLine.h"
 #include "text/TextMarkup.h"
 #include "text/TextSegment.h"
+#include "util/MathUtils.h"
 
 namespace {
 
 // No layout offsets: each segment's upper-left corner on its position.
 constexpr int SEGMENT_TEXT_FLAGS = 3;
-
-int32_t truncated(float value) {
-    return static_cast<int32_t>(value);
-}
 
 float lineStart(int flags, float lineWidth) {
     if (flags & TextFlags::RIGHT) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The single-precision angles the easing curves and angle helpers use.
 constexpr float kHalfPi = 1.5707963705062866f;
 constexpr float kPi = 3.1415927410125732f;
@@ -8,6 +10,11 @@ constexpr float kTwoPi = 6.2831854820251465f;
 
 // The remainder by 2π, plus 2π when it is negative: an angle in 0 to 2π.
 float wrapAngle(float angle);
+
+// Drops the fraction (toward zero), as a cast does.
+inline int32_t truncated(float value) {
+    return static_cast<int32_t>(value);
+}
 
 float lerpClamped(float a, float b, float t);
 // Quadratic ease-out blend; t is not clamped.

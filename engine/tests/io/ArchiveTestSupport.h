@@ -5,6 +5,7 @@
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
 #include "io/WadDiskEntry.h"
+#include "support/Bytes.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<uint8_t>;
 
 inline Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
@@ -107,7 +106,7 @@ inline int32_t directoryEnd(size_t records) {
 
 // A headless engine that works in a fresh temporary folder, made the current folder for the test.
 class ArchiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/ryx-archive-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,6 +1,7 @@
+#include "io/SignedDataFile.h"
 #include "core/HeadlessRyx.h"
 #include "io/FileUtils.h"
-#include "io/SignedDataFile.h"
+#include "support/Bytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t RECORD_SIZE = 300;
 

@@ -5,6 +5,7 @@
 #include "net/Node.h"
 #include "net/Packet.h"
 #include "net/RyxNetwork.h"
+#include "support/Bytes.h"
 #include "support/TestSupport.h"
 #include "util/Random.h"
 
@@ -17,12 +18,10 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
-
 // A host that keeps what it is told: the messages it processes, texts for the user, peers that come
 // and go.
 class RecordingHost : public NetHost {
-public:
+  public:
     RecordingHost(bool bServer, NetConnection* ownConnection, int players, std::u16string game = u"FVL",
                   double hostVersion = 1.11, std::u16string name = u"Player")
         : NetHost(2, bServer, std::move(game), hostVersion, std::move(name)) {
@@ -48,7 +47,7 @@ public:
 
 // A headless engine on injected clocks, with a log file of its own.
 class NetTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int64_t COUNTER_FREQUENCY = 1000000;
 
     NetTest() {

@@ -1,10 +1,11 @@
+#include "net/Packet.h"
 #include "core/ErrorManager.h"
 #include "core/HeadlessRyx.h"
 #include "io/ResourceManager.h"
-#include "net/Packet.h"
 #include "object/RuntimeClassManager.h"
 #include "support/FakeRole.h"
 #include "support/FatalErrorCapture.h"
+#include "support/PacketBytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const Packet& packet) {
-    return Bytes(packet.data(), packet.data() + packet.getLength());
-}
 
 // Writes with the operation, checks the bytes, reads them back into a fresh value.
 template <class T, class Result>
@@ -514,4 +509,4 @@ TEST(Packet, SameOperationsGiveSameBytesAndReadBackEveryValue) {
     EXPECT_TRUE(first.isAtEnd());
 }
 
-}  // namespace
+} // namespace

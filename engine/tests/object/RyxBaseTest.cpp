@@ -1,3 +1,4 @@
+#include "object/RyxBase.h"
 #include "core/ErrorManager.h"
 #include "net/Packet.h"
 #include "object/Event.h"
@@ -5,10 +6,10 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyInt.h"
 #include "object/PropertyUString.h"
-#include "object/RyxBase.h"
 #include "object/RyxBasePointer.h"
 #include "support/FakeRole.h"
 #include "support/FatalErrorCapture.h"
+#include "support/PacketBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 namespace {
 
 class Probe : public RyxBase {
-public:
+  public:
     explicit Probe(std::string name = "", std::vector<std::string>* journal = nullptr)
         : name(std::move(name)), journal(journal) {}
 
@@ -99,8 +100,8 @@ TEST(RyxBase, PreviewConsumedByGrandparentNeverReachesObject) {
     event.type = Event::TAP;
 
     object->deliverEvent(event);
-    EXPECT_EQ(journal, (std::vector<std::string>{"g:preview:4", "p:preview:4", "o:handle:4", "p:post:4",
-                                                 "g:post:4"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"g:preview:4", "p:preview:4", "o:handle:4", "p:post:4", "g:post:4"}));
     journal.clear();
     grandparent.bConsumePreview = true;
     object->deliverEvent(event);
@@ -160,13 +161,13 @@ TEST(RyxBase, TickDestroysPendingChildrenAndTicksTheRest) {
     EXPECT_EQ(kept->timeInState, 0.25);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // A replicated object with two values of its own.
 class TreeNode : public RyxBase {
-public:
+  public:
     void addPropertiesTo(PropertyContainer* list) override {
         RyxBase::addPropertiesTo(list);
         list->addChild(new PropertyInt(u"value", 0, &value));
@@ -175,12 +176,6 @@ public:
     int32_t value = 0;
     std::u16string label;
 };
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const Packet& packet) {
-    return Bytes(packet.data(), packet.data() + packet.getLength());
-}
 
 std::unique_ptr<Packet> readable(const Bytes& bytes, int flags, bool bChecked) {
     auto packet = std::make_unique<Packet>(flags, static_cast<int>(bytes.size()));
@@ -359,4 +354,4 @@ TEST(RyxBaseSerialisationDeathTest, DeletingARegisteredObjectWhileARoleIsCurrent
         "Deletion of registered object 11 is not allowed \\(use NETDELETE instead\\)\\.");
 }
 
-}  // namespace
+} // namespace

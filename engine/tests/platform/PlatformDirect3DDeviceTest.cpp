@@ -1,4 +1,6 @@
 #include "support/ColorNear.h"
+#include "support/TestColours.h"
+#include "support/TestVertex.h"
 #include "support/VideoTestSupport.h"
 
 #include <ryx/platform/Direct3D.h>
@@ -25,19 +27,6 @@ using platform::Window;
 
 constexpr uint32_t WIDTH = 64;
 constexpr uint32_t HEIGHT = 48;
-constexpr uint32_t RYX_VERTEX_FVF = 0x142;
-constexpr uint32_t BLACK = 0xFF000000;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t BLUE = 0xFF0000FF;
-
-struct Vertex {
-    float x, y, z;
-    uint32_t diffuse;
-    float u, v;
-};
-static_assert(sizeof(Vertex) == 24);
 
 class Direct3DDeviceTest : public testing::Test {
   protected:

@@ -1,3 +1,5 @@
+#include "support/TestVertex.h"
+
 #include <ryx/platform/Audio.h>
 #include <ryx/platform/AudioBackend.h>
 #include <ryx/platform/Direct3D.h>
@@ -16,14 +18,6 @@
 namespace {
 
 using namespace platform;
-
-constexpr uint32_t RYX_VERTEX_FVF = 0x142;
-
-struct Vertex {
-    float x, y, z;
-    uint32_t diffuse;
-    float u, v;
-};
 
 class HeadlessDeviceTest : public testing::Test {
   protected:

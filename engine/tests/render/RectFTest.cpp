@@ -1,14 +1,11 @@
-#include "render/Camera.h"
 #include "render/RectF.h"
+#include "render/Camera.h"
 #include "support/GraphicsTestSupport.h"
+#include "support/TestColours.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint32_t BLACK = 0xFF000000;
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
 
 // World cells on pixels one to one, as in the vertex buffer tests.
 class RectFTest : public ::testing::Test {

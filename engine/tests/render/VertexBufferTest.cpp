@@ -1,8 +1,9 @@
+#include "render/VertexBuffer.h"
 #include "render/Camera.h"
 #include "render/Texture.h"
-#include "render/VertexBuffer.h"
 #include "support/FatalErrorCapture.h"
 #include "support/GraphicsTestSupport.h"
+#include "support/TestColours.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t BLACK = 0xFF000000;
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr uint32_t RED = 0xFFFF0000;
-constexpr uint32_t GREEN = 0xFF00FF00;
-constexpr uint32_t BLUE = 0xFF0000FF;
 
 // An 800 by 480 window shows the fov one to one through the default camera: world (x, y) lies on
 // pixel (x + 400, 240 - y), each whole-unit square on one pixel.

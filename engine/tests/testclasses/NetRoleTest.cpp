@@ -1,5 +1,5 @@
-#include "ReplicationTestSupport.h"
 #include "net/NetRole.h"
+#include "ReplicationTestSupport.h"
 #include "net/RoleScope.h"
 #include "net/SpawnGuard.h"
 #include "object/Property.h"
@@ -19,15 +19,13 @@
 
 namespace {
 
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-
 bool contains(const std::u16string& text, const char* part) {
     return wideToUtf8(text).find(part) != std::string::npos;
 }
 
 // Replication records written by hand, as a peer would send them.
 class MessageWriter {
-public:
+  public:
     explicit MessageWriter(int flags = Packet::NETWORK) : packet(flags, 4096) {}
 
     void command(PacketCommand value) {
@@ -57,7 +55,7 @@ public:
 
 // A client role with a root (UID 1) and one item (UID 10) below it.
 class PeerMessageTest : public ReplicationTest {
-protected:
+  protected:
     PeerMessageTest() : role(2, false, u"FVL", 1.11, u"Peer", 0.05) {
         role.registerObject(new TestRoot, 1);
         item = new TestItem;
@@ -386,7 +384,7 @@ TEST_F(ReplicationTest, TheNetworkTickFollowsTheRoleClock) {
 
 // Notes which role is current while it ticks and renders.
 class RoleProbe : public RyxBase {
-public:
+  public:
     void tick(double, double) override { roleAtTick = ReplicationRole::current(); }
     void render() override { roleAtRender = ReplicationRole::current(); }
     ReplicationRole* roleAtTick = nullptr;
@@ -414,4 +412,4 @@ TEST_F(ReplicationTest, TheRoleIsCurrentOnlyWhileItTicksAndRenders) {
     EXPECT_EQ(ReplicationRole::current(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -21,6 +21,7 @@
 #include "object/PropertyUString.h"
 #include "support/FakeRole.h"
 #include "support/FatalErrorCapture.h"
+#include "support/PacketBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes bytesOf(const Packet& packet) {
-    return Bytes(packet.data(), packet.data() + packet.getLength());
-}
-
 bool contains(const std::u16string& text, const std::u16string& part) {
     return text.find(part) != text.npos;
 }
@@ -44,7 +39,7 @@ bool contains(const std::u16string& text, const std::u16string& part) {
 class ProbeConstruct : public RPC {
     RYX_DECLARE_RPC_CLASS()
 
-public:
+  public:
     explicit ProbeConstruct(RyxBase* target = nullptr) : RPC(target, true, true, false) {}
     void addArgumentsTo(PropertyContainer* list) override { list->addIntArgument(&size); }
     void execute() override;
@@ -56,7 +51,7 @@ public:
 class ConstructedProbe : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     void addPropertiesTo(PropertyContainer* list) override {
         RyxBase::addPropertiesTo(list);
         list->addChild(new PropertyInt(u"size", 0, &size));
@@ -77,7 +72,7 @@ RuntimeClass ConstructedProbe::classRecord(u"zzConstructedProbe", &RyxBase::clas
 
 // An object that keeps the events it receives.
 class LinkHolder : public RyxBase {
-public:
+  public:
     bool handleEvent(Event& event) override {
         eventTypes.push_back(event.type);
         return true;
@@ -390,4 +385,4 @@ TEST(PropertyClass, HoldsTheConstructorOfAFreshObject) {
                          u"Statement: constructor != NULL"));
 }
 
-}  // namespace
+} // namespace

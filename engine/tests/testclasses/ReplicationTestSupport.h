@@ -14,13 +14,16 @@
 #include <vector>
 
 // The UIDs of the test objects whose netPostReplicate ran, in order.
+// The flags of a level file: network-replicated and persistent properties.
+constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
+
 inline std::vector<int32_t> postReplicateLog;
 
 // A root with a replicated title; it notes what it sees when the level's objects are all there.
 class TestRoot : public RootObject {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     void addPropertiesTo(PropertyContainer* list) override;
     void netPostReplicate() override { postReplicateLog.push_back(objectUID); }
     void netPostReplicateGlobal() override;
@@ -35,7 +38,7 @@ public:
 class TestItem : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     void addPropertiesTo(PropertyContainer* list) override;
     void netPostReplicate() override {
         ++postReplicateCalls;
@@ -56,14 +59,14 @@ public:
 class TestLabel : public RyxBase {
     RYX_DECLARE_CLASS()
 
-public:
+  public:
     void addPropertiesTo(PropertyContainer* list) override;
 
     std::u16string text;
 };
 
 class TestServer : public Server {
-public:
+  public:
     TestServer();
     RootObject* createRootObject() override { return new TestRoot; }
 };
@@ -71,7 +74,7 @@ public:
 // A client role for the tests: the program itself never sends a connect request. It keeps every
 // message it processes.
 class TestClient : public NetRole {
-public:
+  public:
     TestClient();
     void sendConnectRequest(const NetAddress& server);
     void processPacket(Packet& message) override;
@@ -81,7 +84,7 @@ public:
 
 // A headless engine on injected clocks with a fixed random seed and a log file of its own.
 class ReplicationTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int64_t COUNTER_FREQUENCY = 1000000;
     static constexpr uint32_t RANDOM_SEED = 4242;
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-
 std::string describeUnder(NetRole& role) {
     RoleScope scope(&role, nullptr);
     return describeTree(role.root);

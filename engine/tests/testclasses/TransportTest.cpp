@@ -22,7 +22,7 @@ constexpr double FRAME = 0.02;
 
 // The tree's description without the time each object has spent in its state, which runs on each
 // side's own clock.
-std::string describeUnder(NetRole& role) {
+std::string describeWithoutTimes(NetRole& role) {
     RoleScope scope(&role, nullptr);
     const std::string tree = role.root ? describeTree(role.root) : std::string("<no root>");
     return std::regex_replace(tree, std::regex("timeInState:[-0-9.e]+"), "timeInState:*");
@@ -57,7 +57,7 @@ void generateLevel(TestServer& server, RyxBase& skin) {
 }
 
 class TransportTest : public ReplicationTest, public ::testing::WithParamInterface<bool> {
-protected:
+  protected:
     TransportTest() {
         seedRandomGenerator(RANDOM_SEED);
         (*engine)->pRyxNetwork->bEmulateLocalhost = GetParam();
@@ -72,12 +72,12 @@ protected:
 
     // Frames of both roles until the client's tree matches the server's.
     bool replicate() {
-        const std::string expected = describeUnder(*server);
+        const std::string expected = describeWithoutTimes(*server);
         for (int frame = 0; frame < MAX_FRAMES; ++frame) {
             endFrame(FRAME);
             server->tick(0, 0);
             client->tick(0, 0);
-            if (client->root && describeUnder(*client) == expected) {
+            if (client->root && describeWithoutTimes(*client) == expected) {
                 return true;
             }
         }
@@ -114,7 +114,7 @@ TEST_P(TransportTest, AClientReplicatesTheServersLevel) {
 TEST_P(TransportTest, TheServerIgnoresSpawnsAndCopiesFromAPeer) {
     client->sendConnectRequest(server->connection->address);
     ASSERT_TRUE(replicate());
-    const std::string before = describeUnder(*server);
+    const std::string before = describeWithoutTimes(*server);
     const size_t registered = server->objectMap.size();
 
     static_cast<TestRoot*>(client->root)->title = u"Taken over";
@@ -126,7 +126,7 @@ TEST_P(TransportTest, TheServerIgnoresSpawnsAndCopiesFromAPeer) {
     }
     runFrames(5);
     EXPECT_EQ(server->objectMap.size(), registered);
-    EXPECT_EQ(describeUnder(*server), before);
+    EXPECT_EQ(describeWithoutTimes(*server), before);
     EXPECT_NE(logText().find("Dropped the rest of a message from 127.0.0.1:"), std::string::npos);
     EXPECT_EQ(server->nodes.countChildren(), 1);
 }
@@ -146,7 +146,7 @@ TEST_F(ReplicationTest, APlayedBackDemoGivesTheSameMessagesAndTree) {
         server->tick(0, 0);
         live->tick(0, 0);
     }
-    const std::string liveTree = describeUnder(*live);
+    const std::string liveTree = describeWithoutTimes(*live);
     ASSERT_NE(live->root, nullptr);
     live->pDemoRecorder.reset();
 
@@ -161,10 +161,10 @@ TEST_F(ReplicationTest, APlayedBackDemoGivesTheSameMessagesAndTree) {
     EXPECT_EQ(player->resultCode, 4);
     EXPECT_TRUE(player->pDemoPlayback->bEnded);
     EXPECT_EQ(player->messages, live->messages);
-    EXPECT_EQ(describeUnder(*player), liveTree);
+    EXPECT_EQ(describeWithoutTimes(*player), liveTree);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -209,4 +209,4 @@ TEST_F(ReplicationTest, APeerCannotBuildATreeDeeperThanTheLimit) {
     EXPECT_EQ(chainDepth(loaded.get()), chainDepth(server.get()));
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int FONT_HEIGHT = 12;
+constexpr int LABEL_FONT_HEIGHT = 12;
 
 uint32_t alphaOf(const Renderable& item) {
     return item.color >> 24;
@@ -43,7 +43,7 @@ class TextLabelTest : public ::testing::Test {
 
     TemporaryFolder folder;
     HeadlessRyx engine{HeadlessStartup{folder.wideFile("test.log")}};
-    SyntheticFont font{widths(), FONT_HEIGHT};
+    SyntheticFont font{widths(), LABEL_FONT_HEIGHT};
 };
 
 } // namespace

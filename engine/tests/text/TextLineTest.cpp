@@ -16,7 +16,7 @@
 namespace {
 
 constexpr UColor DEFAULT = TextMarkup::defaultTextColor;
-constexpr int FONT_HEIGHT = 12;
+constexpr int LINE_FONT_HEIGHT = 12;
 
 struct Segment {
     std::u16string text;
@@ -63,7 +63,7 @@ class TextLineTest : public ::testing::Test {
 
     TemporaryFolder folder;
     HeadlessRyx engine{HeadlessStartup{folder.wideFile("test.log")}};
-    SyntheticFont font{std::vector<int>(256, 3), FONT_HEIGHT};
+    SyntheticFont font{std::vector<int>(256, 3), LINE_FONT_HEIGHT};
 };
 
 } // namespace
@@ -158,11 +158,11 @@ TEST_F(TextLineTest, ABlockMeasuresItsWidestLineAndItsLines) {
     const TextBlock block(font.get(), 30, 15, u"one two three");
     EXPECT_FLOAT_EQ(block.width, 28);
     EXPECT_FLOAT_EQ(block.lineHeight, 15);
-    EXPECT_FLOAT_EQ(block.height, 15 + FONT_HEIGHT);
+    EXPECT_FLOAT_EQ(block.height, 15 + LINE_FONT_HEIGHT);
 
     const TextBlock fontLines(font.get(), 30, -1, u"a|b|c");
-    EXPECT_FLOAT_EQ(fontLines.lineHeight, FONT_HEIGHT);
-    EXPECT_FLOAT_EQ(fontLines.height, 3 * FONT_HEIGHT);
+    EXPECT_FLOAT_EQ(fontLines.lineHeight, LINE_FONT_HEIGHT);
+    EXPECT_FLOAT_EQ(fontLines.height, 3 * LINE_FONT_HEIGHT);
 
     const TextBlock empty(font.get(), 30, 15, u"");
     EXPECT_EQ(linesOf(empty), (std::vector<std::vector<Segment>>{{{u"", DEFAULT}}}));

@@ -15,11 +15,15 @@
 #include "io/ResourceManager.h"
 #include "language/Language.h"
 #include "level/ContextBlender.h"
+#include "level/ContextHowToPlay.h"
 #include "level/ContextHud.h"
 #include "level/ContextSky.h"
+#include "level/ContextStatistics.h"
 #include "level/HudTouchButton.h"
 #include "level/LevelAccess.h"
+#include "level/LevelStates.h"
 #include "level/MyRootObject.h"
+#include "level/OverlayMiniMap.h"
 #include "level/RpcApplyLevelState.h"
 #include "level/RpcGameControllerConstruct.h"
 #include "level/WaypointCamera.h"
@@ -95,11 +99,6 @@ constexpr int INPUT_MODE_KEYBOARD = 1;
 constexpr int INPUT_MODE_TOUCH = 2;
 
 constexpr uint32_t PLAYING_AREA_OUTLINE_COLOUR = 0xffff00ff;
-
-// Overlays the controller opens.
-constexpr uint32_t HOW_TO_PLAY_CLASS_ID = 0x741997f6u;
-constexpr uint32_t STATISTICS_CLASS_ID = 0x02613351u;
-constexpr uint32_t MINIMAP_CLASS_ID = 0x38d9c1cdu;
 
 void addPointer(PropertyContainer* list, const char16_t* name, void* member, RuntimeClass* filter) {
     list->addChild(new PropertyPointer(name, 0, static_cast<RyxBase**>(member), filter));
@@ -341,11 +340,7 @@ int GameController::currentLevelNumber() {
     const bool bProfile = profiles.currentProfile >= 0 && profiles.currentProfile < ProfileManager::NUM_SLOTS;
     const int level = bProfile ? profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel
                                : ProfileData::NO_LEVEL;
-    if (level < 0 || level >= ProfileData::NUMLEVELS) {
-        RYX_LOG(u"No level selected (%d).", level);
-        return ProfileData::NO_LEVEL;
-    }
-    return level;
+    return level >= 0 && level < ProfileData::NUMLEVELS ? level : ProfileData::NO_LEVEL;
 }
 
 int32_t GameController::computeAverageFps(int32_t frames, double seconds) {
@@ -452,17 +447,23 @@ void GameController::tickPlaying(double dt, bool bHelpTapped, bool bStatisticsTa
     ++playFrameCount;
     runStats.time += dt;
     if (bHelpTapped) {
-        openOverlay(HOW_TO_PLAY_CLASS_ID, TICK_FUNCTION, nullptr, true);
+        openOverlay(
+            ContextHowToPlay::classRecord.id, TICK_FUNCTION,
+            [](Overlay& overlay) { static_cast<ContextHowToPlay&>(overlay).build(); }, true);
     }
     if (isBindingHit(GameConfiguration::ALTFIRE) || bStatisticsTapped) {
-        openOverlay(STATISTICS_CLASS_ID, TICK_FUNCTION, nullptr, true);
+        openOverlay(
+            ContextStatistics::classRecord.id, TICK_FUNCTION,
+            [](Overlay& overlay) { static_cast<ContextStatistics&>(overlay).build(); }, true);
     }
     if (!bBonusLevel) {
         if (bTouch) {
             hud->mapIcon->bHidden = false;
         }
         if (isBindingHit(GameConfiguration::MAP) || bMapTapped) {
-            openOverlay(MINIMAP_CLASS_ID, TICK_FUNCTION, nullptr, true);
+            openOverlay(
+                OverlayMiniMap::classRecord.id, TICK_FUNCTION,
+                [](Overlay& overlay) { static_cast<OverlayMiniMap&>(overlay).construct(); }, true);
         }
     } else {
         bonusTimeLeft -= static_cast<float>(dt);
@@ -578,6 +579,10 @@ void GameController::markExploredCells(int x0, int y0, int x1, int y1) {
 }
 
 // ---- State machine and replicated calls ----
+
+void GameController::applyLevelState() {
+    LevelStates(*this).apply();
+}
 
 void GameController::onStateChange() {
     rpcSetState(state);

@@ -78,8 +78,8 @@ class GameController : public Context {
     void tickContents(double time, double dt) override;
     // The layers, then the playing area's outline while the release flag is clear.
     void renderContents() override;
-    // The entry actions of the level's states; the level-end flow fills them in.
-    virtual void applyLevelState() {}
+    // The entry actions of the level's states.
+    virtual void applyLevelState();
     void onStateChange() override;
 
     // Replicated state change: at once with delay 0, else scheduled (a pending state is kept).
@@ -99,7 +99,7 @@ class GameController : public Context {
     // Santa rests on the sleigh: his state 1, standing on a hull of the sleigh, no movement input for
     // more than 0.1 s.
     bool isHeroResting();
-    // The level number of the current profile, 0 to 9, or -1 (logged) for none.
+    // The level number of the current profile, 0 to 9, or -1 for none (the opening logs it).
     static int currentLevelNumber();
     // Frames per second of a run: frames / seconds, 0 for no time, saturated at INT32_MAX.
     static int32_t computeAverageFps(int32_t frames, double seconds);

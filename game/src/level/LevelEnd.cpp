@@ -1,10 +1,10 @@
 #include "level/LevelEnd.h"
 
 #include "app/NumberFormat.h"
-#include "core/Logger.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "level/ContinuePrompt.h"
+#include "level/GameController.h"
 #include "level/StatsLine.h"
 #include "records/GameConfiguration.h"
 #include "records/LevelStats.h"
@@ -36,16 +36,11 @@ bool isLevelNumber(int32_t levelNumber) {
     return levelNumber >= 0 && levelNumber < ProfileData::NUMLEVELS;
 }
 
-int32_t computeAverageFps(int32_t frames, double time) {
-    return time > 0 ? static_cast<int32_t>(frames / time) : 0;
-}
-
 int32_t recordLevelEnd(LevelStats& run, int32_t playFrames, bool bCheatsUsed, int32_t levelNumber,
                        ProfileData& profile, GameConfiguration& configuration) {
     run.computeScore();
-    run.averageFps = computeAverageFps(playFrames, run.time);
+    run.averageFps = GameController::computeAverageFps(playFrames, run.time);
     if (!isLevelNumber(levelNumber)) {
-        RYX_LOG(u"Level %d is none of the ten: no best record and no high score.", levelNumber);
         return -1;
     }
     profile.levels[static_cast<size_t>(levelNumber)].mergeBest(run);

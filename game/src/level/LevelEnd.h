@@ -49,11 +49,10 @@ inline constexpr UColor END_PROMPT_COLOUR = 0xFFFFFFFFu;
 // Whether the level number names one of the ten levels; others have no title, music, best record or
 // high-score entry.
 bool isLevelNumber(int32_t levelNumber);
-// Frames per second of play, truncated; 0 without play time.
-int32_t computeAverageFps(int32_t frames, double time);
 // The record steps of a finished level: the run scored with its average frame rate, merged into the
 // profile's best record of the level and offered to the high-score table (signed unless cheats were
-// used). The high-score index written, or -1. A level number outside 0-9 only scores the run.
+// used). The high-score index written, or -1. A level number outside 0-9 only scores the run
+// (the level's opening logs it).
 int32_t recordLevelEnd(LevelStats& run, int32_t playFrames, bool bCheatsUsed, int32_t levelNumber,
                        ProfileData& profile, GameConfiguration& configuration);
 // The lines of a run, in order; the trophies come from the best record after the merge (none without

@@ -1,5 +1,7 @@
 #include "level/MiniMapContent.h"
 
+#include "actors/Home.h"
+#include "actors/Present.h"
 #include "app/Global.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
@@ -24,8 +26,32 @@ MemoryImageFile* findMiniMapPicture() {
     return picture;
 }
 
+namespace {
+
+template <typename Actor, typename Visit> void forEachOf(RyxBase* list, Visit visit) {
+    if (!list) {
+        return;
+    }
+    for (ChildIterator it(list, 0); !it.bDone; it.next()) {
+        if (auto* actor = dynamic_cast<Actor*>(static_cast<RyxBase*>(it.current))) {
+            visit(*actor);
+        }
+    }
+}
+
+} // namespace
+
 OverlayMiniMap::Content gatherMiniMapContent(GameController& controller) {
     OverlayMiniMap::Content content;
+    forEachOf<Home>(controller.homeList, [&](Home& home) {
+        content.houses.push_back({home.boundsCentre, home.homeAddress});
+    });
+    // A carried present cannot be picked up and is not drawn.
+    forEachOf<Present>(controller.presentList, [&](Present& present) {
+        if (present.canBePickedUp()) {
+            content.presents.push_back({present.position, present.deliveryAddress});
+        }
+    });
     content.santa = controller.findHero()->position;
     if (controller.sleighList) {
         if (const auto* sleigh = dynamic_cast<Renderable*>(controller.sleighList->firstChild)) {

@@ -27,6 +27,8 @@ constexpr int FRAME_BORDER_X = 35;
 constexpr int FRAME_BORDER_Y = 20;
 constexpr int ANCHOR_BOTTOM_LEFT = 1;
 constexpr int TEXT_FLAGS = 3;
+// The lowest use-candidate priority that counts as a use: usable triggers 2, presents and the sack 3.
+constexpr int USE_PRIORITY_TRIGGER = 2;
 
 bool isBindingHit(int binding) {
     const KeyBinding& keys = global->configuration.keyBindings[static_cast<size_t>(binding)];
@@ -101,7 +103,8 @@ bool SpeechBubble::isActionDone() const {
     case AWAIT_JUMP:
         return isBindingHit(GameConfiguration::FIRE) || (hud && isPressed(hud->jumpButton));
     case AWAIT_USE:
-        return isBindingHit(GameConfiguration::UP);
+        return isBindingHit(GameConfiguration::UP) ||
+               (GC && GC->useCandidatePriority >= USE_PRIORITY_TRIGGER);
     default:
         return false;
     }

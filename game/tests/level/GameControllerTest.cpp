@@ -5,9 +5,11 @@
 #include "level/ContextBlender.h"
 #include "level/ContextHud.h"
 #include "level/ContextLevelManager.h"
+#include "level/ContextStatistics.h"
 #include "level/GameServer.h"
 #include "level/LevelAccess.h"
 #include "level/MyRootObject.h"
+#include "level/OverlayMiniMap.h"
 #include "level/RpcSetMessage.h"
 #include "level/RpcSetMessageForNode.h"
 #include "level/RpcShakeCamera.h"
@@ -213,8 +215,11 @@ TEST_F(GameControllerTest, RestingOnTheSleighChecksThePresentsASecondLater) {
     while (c.state == GameController::STATE_PLAYING && c.time < started + 2.0) {
         frame();
     }
-    EXPECT_EQ(c.state, GameController::STATE_AT_SLEIGH);
+    // The check at the sleigh moves straight on to waiting for Santa to leave it.
+    EXPECT_EQ(c.state, GameController::STATE_PRESENTS_MISSING);
     EXPECT_NEAR(c.time - started, 1.0, 2 * STEP);
+    frame();
+    EXPECT_EQ(c.state, GameController::STATE_PLAYING);
 }
 
 TEST_F(GameControllerTest, RepeatedDelayedRequestsKeepThePendingTime) {
@@ -227,7 +232,8 @@ TEST_F(GameControllerTest, RepeatedDelayedRequestsKeepThePendingTime) {
     }
     gotoState(GameController::STATE_AT_SLEIGH, 1.0);
     frame();
-    EXPECT_EQ(controller().state, GameController::STATE_AT_SLEIGH);
+    // Santa is not on the sleigh: the check moves straight on to waiting for him.
+    EXPECT_EQ(controller().state, GameController::STATE_PRESENTS_MISSING);
 }
 
 TEST_F(GameControllerTest, CheatKeysWorkOnlyWhenCheatsAreAllowed) {
@@ -251,6 +257,38 @@ TEST_F(GameControllerTest, CheatKeysWorkOnlyWhenCheatsAreAllowed) {
     press(KEY_F8);
     press(KEY_F8);
     EXPECT_EQ(c.runStats.presentsDelivered, 1);
+}
+
+TEST_F(GameControllerTest, TheStatisticsAndMapKeysOpenTheirOverlaysBuiltButNoMapOnABonusLevel) {
+    const GameConfiguration& config = game->game->configuration;
+    struct Row {
+        bool bBonus;
+        int key;
+        const RuntimeClass* opened;
+    };
+    const Row rows[] = {
+        {false, config.keyBindings[GameConfiguration::MAP].primary, &OverlayMiniMap::classRecord},
+        {false, config.keyBindings[GameConfiguration::ALTFIRE].primary, &ContextStatistics::classRecord},
+        {true, config.keyBindings[GameConfiguration::MAP].primary, nullptr},
+        {true, config.keyBindings[GameConfiguration::ALTFIRE].primary, &ContextStatistics::classRecord},
+    };
+    for (const Row& row : rows) {
+        play(newLevel([&](GameController& made) { made.bBonusLevel = row.bBonus; }));
+        gotoState(GameController::STATE_PLAYING);
+        press(row.key);
+        const Overlay* shown = root().contextOverlay;
+        ASSERT_EQ(shown ? shown->getClass() : nullptr, row.opened) << row.bBonus << " " << row.key;
+        if (!shown) {
+            continue;
+        }
+        // Built when opened: the map has its masked picture, the statistics their page.
+        if (row.opened == &OverlayMiniMap::classRecord) {
+            EXPECT_NE(static_cast<const OverlayMiniMap*>(shown)->minimapTexture, nullptr);
+        }
+        EXPECT_GT(shown->countChildren(), 3);
+        RoleScope scope(&server(), nullptr);
+        root().local_closeOverlay();
+    }
 }
 
 TEST(GameControllerFpsTest, AverageFramesPerSecond) {

@@ -2,9 +2,11 @@
 #include "app/ContextManager.h"
 #include "input/RyxInput.h"
 #include "input/TouchContact.h"
+#include "level/ContextHowToPlay.h"
 #include "level/ContextHud.h"
 #include "level/ContextLevelManager.h"
 #include "level/ContextPause.h"
+#include "level/ContextStatistics.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/LevelAccess.h"
@@ -130,6 +132,23 @@ TEST_F(MyRootObjectTest, ATapNearTheVisiblePauseIconPauses) {
     controller().gotoState(GameController::STATE_STATISTICS, 0.0);
     tap(765, 445);
     EXPECT_FALSE(pauseShown());
+}
+
+TEST_F(MyRootObjectTest, TheHelpAndStatisticsIconsOpenTheirOverlaysBuilt) {
+    game->input().setInputMode(INPUT_MODE_TOUCH);
+    playing();
+    frame();
+    tap(695, 445);
+    const auto* help = dynamic_cast<const ContextHowToPlay*>(root().contextOverlay);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->page, 0);
+    EXPECT_GT(help->pageContainer->countChildren(), 0);
+    closeShownOverlay();
+    frame();
+    tap(625, 445);
+    const auto* statistics = dynamic_cast<const ContextStatistics*>(root().contextOverlay);
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_GT(statistics->countChildren(), 3);
 }
 
 TEST_F(MyRootObjectTest, OverlayCallsFromPeersAreCheckedAndASecondOverlayReplacesTheFirst) {

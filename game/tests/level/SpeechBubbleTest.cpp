@@ -115,6 +115,35 @@ TEST_F(SpeechBubbleTest, AnAwaitedJumpKeepsTheBubbleAndAGoneOwnerRemovesIt) {
     EXPECT_TRUE(orphan.bPendingDelete);
 }
 
+TEST_F(SpeechBubbleTest, AnAwaitedUseEndsWithTheUseKeyOrATriggerOrPresentChosenForUse) {
+    ZynObject* object = owner(V3());
+    struct Row {
+        int candidatePriority;
+        bool bUseKey;
+        bool bDone;
+    };
+    // Santa himself (1) as the candidate is no use of what the bubble asks for.
+    const Row rows[] = {
+        {0, false, false}, {1, false, false}, {2, false, true}, {3, false, true}, {0, true, true}};
+    for (const Row& row : rows) {
+        SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+        bubble.setText(u"use it", 0);
+        bubble.dismissMode = SpeechBubble::AWAIT_USE;
+        controller().useCandidatePriority = row.candidatePriority;
+        const int useKey = global->configuration.keyBindings[GameConfiguration::UP].primary;
+        if (row.bUseKey) {
+            press(useKey);
+        }
+        advance();
+        bubble.tick(0, STEP);
+        release(useKey);
+        advance();
+        EXPECT_EQ(bubble.dismissMode == SpeechBubble::NO_ACTION, row.bDone)
+            << row.candidatePriority << " " << row.bUseKey;
+    }
+    controller().useCandidatePriority = 0;
+}
+
 TEST_F(SpeechBubbleTest, ShowingABubbleReplacesTheLevelsBubbleAndMirrorsRightOfTheCamera) {
     ZynObject* left = owner(V3(-300, 0, 0));
     ZynObject* right = owner(V3(300, 0, 0));

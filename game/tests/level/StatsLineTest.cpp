@@ -2,6 +2,7 @@
 #include "render/Renderable.h"
 #include "render/Skin.h"
 #include "support/LevelOverlayStage.h"
+#include "support/SoundLog.h"
 #include "text/TextLabel.h"
 
 namespace {
@@ -29,6 +30,7 @@ class StatsLineTest : public LevelOverlayTest {
 } // namespace
 
 TEST_F(StatsLineTest, ALineCountsUpAwardsBothBadgesAndGlidesIntoItsRow) {
+    SoundLog sounds;
     StatsLine line(500, V3(0, 160, 0), 0xFFFF8000u, -2, true, true, false, u"Presents", u"10/10", 0);
     EXPECT_EQ(line.state, StatsLine::STATE_SHOWN);
     EXPECT_DOUBLE_EQ(line.duration, 2.0);
@@ -37,6 +39,7 @@ TEST_F(StatsLineTest, ALineCountsUpAwardsBothBadgesAndGlidesIntoItsRow) {
     EXPECT_EQ(line.pointsText->text, u"+37.5%");
     runTo(line, StatsLine::STATE_BADGES, 0);
     EXPECT_EQ(line.pointsText->text, u"+50.0%");
+    EXPECT_GT(sounds.count(u"statCounter"), 0);
     EXPECT_EQ(line.star->position, V3(-100, -150, 0));
     EXPECT_EQ(line.trophy->position, V3(100, -150, 0));
     EXPECT_EQ(line.star->color, 0xFFFF8000u);
@@ -64,6 +67,7 @@ TEST_F(StatsLineTest, TheTotalLineKeepsItsTextSizeAndEndsWithLargerBadges) {
 }
 
 TEST_F(StatsLineTest, NothingShowsBeforeItsDelayAndAPartOfZeroKeepsItsPointsEmpty) {
+    SoundLog sounds;
     StatsLine line(0, V3(0, 125, 0), 0xFFFF0000u, -1, false, false, false, u"Extra presents", u"0/2", 1.0);
     EXPECT_EQ(line.label->parent, nullptr);
     EXPECT_DOUBLE_EQ(line.duration, 1.0);
@@ -71,6 +75,7 @@ TEST_F(StatsLineTest, NothingShowsBeforeItsDelayAndAPartOfZeroKeepsItsPointsEmpt
     EXPECT_EQ(line.label->parent, &line);
     runTo(line, StatsLine::STATE_GLIDING, 0.5);
     EXPECT_EQ(line.pointsText->text, u"");
+    EXPECT_EQ(sounds.count(u"statCounter"), 0);
     EXPECT_EQ(line.star, nullptr);
     EXPECT_EQ(line.trophy, nullptr);
 }

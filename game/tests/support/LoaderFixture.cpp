@@ -26,6 +26,8 @@ namespace {
 constexpr int IMAGE_SIZE = 16;
 constexpr int VIEW_WIDTH = 800;
 constexpr int VIEW_HEIGHT = 480;
+constexpr int MAP_WIDTH = 256;
+constexpr int MAP_HEIGHT = 192;
 constexpr int JPEG_QUALITY = 90;
 constexpr uint32_t CLEAR = 0x00FFFFFFu;
 constexpr uint32_t OGG_RATE = 22050;
@@ -48,11 +50,17 @@ bool isClear(const std::u16string& name) {
 }
 
 // The title pictures cover the whole view, so screenshots can tell them apart anywhere.
+// The levels' map pictures ("minimap00" to "minimap09") have the size of the explored-area grid.
+bool isLevelMap(const std::u16string& name) {
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    return name.size() == 9 && name.starts_with(u"minimap") && isDigit(name[7]) && isDigit(name[8]);
+}
+
 int imageWidth(const std::u16string& name) {
-    return name.starts_with(u"intro") ? VIEW_WIDTH : IMAGE_SIZE;
+    return name.starts_with(u"intro") ? VIEW_WIDTH : isLevelMap(name) ? MAP_WIDTH : IMAGE_SIZE;
 }
 int imageHeight(const std::u16string& name) {
-    return name.starts_with(u"intro") ? VIEW_HEIGHT : IMAGE_SIZE;
+    return name.starts_with(u"intro") ? VIEW_HEIGHT : isLevelMap(name) ? MAP_HEIGHT : IMAGE_SIZE;
 }
 
 std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
