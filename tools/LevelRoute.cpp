@@ -67,9 +67,6 @@ bool parseStep(const std::string& text, LevelRoute::Step& step) {
     if (step.kind == "walk" || step.kind == "runjump" || step.kind == "wait") {
         return words.size() == 2 && number(1) && (step.kind != "wait" || step.value >= 0);
     }
-    if (step.kind == "devstate") {
-        return words.size() == 2 && number(1);
-    }
     if (step.kind == "jump" || step.kind == "use" || step.kind == "rest") {
         return words.size() == 1;
     }
@@ -187,10 +184,6 @@ bool LevelRoute::stepDone(const Step& step, GameController& controller, Santa& s
     }
     if (step.kind == "wait") {
         return stepTime >= step.value;
-    }
-    if (step.kind == "devstate") {
-        controller.gotoState(static_cast<int>(step.value), 0.0);
-        return true;
     }
     if (step.kind == "rest") {
         return isGrounded(santa) && std::fabs(speed) < STOPPED_SPEED;
