@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "LevelValidator.h"
 #include "app/MyGlobal.h"
 #include "audio/Sound.h"
 #include "core/HeadlessRyx.h"
@@ -24,9 +25,10 @@
 
 // Any bytes as a level file through the level runner's checked load: the packet read checked, the tree
 // checked for what the game needs, and a refused level leaves nothing registered and says why; a level
-// that stands is set up and dropped again. The application object exists without loaded content: the
-// images the classes' constructors name are stood in for by empty frames; a name outside them ends the
-// input through its fatal error, like a damaged file. The same goes for the sounds the actors find.
+// that stands goes through the level checks of "ryxtool validate", is set up and dropped again. The
+// application object exists without loaded content: the images the classes' constructors name are stood in
+// for by empty frames; a name outside them ends the input through its fatal error, like a damaged file. The
+// same goes for the sounds the actors find.
 
 namespace {
 
@@ -70,6 +72,11 @@ void loadLevel(const uint8_t* data, size_t size) {
     const bool bLoaded = server.startChecked(level, failure);
     if (!bLoaded && (!server.objectMap.empty() || server.root || failure.empty())) {
         std::abort();
+    }
+    if (bLoaded) {
+        LevelValidator validator(server, -1);
+        validator.check();
+        validator.summarise();
     }
 }
 

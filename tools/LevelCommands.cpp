@@ -1,8 +1,10 @@
 // ryxtool newlevel, play and join: levels made, played and joined on the headless platform.
 #include "LevelHarness.h"
+#include "LevelRoute.h"
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
 #include "ScratchDataHome.h"
+#include "actors/Santa.h"
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "app/HeadlessGame.h"
@@ -15,6 +17,7 @@
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/LevelFingerprint.h"
+#include "level/LevelResult.h"
 #include "level/MyRootObject.h"
 #include "net/NetAddress.h"
 #include "net/NetConnection.h"
@@ -38,6 +41,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -182,8 +186,10 @@ struct PlaySettings {
     bool bServe = false;
     bool bEdit = false;
     bool bPanel = false;
+    bool bTicksGiven = false;
     double timeout = DEFAULT_SERVE_TIMEOUT;
     LevelScript script;
+    std::optional<LevelRoute> route;
 };
 
 std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string& failure) {
@@ -210,6 +216,18 @@ std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string
     settings.bServe = arguments.has("--serve");
     settings.bEdit = arguments.has("--edit");
     settings.bPanel = arguments.has("--panel");
+    settings.bTicksGiven = arguments.has("--ticks");
+    if (arguments.has("--route")) {
+        std::string text;
+        settings.route.emplace();
+        if (arguments.has("--input") || settings.bServe) {
+            return std::nullopt;
+        }
+        if (!readText(arguments.get("--route", ""), text) || !settings.route->parse(text, failure)) {
+            failure = failure.empty() ? "cannot read " + arguments.get("--route", "") : failure;
+            return std::nullopt;
+        }
+    }
     if (arguments.has("--input")) {
         std::string text;
         if (!readText(arguments.get("--input", ""), text) || !settings.script.parse(text, failure)) {
@@ -243,6 +261,108 @@ bool waitForPeer(HeadlessGame& game, GameServer& server, const PlaySettings& set
     return true;
 }
 
+// ---- play --route: the level bot ----
+
+constexpr int KEY_FIRE = 57;
+constexpr double PANEL_CLOSE_DELAY = 0.1;
+constexpr double DEFAULT_PAR_FACTOR = 10.0;
+
+// Holds exactly the keys of the set down, changing only those that differ from the last frame.
+void holdKeys(std::set<int>& held, const std::set<int>& wanted) {
+    for (int code : held) {
+        if (!wanted.count(code)) {
+            platform::injectKeyboardKey(static_cast<uint8_t>(code), false);
+        }
+    }
+    for (int code : wanted) {
+        if (!held.count(code)) {
+            platform::injectKeyboardKey(static_cast<uint8_t>(code), true);
+        }
+    }
+    held = wanted;
+}
+
+// The keys of the frame: FIRE closes a hint panel 0.1 s after it opens and moves on from the
+// statistics; otherwise the route's.
+std::set<int> botKeys(LevelRoute& route, GameController& controller, MyRootObject& root, double& waited,
+                      const std::set<int>& held, double dt) {
+    const bool bPanel = root.contextOverlay != nullptr;
+    if (bPanel || controller.state == GameController::STATE_STATISTICS) {
+        waited += dt;
+        if (waited >= PANEL_CLOSE_DELAY && !held.count(KEY_FIRE)) {
+            waited = 0.0;
+            return {KEY_FIRE};
+        }
+        return {};
+    }
+    waited = 0.0;
+    return route.keysFor(controller, dt);
+}
+
+void printRunRecord(const LevelStats& run) {
+    std::printf("stats time %.4f points %d presents %d/%d extras %d/%d items %d/%d secrets %d/%d lives %d "
+                "ruined %d\n",
+                run.time, run.points, run.presentsDelivered, run.presentsNeeded, run.extraPresentsDelivered,
+                run.extraPresents, run.itemsCollected, run.items, run.secretsFound, run.secrets,
+                run.livesLost, run.presentsRuined);
+    LevelStats scored = run;
+    scored.computeScore();
+    std::printf("score time %d presents %d extras %d items %d secrets %d lives %d total %d\n",
+                scored.timeScore, scored.presentsScore, scored.extraPresentsScore, scored.itemsScore,
+                scored.secretsScore, scored.livesScore, scored.totalScore);
+}
+
+void printSantaTrace(int tick, GameController& controller) {
+    const auto& santa = *static_cast<Santa*>(controller.findHero());
+    std::printf("tick %d state %d santa %.1f %.1f speed %.1f %.1f %s\n", tick, controller.state,
+                santa.position.x, santa.position.y, santa.velocity.x, santa.velocity.y,
+                santa.getStandingOn() ? "grounded" : "airborne");
+}
+
+int playRoute(HeadlessGame& game, ContextLevelManager& runner, const PlaySettings& settings) {
+    GameServer& server = *runner.server;
+    LevelRoute route = *settings.route;
+    int ticks = settings.ticks;
+    if (!settings.bTicksGiven) {
+        RoleScope scope(&server, nullptr);
+        ticks = static_cast<int>(DEFAULT_PAR_FACTOR * controllerOf(server)->parTime / settings.step);
+    }
+    std::set<int> held;
+    double waited = 0.0;
+    for (int tick = 0; tick < ticks && !runner.bFinished && server.resultCode == LEVEL_RUNNING; ++tick) {
+        GameController* controller = controllerOf(server);
+        {
+            RoleScope scope(&server, nullptr);
+            holdKeys(held, botKeys(route, *controller, *static_cast<MyRootObject*>(server.root), waited, held,
+                                   settings.step));
+        }
+        if (!route.getFailure().empty()) {
+            break;
+        }
+        game.frame(settings.step);
+        if (settings.trace > 0 && tick % settings.trace == 0) {
+            printSantaTrace(tick, *controllerOf(server));
+        }
+    }
+    holdKeys(held, {});
+    GameController* controller = controllerOf(server);
+    const LevelStats& run = controller->runStats;
+    printRunRecord(run);
+    std::printf("result %d\n", server.resultCode);
+    std::printf("hash %s\n", levelFingerprint(server).c_str());
+    if (!route.getFailure().empty()) {
+        std::fprintf(stderr, "ryxtool: %s\n", route.getFailure().c_str());
+        return RYXTOOL_EXIT_FAULT;
+    }
+    const bool bDone = server.resultCode == LEVEL_FINISHED && run.presentsDelivered >= run.presentsNeeded &&
+                       run.livesLost == 0 && run.presentsRuined == 0;
+    if (!bDone) {
+        std::fprintf(stderr, "ryxtool: the bot did not finish the level cleanly\n");
+        return RYXTOOL_EXIT_FAULT;
+    }
+    return EXIT_SUCCESS;
+}
+
 int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     ProfileManager& profiles = game.game->profiles;
     profiles.addProfile(u"Player");
@@ -262,6 +382,9 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
         if (!waitForPeer(game, server, settings)) {
             return fault("no peer joined");
         }
+    }
+    if (settings.route) {
+        return playRoute(game, *runner, settings);
     }
     platform::headlessDrawLog().drawCalls = 0;
     for (int tick = 0; tick < settings.ticks && !runner->bFinished; ++tick) {
@@ -290,10 +413,11 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
 }
 
 int play(const std::vector<std::string>& args) {
-    const Arguments arguments = parseArguments(args,
-                                               {"--ticks", "--dt", "--input", "--config", "--level-number",
-                                                "--trace", "--timeout", "--log", "--program"},
-                                               {"--hash", "--serve", "--edit", "--panel"});
+    const Arguments arguments =
+        parseArguments(args,
+                       {"--ticks", "--dt", "--input", "--route", "--config", "--level-number", "--trace",
+                        "--timeout", "--log", "--program"},
+                       {"--hash", "--serve", "--edit", "--panel"});
     std::string failure;
     const std::optional<PlaySettings> settings = playSettings(arguments, failure);
     if (!settings) {

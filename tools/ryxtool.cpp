@@ -5,6 +5,7 @@
 #include "ContentCheck.h"
 #include "ContentError.h"
 #include "FontBuilder.h"
+#include "LevelBuildCommands.h"
 #include "LevelDump.h"
 #include "LoadListCommand.h"
 #include "OggVorbisCodec.h"
@@ -158,6 +159,19 @@ constexpr char USAGE[] = R"(Usage:
       waits in real time (at most S seconds, 10) for a peer ("joined tree MD5") and then plays in real
       time.
       Exit code 1 when the level does not load, with the reason.
+      With --route FILE (instead of --input) the level bot plays: the steps of the route file (see
+      tools/LevelRoute.h) run on Santa's state, hint panels are closed and the statistics passed; the run
+      ends on a result or after N frames (10 x par / S); it prints "stats", "score", "result R" and
+      "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined.
+  ryxtool buildlevel SCRIPT OUT.lev [--minimap OUT.tga] [--program FOLDER]
+      Builds a level from its script (see tools/LevelBuilder.h) through the game's objects in edit mode
+      and writes its file, and its map picture with --minimap. A fault names "SCRIPT:LINE: text".
+  ryxtool minimap LEVEL OUT.tga [--program FOLDER]
+      Draws the map picture of a level: 256 x 192, sky, areas, ground and open hulls.
+  ryxtool validate LEVEL... | --all [--summary] [--resave OUT] [--program FOLDER]
+      Checks levels as saved (--all: the ten of the levels archive): lines "LEVEL: error|warning CODE UID
+      CLASS: text"; exit code 1 on an error or a warning not allowed in LEVEL.allow (lines CODE or
+      CODE@UID). --summary counts what each level holds; --resave writes the level read again.
   ryxtool actors LEVEL [--ticks N] [--dt S] [--seed N] [--press K:BINDING]... [--hold K1-K2:BINDING]...
                [--every N] [--log FILE] [--program FOLDER]
       Plays LEVEL like play for N ticks (600) of S seconds (1/64) from the first tick of play (state 4
@@ -586,6 +600,10 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "cutscene") {
         const int status = runCutSceneCommand(args);
+        return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
+    if (!args.empty() && isLevelBuildCommand(args[0])) {
+        const int status = runLevelBuildCommand(args);
         return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
     }
     HeadlessStartup startup;

@@ -36,6 +36,11 @@ class ContextLevelManager : public Context {
     // The file of a level number: levels 0 to 9 have their own, any other plays level 0 (logged).
     static std::u16string levelFileFor(int levelNumber);
 
+    // A level file's bytes through the file manager (archive first, then disk); false with a reason when it
+    // cannot be read.
+    static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
+                              std::u16string& failure);
+
     std::unique_ptr<GameServer> server;
     // Why the level did not load; empty when it did.
     std::u16string loadFailure;
@@ -45,8 +50,5 @@ class ContextLevelManager : public Context {
     // "-edit" among the program's arguments, honoured only with the debug lock open.
     static bool isEditModeRequested();
     void loadLevel(const std::u16string& fileName);
-    // The file's bytes through the file manager; false with a reason when it cannot be read.
-    static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
-                              std::u16string& failure);
     void stopMusic();
 };
