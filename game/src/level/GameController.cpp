@@ -2,6 +2,7 @@
 
 #include "actors/Santa.h"
 #include "actors/Sleigh.h"
+#include "app/CurrentSettings.h"
 #include "app/GameClassRecords.h"
 #include "app/Global.h"
 #include "audio/RyxAudio.h"
@@ -109,7 +110,7 @@ RyxInput& input() {
 }
 
 const KeyBinding& binding(GameConfiguration::KeyBindingIndex index) {
-    return global->configuration.keyBindings[index];
+    return currentSettings().keyBindings[index];
 }
 
 bool isBindingDown(GameConfiguration::KeyBindingIndex index) {
