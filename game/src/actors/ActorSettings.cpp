@@ -35,5 +35,5 @@ bool isDetailHigh() {
 }
 
 bool isTutorialOn() {
-    return global ? global->configuration.bInGameHelp : true;
+    return currentSettings().bInGameHelp;
 }

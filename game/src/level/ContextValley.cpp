@@ -14,7 +14,9 @@
 #include "io/ResourceManager.h"
 #include "language/StringIds.h"
 #include "level/BezierPathSimple.h"
+#include "level/ContextIntro.h"
 #include "level/ContextLevelManager.h"
+#include "level/ContextOutro.h"
 #include "level/CurrentProfile.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
@@ -27,7 +29,6 @@
 #include "menus/MenuButton.h"
 #include "menus/MenuCloseButton.h"
 #include "menus/RadialFader.h"
-#include "object/RuntimeClassManager.h"
 #include "render/RyxGraphics.h"
 #include "render/Skin.h"
 #include "text/FontQuad.h"
@@ -447,7 +448,7 @@ void ContextValley::onProgress() {
     const bool bHelp = global->configuration.bInGameHelp;
     switch (profile.currentLevel) {
     case 1:
-        pushCutScene(INTRO_CLASS);
+        pushCutScene(INTRO);
         break;
     case 2:
         if (bHelp) {
@@ -463,7 +464,7 @@ void ContextValley::onProgress() {
         break;
     case LAST_LEVEL:
         if (profile.levels[LAST_LEVEL].bCompleted) {
-            pushCutScene(OUTRO_CLASS);
+            pushCutScene(OUTRO);
         }
         break;
     default:
@@ -481,14 +482,15 @@ void ContextValley::showHint(int titleId, int questionId) {
     global->contextManager->pushContext(box);
 }
 
-void ContextValley::pushCutScene(const char16_t* className) {
-    const RuntimeClass* record =
-        RuntimeClassManager::getInstance().findById(RuntimeClass::hashName(className));
-    if (!record || !record->factory) {
-        RYX_LOG(u"No cut-scene %s.", std::u16string(className));
-        return;
+Context* ContextValley::makeCutSceneScreen(CutScene scene) {
+    if (scene == INTRO) {
+        return new ContextIntro;
     }
-    global->contextManager->pushContext(static_cast<Context*>(record->factory()));
+    return new ContextOutro;
+}
+
+void ContextValley::pushCutScene(CutScene scene) {
+    global->contextManager->pushContext(makeCutScene(scene));
 }
 
 void ContextValley::renderContents() {

@@ -54,12 +54,13 @@ class ContextValley : public ContextMenu {
     static constexpr uint32_t TOTAL_SCORE_COLOUR = 0x80FFFFFFu;
     static constexpr float TOTAL_SCORE_BELOW_TOP = 2.0f;
     static constexpr int TOTAL_SCORE_TEXT_FLAGS = 5;
-    // The cut-scene classes, created by name.
-    static constexpr const char16_t* INTRO_CLASS = u"ContextIntro";
-    static constexpr const char16_t* OUTRO_CLASS = u"ContextOutro";
+    enum CutScene { INTRO, OUTRO };
 
     ContextValley();
     ~ContextValley() override;
+
+    // Makes the cut-scene screens the map pushes (tests put stand-ins here).
+    Context* (*makeCutScene)(CutScene scene) = &ContextValley::makeCutSceneScreen;
 
     // Starts the cross-fade to the valley picture of a level.
     void setMapPicture(int level);
@@ -107,7 +108,8 @@ class ContextValley : public ContextMenu {
     void onLevelReturned();
     void onProgress();
     void showHint(int titleId, int questionId);
-    void pushCutScene(const char16_t* className);
+    void pushCutScene(CutScene scene);
+    static Context* makeCutSceneScreen(CutScene scene);
     void deleteLevelManager();
     static void countPlay(LevelStats& record, const LevelStats& run);
     static GameController* controllerOf(ContextLevelManager* runner);

@@ -33,20 +33,21 @@ constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_RIGHT = 205;
 constexpr double FRAME_TOLERANCE = 2 * (1.0 / 32.0);
 
-// A stand-in screen made by class name, as the map makes its cut-scenes.
+// Stand-in cut-scene screens the map makes in place of the real ones, counted by scene.
 struct CutSceneProbe {
     static inline Context* made = nullptr;
-    static inline int count = 0;
-    static BasicLink* create() {
-        ++count;
+    static inline int intros = 0;
+    static inline int outros = 0;
+    static Context* make(ContextValley::CutScene scene) {
+        ++(scene == ContextValley::INTRO ? intros : outros);
         made = new Context;
         return made;
     }
-    explicit CutSceneProbe(const char16_t* name) : record(name, &Context::classRecord, create) {
+    CutSceneProbe() {
         made = nullptr;
-        count = 0;
+        intros = 0;
+        outros = 0;
     }
-    RuntimeClass record;
 };
 
 LevelStats runOf(double time, int32_t livesLost, int32_t presentsRuined) {
@@ -75,6 +76,12 @@ class ContextValleyTest : public WorldMapTest {
         record(0).bUnlocked = true;
         profile().currentLevel = 0;
         openMap();
+    }
+    // The map with stand-in cut-scenes.
+    ContextValley& openMap() {
+        ContextValley& opened = WorldMapTest::openMap();
+        opened.makeCutScene = CutSceneProbe::make;
+        return opened;
     }
 };
 
@@ -249,7 +256,7 @@ TEST_F(ContextValleyTest, ARestartIsCountedAndLoadsTheLevelAgainAtOnce) {
 }
 
 TEST_F(ContextValleyTest, TheFirstFinishOfLevelZeroUnlocksTheNextAndPlaysTheIntro) {
-    CutSceneProbe intro(ContextValley::INTRO_CLASS);
+    CutSceneProbe probe;
     SoundLog sounds;
     openIdleMap();
     playAndEnd(LEVEL_FINISHED);
@@ -268,9 +275,9 @@ TEST_F(ContextValleyTest, TheFirstFinishOfLevelZeroUnlocksTheNextAndPlaysTheIntr
     EXPECT_EQ(sounds.count(u"saveProgress"), 1);
     EXPECT_EQ(profile().currentLevel, 1);
     EXPECT_EQ(countInLog("Saving."), 2);
-    EXPECT_EQ(intro.count, 1);
+    EXPECT_EQ(CutSceneProbe::intros, 1);
     frame();
-    EXPECT_EQ(game->stack().topScreen(), intro.made);
+    EXPECT_EQ(game->stack().topScreen(), CutSceneProbe::made);
     EXPECT_EQ(map().state, ContextValley::IDLE);
 }
 
@@ -311,8 +318,7 @@ TEST_F(ContextValleyTest, FinishingLevelsOneAndTwoShowsTheirHintsOnlyWithHelpOn)
 }
 
 TEST_F(ContextValleyTest, ReplaysAndTheLastLevelsDecideTheClosingScene) {
-    CutSceneProbe intro(ContextValley::INTRO_CLASS);
-    CutSceneProbe outro(ContextValley::OUTRO_CLASS);
+    CutSceneProbe probe;
     const struct {
         int finished;
         int played;
@@ -325,7 +331,7 @@ TEST_F(ContextValleyTest, ReplaysAndTheLastLevelsDecideTheClosingScene) {
         profile().reset();
         finishLevels(c.finished);
         profile().currentLevel = c.played;
-        CutSceneProbe::count = 0;
+        CutSceneProbe::outros = 0;
         openMap();
         playAndEnd(LEVEL_FINISHED);
         bool bProgress = false;
@@ -336,7 +342,7 @@ TEST_F(ContextValleyTest, ReplaysAndTheLastLevelsDecideTheClosingScene) {
         frame();
         bProgress = bProgress || countInLog("Entering state 9.") > 0;
         EXPECT_EQ(bProgress, c.bProgress);
-        EXPECT_EQ(CutSceneProbe::count, c.outros);
+        EXPECT_EQ(CutSceneProbe::outros, c.outros);
         EXPECT_EQ(profile().currentLevel, c.selected);
         EXPECT_TRUE(record(9).bUnlocked || c.finished < 8);
         game->stack().topScreen()->bFinished = true;
