@@ -12,11 +12,9 @@
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/MyRootObject.h"
-#include "net/NetAddress.h"
-#include "net/NetConnection.h"
-#include "net/Packet.h"
 #include "net/RoleScope.h"
 #include "render/Skin.h"
+#include "support/LevelMaker.h"
 #include "support/LoaderFixture.h"
 #include "support/TestSupport.h"
 #include "util/StringUtils.h"
@@ -36,7 +34,6 @@ namespace {
 
 constexpr double STEP = 1.0 / 32.0;
 constexpr uint32_t SEED = 20261217;
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
 constexpr float AREA_HALF_WIDTH = 4000.0f;
 constexpr float AREA_HEIGHT = 4800.0f;
 const char16_t* const SKINS[] = {u"santa:1", u"sleigh:0", u"hud-touchscreen:5", u"terrain-dirt:0"};
@@ -72,23 +69,15 @@ struct LevelBench {
     }
 
     static void writeLevel(const std::string& file, int objects) {
-        GameServer maker(ContextLevelManager::HOST_KIND, ContextLevelManager::MAX_PLAYERS,
-                         ContextLevelManager::GAME_ID, 1.11, u"Bench");
-        maker.bEditing = true;
-        NetAddress address;
-        address.setBoth(0, ContextLevelManager::HOST_NAME);
-        maker.connection = new NetConnection(address);
-        maker.bOwnsConnection = true;
-        maker.start(nullptr);
-        RoleScope scope(&maker, nullptr);
-        GameController& controller = *static_cast<MyRootObject*>(maker.root)->gameController;
+        LevelMaker maker(u"Bench");
+        GameController& controller = maker.controller();
         controller.playingArea = {-AREA_HALF_WIDTH, AREA_HEIGHT, AREA_HALF_WIDTH, 0.0f};
         std::mt19937 random(SEED);
         std::uniform_real_distribution<float> x(-AREA_HALF_WIDTH, AREA_HALF_WIDTH);
         std::uniform_real_distribution<float> y(0.0f, AREA_HEIGHT);
         for (int i = 0; i < objects; ++i) {
             auto* object = new ZynObject;
-            maker.registerObject(object, 0);
+            maker.server().registerObject(object, 0);
             object->construct();
             object->rpcNetPostReplicate();
             controller.objectList->rpcAddChild(object);
@@ -96,10 +85,9 @@ struct LevelBench {
                 static_cast<Skin*>(ryx->pResourceManager->find(true, SKINS[i % std::size(SKINS)]));
             object->editorSetPosition(x(random), y(random), 0.0f);
         }
-        Packet level(LEVEL_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
-        maker.sendInitialState(&level);
+        const std::vector<uint8_t> level = maker.levelBytes(ContextLevelManager::MAX_LEVEL_FILE_SIZE);
         std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(level.data()), level.getLength());
+            .write(reinterpret_cast<const char*>(level.data()), static_cast<std::streamsize>(level.size()));
     }
 };
 

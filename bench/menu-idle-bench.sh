@@ -11,6 +11,8 @@
 # archives), the reference program, the close-request helper, [SECONDS (10)].
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/bench-helpers.sh"
+
 program_folder="$1"
 reference="$2"
 closewindow="$3"
@@ -18,23 +20,6 @@ seconds="${4:-10}"
 warm_up=1
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-ticks=$(getconf CLK_TCK)
-
-wait_for() {
-  local what="$1" tries=600
-  until eval "$what"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
-
-cpu_seconds() {
-  local fields
-  read -r -a fields <<<"$(sed 's/.*) //' "/proc/$1/stat")"
-  awk -v u="${fields[11]}" -v s="${fields[12]}" -v t="$ticks" 'BEGIN { printf "%.3f\n", (u + s) / t }'
-}
-
 now() { date +%s.%N; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 per() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "-" }'; }

@@ -9,29 +9,14 @@
 # [RUNS (5)], [TITLE_SECONDS (10)].
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/bench-helpers.sh"
+
 program_folder="$1"
 reference="$2"
 runs="${3:-5}"
 title_seconds="${4:-10}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-ticks=$(getconf CLK_TCK)
-
-wait_for() {
-  local what="$1" tries=600
-  until eval "$what"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
-
-cpu_seconds() {
-  local fields
-  read -r -a fields <<<"$(sed 's/.*) //' "/proc/$1/stat")"
-  awk -v u="${fields[11]}" -v s="${fields[12]}" -v t="$ticks" 'BEGIN { printf "%.3f\n", (u + s) / t }'
-}
-
 peak_mb() { awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }

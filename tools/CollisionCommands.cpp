@@ -275,6 +275,31 @@ void printConsoleSince(size_t firstLine) {
     }
 }
 
+// Reads the command's options, COUNT values among them, and builds the scene they ask for; false once
+// the refusal is printed.
+bool prepareRun(const std::vector<std::string>& args, bool bFall, size_t count, const std::string& usage,
+                Options& options, CollisionScene& scene) {
+    OptionParser parser(args, bFall);
+    options = parser.parse();
+    if (!parser.error.any() && options.values.size() != count) {
+        parser.error.set(usage);
+    }
+    if (parser.error.any()) {
+        refuse(parser.error.message);
+        return false;
+    }
+    std::string reason;
+    if (!buildScene(options, scene, reason)) {
+        refuse(reason);
+        return false;
+    }
+    return true;
+}
+
+int flushedResult() {
+    return std::fflush(stdout) == 0 ? EXIT_SUCCESS : RYXTOOL_EXIT_FAULT;
+}
+
 uint32_t hashFloat(uint32_t hash, float value) {
     uint32_t bits = 0;
     static_assert(sizeof bits == sizeof value);
@@ -288,18 +313,10 @@ uint32_t hashFloat(uint32_t hash, float value) {
 } // namespace
 
 int runXsectCommand(const std::vector<std::string>& args) {
-    OptionParser parser(args, false);
-    const Options options = parser.parse();
-    if (!parser.error.any() && options.values.size() != 4) {
-        parser.error.set("xsect takes the path's ends X1 Y1 X2 Y2");
-    }
-    if (parser.error.any()) {
-        return refuse(parser.error.message);
-    }
+    Options options;
     CollisionScene scene;
-    std::string reason;
-    if (!buildScene(options, scene, reason)) {
-        return refuse(reason);
+    if (!prepareRun(args, false, 4, "xsect takes the path's ends X1 Y1 X2 Y2", options, scene)) {
+        return RYXTOOL_EXIT_FAULT;
     }
     if (!ryx->pConsole) {
         ryx->pConsole = std::make_unique<Console>();
@@ -326,22 +343,14 @@ int runXsectCommand(const std::vector<std::string>& args) {
     printConsoleSince(firstLine);
     std::printf("end iterations %d solutions %d dest %s direction %s blocked %d\n", query.iteration,
                 solutions, pair(dest).c_str(), pair(query.direction).c_str(), int(query.bBlocked));
-    return std::fflush(stdout) == 0 ? EXIT_SUCCESS : RYXTOOL_EXIT_FAULT;
+    return flushedResult();
 }
 
 int runFallCommand(const std::vector<std::string>& args) {
-    OptionParser parser(args, true);
-    const Options options = parser.parse();
-    if (!parser.error.any() && options.values.size() != 2) {
-        parser.error.set("fall takes the start X Y");
-    }
-    if (parser.error.any()) {
-        return refuse(parser.error.message);
-    }
+    Options options;
     CollisionScene scene;
-    std::string reason;
-    if (!buildScene(options, scene, reason)) {
-        return refuse(reason);
+    if (!prepareRun(args, true, 2, "fall takes the start X Y", options, scene)) {
+        return RYXTOOL_EXIT_FAULT;
     }
     const auto kind =
         options.mode == Mode::WALKER ? CollisionMover::Kind::WALKER : CollisionMover::Kind::FALLER;
@@ -358,5 +367,5 @@ int runFallCommand(const std::vector<std::string>& args) {
         }
     }
     std::printf("hash %08x\n", hash);
-    return std::fflush(stdout) == 0 ? EXIT_SUCCESS : RYXTOOL_EXIT_FAULT;
+    return flushedResult();
 }

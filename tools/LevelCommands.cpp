@@ -1,17 +1,23 @@
 // ryxtool newlevel, play and join: levels made, played and joined on the headless platform.
+#include "LevelHarness.h"
+#include "LevelRoute.h"
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
+#include "ScratchDataHome.h"
+#include "actors/Santa.h"
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "app/HeadlessGame.h"
 #include "app/MyGlobal.h"
 #include "core/Ryx.h"
+#include "editor/EditorPanelListing.h"
 #include "input/RyxInput.h"
 #include "level/ContextBlender.h"
 #include "level/ContextLevelManager.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/LevelFingerprint.h"
+#include "level/LevelResult.h"
 #include "level/MyRootObject.h"
 #include "net/NetAddress.h"
 #include "net/NetConnection.h"
@@ -35,14 +41,11 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifndef FROSTVALE_PROGRAM_FOLDER
-#define FROSTVALE_PROGRAM_FOLDER "."
-#endif
 
 namespace {
 
@@ -51,102 +54,10 @@ constexpr int DEFAULT_TICKS = 600;
 constexpr double DEFAULT_SERVE_TIMEOUT = 10.0;
 constexpr double DEFAULT_JOIN_TIMEOUT = 5.0;
 constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-constexpr uint32_t HARNESS_SEED = 1;
 
 int fault(const std::string& text) {
     std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
     return RYXTOOL_EXIT_FAULT;
-}
-
-// A user data folder of its own for the run, so the user's settings and profiles are never touched.
-class ScratchDataHome {
-  public:
-    ScratchDataHome() {
-        char pattern[] = "/tmp/ryxtool-level-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) {
-            folder = made;
-        }
-        if (const char* previous = std::getenv("XDG_DATA_HOME")) {
-            saved = previous;
-        }
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    }
-    ~ScratchDataHome() {
-        if (saved) {
-            setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    ScratchDataHome(const ScratchDataHome&) = delete;
-    ScratchDataHome& operator=(const ScratchDataHome&) = delete;
-
-    std::string folder;
-
-  private:
-    std::optional<std::string> saved;
-};
-
-struct Arguments {
-    std::vector<std::string> positional;
-    std::multimap<std::string, std::string> options;
-    bool bValid = true;
-
-    bool has(const std::string& name) const { return options.count(name) > 0; }
-    std::string get(const std::string& name, const std::string& fallback) const {
-        const auto found = options.find(name);
-        return found == options.end() ? fallback : found->second;
-    }
-};
-
-// Options that take a value; the rest are switches.
-Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                         const std::vector<std::string>& switches) {
-    Arguments parsed;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            parsed.positional.push_back(arg);
-        } else if (std::find(switches.begin(), switches.end(), arg) != switches.end()) {
-            parsed.options.emplace(arg, "");
-        } else if (std::find(valued.begin(), valued.end(), arg) != valued.end() && i + 1 < args.size()) {
-            parsed.options.emplace(arg, args[++i]);
-        } else {
-            parsed.bValid = false;
-        }
-    }
-    return parsed;
-}
-
-std::optional<double> toNumber(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<int> toInt(const std::string& text) {
-    const std::optional<double> value = toNumber(text);
-    if (!value || *value != static_cast<double>(static_cast<int>(*value))) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
-
-HeadlessGame::Options gameOptions(const Arguments& arguments) {
-    HeadlessGame::Options options;
-    std::string program = arguments.get("--program", FROSTVALE_PROGRAM_FOLDER);
-    if (!program.empty() && program.back() != '/') {
-        program += '/';
-    }
-    options.programFolder = utf8ToWide(program);
-    options.logPath = utf8ToWide(arguments.get("--log", ""));
-    options.randomSeed = HARNESS_SEED;
-    return options;
 }
 
 // Sets a property of the object by its level-file path ("playingArea.left").
@@ -220,13 +131,6 @@ bool readText(const std::string& path, std::string& text) {
     return true;
 }
 
-GameController* controllerOf(NetRole& role) {
-    if (!role.root || !role.root->getClass()->isKindOf(&MyRootObject::classRecord)) {
-        return nullptr;
-    }
-    return static_cast<MyRootObject*>(role.root)->gameController;
-}
-
 int countExplored(const GameController& controller) {
     int cells = 0;
     for (uint8_t cell : controller.revealedMap) {
@@ -280,8 +184,12 @@ struct PlaySettings {
     int trace = 0;
     bool bHash = false;
     bool bServe = false;
+    bool bEdit = false;
+    bool bPanel = false;
+    bool bTicksGiven = false;
     double timeout = DEFAULT_SERVE_TIMEOUT;
     LevelScript script;
+    std::optional<LevelRoute> route;
 };
 
 std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string& failure) {
@@ -306,6 +214,20 @@ std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string
     settings.timeout = *timeout;
     settings.bHash = arguments.has("--hash");
     settings.bServe = arguments.has("--serve");
+    settings.bEdit = arguments.has("--edit");
+    settings.bPanel = arguments.has("--panel");
+    settings.bTicksGiven = arguments.has("--ticks");
+    if (arguments.has("--route")) {
+        std::string text;
+        settings.route.emplace();
+        if (arguments.has("--input") || settings.bServe) {
+            return std::nullopt;
+        }
+        if (!readText(arguments.get("--route", ""), text) || !settings.route->parse(text, failure)) {
+            failure = failure.empty() ? "cannot read " + arguments.get("--route", "") : failure;
+            return std::nullopt;
+        }
+    }
     if (arguments.has("--input")) {
         std::string text;
         if (!readText(arguments.get("--input", ""), text) || !settings.script.parse(text, failure)) {
@@ -339,6 +261,108 @@ bool waitForPeer(HeadlessGame& game, GameServer& server, const PlaySettings& set
     return true;
 }
 
+// ---- play --route: the level bot ----
+
+constexpr int KEY_FIRE = 57;
+constexpr double PANEL_CLOSE_DELAY = 0.1;
+constexpr double DEFAULT_PAR_FACTOR = 10.0;
+
+// Holds exactly the keys of the set down, changing only those that differ from the last frame.
+void holdKeys(std::set<int>& held, const std::set<int>& wanted) {
+    for (int code : held) {
+        if (!wanted.count(code)) {
+            platform::injectKeyboardKey(static_cast<uint8_t>(code), false);
+        }
+    }
+    for (int code : wanted) {
+        if (!held.count(code)) {
+            platform::injectKeyboardKey(static_cast<uint8_t>(code), true);
+        }
+    }
+    held = wanted;
+}
+
+// The keys of the frame: FIRE closes a hint panel 0.1 s after it opens and moves on from the
+// statistics; otherwise the route's.
+std::set<int> botKeys(LevelRoute& route, GameController& controller, MyRootObject& root, double& waited,
+                      const std::set<int>& held, double dt) {
+    const bool bPanel = root.contextOverlay != nullptr;
+    if (bPanel || controller.state == GameController::STATE_STATISTICS) {
+        waited += dt;
+        if (waited >= PANEL_CLOSE_DELAY && !held.count(KEY_FIRE)) {
+            waited = 0.0;
+            return {KEY_FIRE};
+        }
+        return {};
+    }
+    waited = 0.0;
+    return route.keysFor(controller, dt);
+}
+
+void printRunRecord(const LevelStats& run) {
+    std::printf("stats time %.4f points %d presents %d/%d extras %d/%d items %d/%d secrets %d/%d lives %d "
+                "ruined %d\n",
+                run.time, run.points, run.presentsDelivered, run.presentsNeeded, run.extraPresentsDelivered,
+                run.extraPresents, run.itemsCollected, run.items, run.secretsFound, run.secrets,
+                run.livesLost, run.presentsRuined);
+    LevelStats scored = run;
+    scored.computeScore();
+    std::printf("score time %d presents %d extras %d items %d secrets %d lives %d total %d\n",
+                scored.timeScore, scored.presentsScore, scored.extraPresentsScore, scored.itemsScore,
+                scored.secretsScore, scored.livesScore, scored.totalScore);
+}
+
+void printSantaTrace(int tick, GameController& controller) {
+    const auto& santa = *static_cast<Santa*>(controller.findHero());
+    std::printf("tick %d state %d santa %.1f %.1f speed %.1f %.1f %s\n", tick, controller.state,
+                santa.position.x, santa.position.y, santa.velocity.x, santa.velocity.y,
+                santa.getStandingOn() ? "grounded" : "airborne");
+}
+
+int playRoute(HeadlessGame& game, ContextLevelManager& runner, const PlaySettings& settings) {
+    GameServer& server = *runner.server;
+    LevelRoute route = *settings.route;
+    int ticks = settings.ticks;
+    if (!settings.bTicksGiven) {
+        RoleScope scope(&server, nullptr);
+        ticks = static_cast<int>(DEFAULT_PAR_FACTOR * controllerOf(server)->parTime / settings.step);
+    }
+    std::set<int> held;
+    double waited = 0.0;
+    for (int tick = 0; tick < ticks && !runner.bFinished && server.resultCode == LEVEL_RUNNING; ++tick) {
+        GameController* controller = controllerOf(server);
+        {
+            RoleScope scope(&server, nullptr);
+            holdKeys(held, botKeys(route, *controller, *static_cast<MyRootObject*>(server.root), waited, held,
+                                   settings.step));
+        }
+        if (!route.getFailure().empty()) {
+            break;
+        }
+        game.frame(settings.step);
+        if (settings.trace > 0 && tick % settings.trace == 0) {
+            printSantaTrace(tick, *controllerOf(server));
+        }
+    }
+    holdKeys(held, {});
+    GameController* controller = controllerOf(server);
+    const LevelStats& run = controller->runStats;
+    printRunRecord(run);
+    std::printf("result %d\n", server.resultCode);
+    std::printf("hash %s\n", levelFingerprint(server).c_str());
+    if (!route.getFailure().empty()) {
+        std::fprintf(stderr, "ryxtool: %s\n", route.getFailure().c_str());
+        return RYXTOOL_EXIT_FAULT;
+    }
+    const bool bDone = server.resultCode == LEVEL_FINISHED && run.presentsDelivered >= run.presentsNeeded &&
+                       run.livesLost == 0 && run.presentsRuined == 0;
+    if (!bDone) {
+        std::fprintf(stderr, "ryxtool: the bot did not finish the level cleanly\n");
+        return RYXTOOL_EXIT_FAULT;
+    }
+    return EXIT_SUCCESS;
+}
+
 int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     ProfileManager& profiles = game.game->profiles;
     profiles.addProfile(u"Player");
@@ -346,7 +370,7 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     if (settings.bServe) {
         (*game.engine)->pRyxNetwork->bEmulateLocalhost = false;
     }
-    auto* runner = new ContextLevelManager(utf8ToWide(settings.level));
+    auto* runner = new ContextLevelManager(utf8ToWide(settings.level), settings.bEdit);
     game.stack().pushContext(runner);
     GameServer& server = *runner->server;
     if (!runner->loadFailure.empty()) {
@@ -358,6 +382,9 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
         if (!waitForPeer(game, server, settings)) {
             return fault("no peer joined");
         }
+    }
+    if (settings.route) {
+        return playRoute(game, *runner, settings);
     }
     platform::headlessDrawLog().drawCalls = 0;
     for (int tick = 0; tick < settings.ticks && !runner->bFinished; ++tick) {
@@ -375,15 +402,22 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     if (settings.bHash) {
         std::printf("hash %s\n", levelFingerprint(server).c_str());
     }
+    if (GameController* controller = controllerOf(server);
+        settings.bPanel && controller && controller->editor) {
+        for (const std::string& row : EditorPanelListing::list(*controller->editor)) {
+            std::printf("panel\t%s\n", row.c_str());
+        }
+    }
     std::printf("result %d\n", server.resultCode);
     return EXIT_SUCCESS;
 }
 
 int play(const std::vector<std::string>& args) {
-    const Arguments arguments = parseArguments(args,
-                                               {"--ticks", "--dt", "--input", "--config", "--level-number",
-                                                "--trace", "--timeout", "--log", "--program"},
-                                               {"--hash", "--serve"});
+    const Arguments arguments =
+        parseArguments(args,
+                       {"--ticks", "--dt", "--input", "--route", "--config", "--level-number", "--trace",
+                        "--timeout", "--log", "--program"},
+                       {"--hash", "--serve", "--edit", "--panel"});
     std::string failure;
     const std::optional<PlaySettings> settings = playSettings(arguments, failure);
     if (!settings) {
@@ -409,7 +443,7 @@ int play(const std::vector<std::string>& args) {
 } // namespace
 
 bool isLevelCommand(const std::string& command) {
-    return command == "newlevel" || command == "play" || command == "join";
+    return command == "newlevel" || command == "play" || command == "join" || command == "actors";
 }
 
 int runLevelCommand(const std::vector<std::string>& args) {
@@ -418,6 +452,9 @@ int runLevelCommand(const std::vector<std::string>& args) {
     }
     if (args[0] == "play") {
         return play(args);
+    }
+    if (args[0] == "actors") {
+        return runActorsCommand(args);
     }
     return runJoinCommand(args);
 }

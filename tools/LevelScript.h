@@ -8,8 +8,11 @@ class HeadlessGame;
 class NetRole;
 
 // The input script of "ryxtool play": lines "TICK key CODE down|up", "TICK mode 1|2",
-// "TICK touch ID X Y down|move|up" (pointer units) and "TICK state N", each applied before frame TICK
-// of the level (0 is its first). Empty lines and lines starting with '#' are skipped.
+// "TICK touch ID X Y down|move|up" (pointer units), "TICK state N", and for the mouse
+// "TICK pointer X Y" (pointer units), "TICK button B down|up" (0 left, 1 right, 2 middle),
+// "TICK wheel N" and "TICK char TEXT" (the escapes \b \r \t \e for Backspace, Return, Tab and
+// Escape), each applied before frame TICK of the level (0 is its first). Empty lines and lines starting
+// with '#' are skipped.
 class LevelScript {
   public:
     struct Line {
@@ -23,6 +26,9 @@ class LevelScript {
         float y = 0;
         std::string touchAction;
         int state = 0;
+        int button = 0;
+        int wheel = 0;
+        std::u16string characters;
     };
 
     // False with the bad line's number and text in `failure`.

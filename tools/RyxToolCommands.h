@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,15 @@ int runFallCommand(const std::vector<std::string>& args);
 int runOnlineCommand(const std::vector<std::string>& args);
 int runUserDataSetCommand(const std::vector<std::string>& args);
 int runLevelEndCommand(const std::vector<std::string>& args);
+int runWorldMapCommand(const std::vector<std::string>& args);
+// A user file's record of that size, checked as userdata checks it; false with the reason on stderr.
+bool readUserRecord(const std::string& path, const std::u16string& name, uint32_t size,
+                    std::vector<uint8_t>& record);
 // newlevel, play and join run the game on the headless platform with an engine of their own, so they
 // are dispatched before the tool's own engine starts.
 bool isLevelCommand(const std::string& command);
 int runLevelCommand(const std::vector<std::string>& args);
 int runJoinCommand(const std::vector<std::string>& args);
+int runActorsCommand(const std::vector<std::string>& args);
+// cutscene plays a cut-scene on the headless platform with an engine of its own, dispatched like them.
+int runCutSceneCommand(const std::vector<std::string>& args);

@@ -60,3 +60,25 @@ expect_match("${err}" "bad input script: line 1: 3 dance")
 run_tool(2 play)
 run_tool(2 play new.lev --ticks -1)
 run_tool(2 play new.lev --frobnicate)
+
+# Edit mode: F3 opens the editor's own settings; a click on the level name's row and typing commit a new
+# name, which the panel listing shows.
+file(WRITE "${WORK}/edit.txt" "0 key 61 down
+1 key 61 up
+3 pointer 705 325
+4 button 0 down
+5 button 0 up
+7 char Valley\\r
+")
+run_tool(0 play new.lev --ticks 20 --input edit.txt --edit --panel ${PROGRAM})
+expect_match("${out}" "\npanel\t0\tcontainer\t_a84115c7 ")
+expect_match("${out}" "\npanel\t1\tvalue\tobjectUID\t[0-9]+\t305\\.0\t215\\.0\t140\t10\tro\n")
+expect_match("${out}" "\npanel\t1\tvalue\tlevelName\tValley\t305\\.0\t85\\.0\t140\t10\n")
+expect_match("${out}" "\npanel\t1\tswitch\tbShowHulls\t\\\\u000E\t")
+run_tool(0 play new.lev --ticks 3 --panel ${PROGRAM})
+if(out MATCHES "panel\t")
+  message(FATAL_ERROR "a level in play has no panel:\n${out}")
+endif()
+file(WRITE "${WORK}/badchar.txt" "3 char a\\q\n")
+run_tool(1 play new.lev --input badchar.txt ${PROGRAM})
+expect_match("${err}" "bad input script: line 1: 3 char a")

@@ -224,23 +224,33 @@ int runUserDataCommand(const std::vector<std::string>& args) {
                      wideToUtf8(getProfileFileName()).c_str());
         return RYXTOOL_EXIT_USAGE;
     }
+    const uint32_t size = bSettings ? GameConfiguration::SIZE : ProfileManager::SIZE;
+    std::vector<uint8_t> record;
+    if (!readUserRecord(path, name, size, record)) {
+        return RYXTOOL_EXIT_FAULT;
+    }
+    if (bSettings) {
+        printSettings(record);
+    } else {
+        printProfiles(record);
+    }
+    return EXIT_SUCCESS;
+}
+
+bool readUserRecord(const std::string& path, const std::u16string& name, uint32_t size,
+                    std::vector<uint8_t>& record) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::fprintf(stderr, "ryxtool: %s: missing\n", path.c_str());
-        return RYXTOOL_EXIT_FAULT;
+        return false;
     }
     const std::vector<uint8_t> image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const uint32_t size = bSettings ? GameConfiguration::SIZE : ProfileManager::SIZE;
     if (const std::optional<std::string> problem = checkImage(image, name, size)) {
         std::fprintf(stderr, "ryxtool: %s: %s\n", path.c_str(), problem->c_str());
-        return RYXTOOL_EXIT_FAULT;
+        return false;
     }
     SignedDataFile signedFile;
     signedFile.unpack(image.data(), image.size(), hashFileName(name + FILE_VERSION), size);
-    if (bSettings) {
-        printSettings(signedFile.record());
-    } else {
-        printProfiles(signedFile.record());
-    }
-    return EXIT_SUCCESS;
+    record = signedFile.record();
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "ContentCheck.h"
 #include "ContentError.h"
 #include "FontBuilder.h"
+#include "LevelBuildCommands.h"
 #include "LevelDump.h"
 #include "LoadListCommand.h"
 #include "OggVorbisCodec.h"
@@ -114,6 +115,11 @@ constexpr char USAGE[] = R"(Usage:
       level, scores the run, merges it into the best record, offers it to the high scores, saves both
       files, and prints the parts, averageFps, the record's NEW RECORD flags, highScore (index or -1),
       one "line N" per statistics line, then the hint and the prompt, as "key=value".
+  ryxtool worldmap [PROFILE [--slot N]]
+      Prints the world map's route ("pathLength L") and markers ("marker N X Y"); with a profile file
+      (FVL.pro, checked as userdata checks it) also what the map shows of the current player or of
+      slot N: "selected N", "picture worldN", "total", one "level" line per level and the bubble's
+      "row" lines of each finished level. Writes nothing.
   ryxtool texture PNG FRAMES|- IMAGE
       Writes the rasterised sheet PNG as IMAGE (a 32-bit TGA, or a JPEG for a name ending in ".jpg"),
       with IMAGE.ini from the frame list FRAMES ("-": one frame, the whole image) and IMAGE.ini.preload.
@@ -138,19 +144,53 @@ constexpr char USAGE[] = R"(Usage:
       Writes a new level (ground, Santa, the sleigh) as FILE, with level-controller properties set by
       their level-file names (--set playingArea.left=-1000).
   ryxtool play LEVEL [--ticks N] [--dt S] [--input FILE] [--config FIELD=VALUE]... [--level-number K]
-               [--trace K] [--hash] [--serve] [--timeout S] [--log FILE] [--program FOLDER]
+               [--trace K] [--hash] [--serve] [--timeout S] [--edit] [--panel] [--log FILE]
+               [--program FOLDER]
       Plays LEVEL (disk or archive) on the headless platform for N frames (600) of S seconds (1/32)
       with a fresh profile at level K (0) and default settings (FIELD: bAllowCheats, bInGameClock,
       bInGameMusic, bInGameHelp, bMuteAudio, detail, arrowPlacement); user files are not touched.
       Script lines, applied before frame TICK: "TICK key CODE down|up", "TICK mode 1|2",
-      "TICK touch ID X Y down|move|up" (pointer units), "TICK state N". --trace prints a line every K
+      "TICK touch ID X Y down|move|up" (pointer units), "TICK state N", "TICK pointer X Y" (pointer
+      units), "TICK button 0|1|2 down|up" (left, right, middle), "TICK wheel N", "TICK char TEXT" (\b \r
+      \t \e: Backspace, Return, Tab, Escape). --edit opens the level in edit mode; --panel then lists
+      the editor's panel rows after the last frame ("panel" and the row's depth, kind, name, value,
+      centre x and y, width, height and "ro" when read-only, tab-separated). --trace prints a line every K
       frames, --hash the level's fingerprint. --serve listens on a real socket ("listening ADDRESS"),
       waits in real time (at most S seconds, 10) for a peer ("joined tree MD5") and then plays in real
       time.
       Exit code 1 when the level does not load, with the reason.
+      With --route FILE (instead of --input) the level bot plays: the steps of the route file (see
+      tools/LevelRoute.h) run on Santa's state, hint panels are closed and the statistics passed; the run
+      ends on a result or after N frames (10 x par / S); it prints "stats", "score", "result R" and
+      "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined.
+  ryxtool buildlevel SCRIPT OUT.lev [--minimap OUT.tga] [--program FOLDER]
+      Builds a level from its script (see tools/LevelBuilder.h) through the game's objects in edit mode
+      and writes its file, and its map picture with --minimap. A fault names "SCRIPT:LINE: text".
+  ryxtool minimap LEVEL OUT.tga [--program FOLDER]
+      Draws the map picture of a level: 256 x 192, sky, areas, ground and open hulls.
+  ryxtool validate LEVEL... | --all [--summary] [--resave OUT] [--program FOLDER]
+      Checks levels as saved (--all: the ten of the levels archive): lines "LEVEL: error|warning CODE UID
+      CLASS: text"; exit code 1 on an error or a warning not allowed in LEVEL.allow (lines CODE or
+      CODE@UID). --summary counts what each level holds; --resave writes the level read again.
+  ryxtool actors LEVEL [--ticks N] [--dt S] [--seed N] [--press K:BINDING]... [--hold K1-K2:BINDING]...
+               [--every N] [--log FILE] [--program FOLDER]
+      Plays LEVEL like play for N ticks (600) of S seconds (1/64) from the first tick of play (state 4
+      at once, a camera following Santa), the random generator seeded with N (1) after loading. BINDING
+      (LEFT, RIGHT, UP, DOWN, FIRE, ALTFIRE, MAP) is down in tick K, or in ticks K1 to K2 (from 1).
+      Prints "K EVENT UID CLASS ..." as events happen (K 0: loading): "state S", "pickup POCKET",
+      "drop", "deliver HOME", "ruin", and "sound NAME" (UID 0, CLASS -); every N ticks and at the end
+      "K status UID CLASS key=value..." for Santa, each present, debris and the sleigh, and "K run ..."
+      with the run record; last "K end random=STATE hash=FNV" (FNV-1a 32 of the lines before). Numbers
+      "%.4f". Exit code 1 on bad input or a level that does not load.
   ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
       Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
       none comes within S seconds, 5), then runs N frames.
+  ryxtool cutscene intro|outro --data FOLDER [--dt S] [--seed N] --at T,...
+      Plays the intro or the closing scene on the headless platform with FOLDER's archives, frames of
+      S seconds (1/32, at least 0.001), the random generator seeded with N (1), no input. For each time T prints the
+      state after the last frame whose scene clock is at most T: "t= finished= sleigh=x,y,rot" (intro:
+      "sack=x,y,rot"), "santa=facing,headSkin glyphs=N" (outro: "glyphs=N,M"), "clouds=CREATED" (outro:
+      "credits=0|1").
   ryxtool --help
       Shows this text.
 Paths are taken relative to the current folder. Exit codes: 0 done, 1 fault, 2 bad usage.
@@ -346,7 +386,8 @@ int world(const std::vector<std::string>& args) {
             continue;
         }
         char* end = nullptr;
-        const float x = i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
+        const float x =
+            i + 1 < args.size() && args[i] == "--height" ? std::strtof(args[i + 1].c_str(), &end) : 0.0f;
         if (!end || end == args[i + 1].c_str() || *end != '\0') {
             return usageError();
         }
@@ -538,6 +579,8 @@ int run(const std::vector<std::string>& args) {
         result = runOnlineCommand(rest);
     } else if (command == "levelend") {
         result = runLevelEndCommand(rest);
+    } else if (command == "worldmap") {
+        result = runWorldMapCommand(rest);
     }
     return result == EXIT_USAGE ? usageError() : result;
 }
@@ -553,6 +596,14 @@ int main(int argc, char** argv) {
     ErrorManager::setSink(reportFatalError);
     if (!args.empty() && isLevelCommand(args[0])) {
         const int status = runLevelCommand(args);
+        return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
+    if (!args.empty() && args[0] == "cutscene") {
+        const int status = runCutSceneCommand(args);
+        return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
+    if (!args.empty() && isLevelBuildCommand(args[0])) {
+        const int status = runLevelBuildCommand(args);
         return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
     }
     HeadlessStartup startup;

@@ -95,6 +95,9 @@ void ContentCheck::checkEntry(const ContentManifest::Entry& entry, bool bAllowMi
         case ContentManifest::Kind::Font:
             checkFont(entry, *reader);
             break;
+        case ContentManifest::Kind::Level:
+            // Its content is the level checks' (ryxtool validate).
+            break;
         }
     } catch (const ContentError& error) {
         problem(entry, error.what());

@@ -8,11 +8,10 @@
 
 namespace {
 
-const std::map<std::string, ContentManifest::Kind> KINDS = {{"image", ContentManifest::Kind::Image},
-                                                            {"image-data", ContentManifest::Kind::ImageData},
-                                                            {"sound", ContentManifest::Kind::Sound},
-                                                            {"stream", ContentManifest::Kind::Stream},
-                                                            {"font", ContentManifest::Kind::Font}};
+const std::map<std::string, ContentManifest::Kind> KINDS = {
+    {"image", ContentManifest::Kind::Image}, {"image-data", ContentManifest::Kind::ImageData},
+    {"sound", ContentManifest::Kind::Sound}, {"stream", ContentManifest::Kind::Stream},
+    {"font", ContentManifest::Kind::Font},   {"level", ContentManifest::Kind::Level}};
 
 int32_t number(const std::string& text, const std::string& where) {
     size_t used = 0;
@@ -69,7 +68,8 @@ ContentManifest ContentManifest::parse(const std::string& text, const std::strin
         }
         if (!(fields >> entry.file >> kind) || !KINDS.contains(kind)) {
             throw ContentError(
-                where + "expected ARCHIVE FILE KIND with KIND image, image-data, sound, stream or font");
+                where +
+                "expected ARCHIVE FILE KIND with KIND image, image-data, sound, stream, font or level");
         }
         entry.kind = KINDS.at(kind);
         for (std::string rule; fields >> rule;) {

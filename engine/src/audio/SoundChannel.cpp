@@ -81,6 +81,13 @@ void SoundChannel::play() {
     bPlayed = true;
 }
 
+void SoundChannel::stop() {
+    if (channel != 0) {
+        platform::audioChannelStop(channel);
+        channel = 0;
+    }
+}
+
 void SoundChannel::setOrSlide(platform::AudioHandle handle, uint32_t attribute, float value, double seconds) {
     if (handle == 0) {
         return;

@@ -24,6 +24,8 @@ class SoundChannel : public RyxBase {
     void setPosition(float fraction);
     // Starts the channel unless the sound's minimum interval since its last play has not passed.
     void play();
+    // Stops the channel at once and lets it go; nothing of it sounds afterwards.
+    void stop();
 
     // Sets an attribute of a channel or stream at once (seconds 0) or slides it there.
     static void setOrSlide(platform::AudioHandle handle, uint32_t attribute, float value, double seconds);

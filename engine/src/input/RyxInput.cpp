@@ -209,6 +209,7 @@ void RyxInput::onRYXmodeChange(int oldMode, int newMode) {
 
 void RyxInput::update() {
     updateKeyRepeatTimer();
+    takePendingCharacter();
     updateMouseButtons();
     previousKeys = keys;
     if (bTrackKeyboard) {
@@ -414,7 +415,17 @@ void RyxInput::fillInputCodeNames(const TextTable& texts) {
 }
 
 void RyxInput::onCharacterTyped(char16_t character) {
-    typedCharacter = character;
+    if (pendingCharacters.size() < MAX_PENDING_CHARACTERS) {
+        pendingCharacters.push_back(character);
+    }
+}
+
+// The next queued character becomes this frame's, unless one was set already.
+void RyxInput::takePendingCharacter() {
+    if (typedCharacter == 0 && !pendingCharacters.empty()) {
+        typedCharacter = pendingCharacters.front();
+        pendingCharacters.pop_front();
+    }
 }
 
 void RyxInput::onMouseButtonDown(int x, int y, int button) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ class RyxInput {
     static constexpr int MOUSE_CODE_BASE = 448;
     static constexpr int MOUSE_BUTTON_COUNT = 4;
     static constexpr uint8_t DOWN_BIT = platform::KEY_DOWN_BIT;
+    // Characters typed faster than the frames beyond this many are dropped.
+    static constexpr size_t MAX_PENDING_CHARACTERS = 256;
 
     static constexpr int INPUT_MODE_NONE = 0;
     static constexpr int INPUT_MODE_MOUSE = 1;
@@ -76,7 +79,8 @@ class RyxInput {
     // Rewrites every display name from the current language's texts.
     void fillInputCodeNames(const TextTable& texts);
 
-    // The window messages (client pixels; touch points in hundredths of screen pixels).
+    // The window messages (client pixels; touch points in hundredths of screen pixels). Characters
+    // typed between two frames are queued and reach the frames one each, in order.
     void onCharacterTyped(char16_t character);
     void onMouseButtonDown(int x, int y, int button);
     void onMouseButtonUp(int x, int y, int button);
@@ -112,6 +116,7 @@ class RyxInput {
     int inputMode = INPUT_MODE_NONE;
     int modifiers = MODIFIERS_NONE;
     char16_t typedCharacter = 0;
+    std::deque<char16_t> pendingCharacters;
     RyxBase contacts;
     V3 pointer;
     V3 pointerDelta;
@@ -158,6 +163,7 @@ class RyxInput {
 
     double frameStep() const;
     void updateKeyRepeatTimer();
+    void takePendingCharacter();
     void updateMouseButtons();
     void updateKeyboard();
     void updatePointer();

@@ -6,12 +6,14 @@ RuntimeClass PropertyClass::classRecord(u"PropertyClass", &PropertyContainer::cl
 
 PropertyClass::PropertyClass(int flags, RuntimeClass* objectClass, std::u16string name)
     : PropertyContainer(std::move(name), flags) {
-    RYX_ASSERT(objectClass->factory != NULL);
     RYX_ASSERT(objectClass->isKindOf(&RyxBase::classRecord));
+    if (!objectClass->factory) {
+        return;
+    }
     pObject.reset(static_cast<RyxBase*>(objectClass->factory()));
     std::unique_ptr<PropertyContainer> list = pObject->buildPropertyList();
-    Property* constructor = list->findConstructor();
-    RYX_ASSERT(constructor != NULL);
-    constructor->parentObject()->removeChild(constructor);
-    addChild(constructor);
+    if (Property* constructor = list->findConstructor()) {
+        constructor->parentObject()->removeChild(constructor);
+        addChild(constructor);
+    }
 }

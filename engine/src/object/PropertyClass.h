@@ -5,8 +5,9 @@
 
 class RuntimeClass;
 
-// An object of a class, made for the editor's palette, with the class's constructor property
-// (the remote call flagged CONSTRUCTOR) as its only child, so its arguments can be edited.
+// An object of a class, made for the editor's class list, with the class's constructor property
+// (the remote call flagged CONSTRUCTOR) as its only child, so its arguments can be edited. A class
+// without a factory gives no object and no children.
 class PropertyClass : public PropertyContainer {
     RYX_DECLARE_CLASS()
 

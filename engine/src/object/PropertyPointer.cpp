@@ -61,7 +61,9 @@ std::u16string PropertyPointer::toString() const {
 void PropertyPointer::fromString(const std::u16string& text) {
     if (const ResourceManager* manager = resourceManager()) {
         if (RyxBase* resource = manager->find(false, text)) {
-            set(resource);
+            if (fitsFilter(resource)) {
+                set(resource);
+            }
             return;
         }
     }
@@ -71,9 +73,13 @@ void PropertyPointer::fromString(const std::u16string& text) {
     }
     if (address == 0) {
         set(nullptr);
-    } else if (RyxBase* object = findLiveObject(address)) {
+    } else if (RyxBase* object = findLiveObject(address); object && fitsFilter(object)) {
         set(object);
     }
+}
+
+bool PropertyPointer::fitsFilter(const RyxBase* object) const {
+    return !pClassFilter || object->getClass()->isKindOf(pClassFilter);
 }
 
 std::u16string PropertyPointer::describe() const {

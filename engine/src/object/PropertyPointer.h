@@ -15,11 +15,14 @@ public:
     // A pointer read from a packet must be of the filter's class.
     void netSerializeProperty(Packet& packet) override;
     std::u16string toString() const override;
-    // A resource name, 0 for null, or the address of a live engine object; anything else is ignored.
+    // A resource name, 0 for null, or the address of a live engine object, of the filter's class;
+    // anything else is ignored.
     void fromString(const std::u16string& text) override;
     std::u16string describe() const override;
     // Stores the object in the member.
     virtual void set(RyxBase* object);
+    // Of the filter's class, or no filter.
+    bool fitsFilter(const RyxBase* object) const;
 
     RyxBase** pMember;
     RuntimeClass* pClassFilter;

@@ -17,6 +17,7 @@
 #include "object/RpcRemoveChild.h"
 #include "object/RpcSetState.h"
 #include "object/RpcSetStateDelayed.h"
+#include "object/StateWatch.h"
 
 #include <algorithm>
 
@@ -177,7 +178,7 @@ void RyxBase::notifyLinks() {
 
 void RyxBase::addPropertiesTo(PropertyContainer* list) {
     const int notSerialized = Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY;
-    list->addChild(new PropertyInt(u"objectUID", notSerialized, &objectUID));
+    list->addChild(new PropertyInt(u"objectUID", notSerialized | Property::READ_ONLY, &objectUID));
     auto* stateBase = static_cast<PropertyContainer*>(list->addChild(new PropertyContainer(u"StateBase", 0)));
     StateBase::addPropertiesTo(stateBase);
 }
@@ -332,6 +333,7 @@ void RyxBase::local_rpcSetStateDelayed(int32_t newState, double delay) {
             stateLeft = 0;
             state = newState;
             timeInState = 0;
+            notifyStateChange(*this);
             onStateChange();
         }
         return;

@@ -51,7 +51,8 @@ public:
     virtual RyxBase* addChild(RyxBase* child);
     virtual void removeChild(RyxBase* child);
 
-    // objectUID (flags 3), then the container "StateBase" with the state machine's fields.
+    // objectUID (not serialised, read-only), then the container "StateBase" with the state machine's
+    // fields.
     void addPropertiesTo(PropertyContainer* list) override;
     // The class name and " (%08lx)" of the address, filled by addPropertiesTo; the caller owns it.
     std::unique_ptr<PropertyContainer> buildPropertyList();

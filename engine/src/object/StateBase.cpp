@@ -4,6 +4,7 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyDouble.h"
 #include "object/PropertyInt.h"
+#include "object/StateWatch.h"
 
 void StateBase::tickState(double, double dt) {
     timeInState += dt;
@@ -12,6 +13,7 @@ void StateBase::tickState(double, double dt) {
         if (stateLeft <= 0) {
             state = stateGoto;
             timeInState = 0;
+            notifyStateChange(*this);
             onStateChange();
         }
     }
@@ -26,6 +28,7 @@ void StateBase::setStateDelayed(int32_t newState, double delay) {
     if (delay <= 0) {
         timeInState = 0;
         state = newState;
+        notifyStateChange(*this);
         onStateChange();
     }
 }

@@ -201,3 +201,22 @@ TEST_F(SoundTest, BadInputIsFatalWithTheFailedCall) {
 }
 
 } // namespace
+
+TEST_F(SoundTest, AStoppedChannelIsSilencedAndLetGo) {
+    startAudioAtTestRate();
+    Sound loop(0, 8, writeWav("loop.wav", 1000));
+    {
+        SoundChannel played(&loop);
+        played.play();
+        SoundChannel idle(&loop);
+        ASSERT_EQ(channelsOf(loop).size(), 2u);
+        played.stop();
+        idle.stop();
+        EXPECT_TRUE(channelsOf(loop).empty());
+        EXPECT_EQ(played.channel, 0u);
+        // Nothing reaches the sound system any more, and the objects go without a second stop.
+        played.setVolume(1.0f, 1.0);
+        played.stop();
+    }
+    EXPECT_TRUE(channelsOf(loop).empty());
+}

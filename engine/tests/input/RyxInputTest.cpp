@@ -233,6 +233,25 @@ TEST_F(InputTest, ClickBetweenTwoFramesReadsDownForExactlyOneFrame) {
     }
 }
 
+TEST_F(InputTest, CharactersTypedBetweenFramesReachTheFramesOneEachInOrder) {
+    startInput();
+    for (char16_t c : std::u16string(u"ab\b\r")) {
+        input().onCharacterTyped(c);
+    }
+    std::u16string seen;
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        seen.push_back(input().typedCharacter);
+        // The end of the engine's frame.
+        input().typedCharacter = 0;
+    }
+    EXPECT_EQ(seen, std::u16string(u"ab\b\r") + u'\0');
+    for (size_t i = 0; i < RyxInput::MAX_PENDING_CHARACTERS + 10; ++i) {
+        input().onCharacterTyped(u'x');
+    }
+    EXPECT_EQ(input().pendingCharacters.size(), RyxInput::MAX_PENDING_CHARACTERS);
+}
+
 // A 1000 by 480 window showing the fov in an 800 by 480 viewport between bars of 100 pixels.
 TEST_F(InputTest, MousePointerIsInScreenUnitsWithTheWheelAsDepth) {
     startInput();

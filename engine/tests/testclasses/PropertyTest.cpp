@@ -330,6 +330,24 @@ TEST(PropertyPointer, TextsOfNullObjectsAndResources) {
     EXPECT_EQ(member, nullptr);
 }
 
+TEST(PropertyPointer, TextsNamingAnotherClassLeaveThePointer) {
+    HeadlessRyx engine;
+    RyxBase sound;
+    engine->pResourceManager->addResource(&sound, u"pop");
+    Property wrongObject(u"w", 0);
+    RyxBase* member = nullptr;
+    PropertyPointer resource(u"skin", Property::RESOURCE, &member, &Property::classRecord);
+    resource.fromString(u"pop");
+    EXPECT_EQ(member, nullptr);
+    member = &wrongObject;
+    PropertyPointer pointer(u"p", 0, &member, &PropertyPointer::classRecord);
+    auto object = std::make_unique<RyxBase>();
+    pointer.fromString(Property::formatAddress(object.get()));
+    EXPECT_EQ(member, &wrongObject);
+    pointer.fromString(u"0");
+    EXPECT_EQ(member, nullptr);
+}
+
 TEST(PropertyPointer, ObjectsReadMustBeOfTheFilterClass) {
     RyxBase plain;
     FakeRole role;
@@ -381,8 +399,12 @@ TEST(PropertyClass, HoldsTheConstructorOfAFreshObject) {
     construct->getRPC()->execute();
     EXPECT_EQ(static_cast<ConstructedProbe*>(palette.pObject.get())->size, 17);
 
-    EXPECT_TRUE(contains(fatalTextOf([] { PropertyClass(0, &RyxBase::classRecord, u"plain"); }),
-                         u"Statement: constructor != NULL"));
+    PropertyClass plain(0, &RyxBase::classRecord, u"plain");
+    EXPECT_NE(plain.pObject, nullptr);
+    EXPECT_EQ(plain.countChildren(), 0);
+    PropertyClass abstract(0, &PropertyPointer::classRecord, u"abstract");
+    EXPECT_EQ(abstract.pObject, nullptr);
+    EXPECT_EQ(abstract.countChildren(), 0);
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "actors/ActorSettings.h"
 
-#include "app/Global.h"
+#include "app/CurrentSettings.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 
 namespace {
-
-constexpr int32_t DEFAULT_DETAIL = 1;
 
 bool isCode(int32_t code) {
     return code > 0 && code <= GameConfiguration::LAST_INPUT_CODE;
@@ -15,10 +13,7 @@ bool isCode(int32_t code) {
 } // namespace
 
 KeyBinding actorKeyBinding(GameConfiguration::KeyBindingIndex control) {
-    if (global) {
-        return global->configuration.keyBindings[control];
-    }
-    return GameConfiguration::DEFAULT_KEY_BINDINGS[control];
+    return currentSettings().keyBindings[control];
 }
 
 bool isControlDown(GameConfiguration::KeyBindingIndex control) {
@@ -36,5 +31,9 @@ bool isControlHit(GameConfiguration::KeyBindingIndex control) {
 }
 
 bool isDetailHigh() {
-    return (global ? global->configuration.detail : DEFAULT_DETAIL) > 0;
+    return currentSettings().detail > 0;
+}
+
+bool isTutorialOn() {
+    return global ? global->configuration.bInGameHelp : true;
 }

@@ -12,3 +12,5 @@ bool isControlDown(GameConfiguration::KeyBindingIndex control);
 bool isControlHit(GameConfiguration::KeyBindingIndex control);
 // Particle effects only at the high Detail option.
 bool isDetailHigh();
+// Automatic hints only with the in-game help option.
+bool isTutorialOn();

@@ -4,6 +4,7 @@
 #include "actors/Cargo.h"
 #include "actors/Pocket.h"
 #include "actors/SantaPocketTable.h"
+#include "actors/Sweet.h"
 #include "audio/RyxAudio.h"
 #include "audio/Sound.h"
 #include "core/ErrorManager.h"
@@ -505,10 +506,12 @@ void Santa::collectSweets() {
         return;
     }
     for (ChildIterator it(GC->sweetList, 0); !it.bDone; it.next()) {
-        auto* sweet = dynamic_cast<Renderable*>(static_cast<RyxBase*>(it.current));
-        if (!sweet || !sweet->bVisible || !touches(sweet)) {
+        auto* sweet = dynamic_cast<Sweet*>(static_cast<RyxBase*>(it.current));
+        // A sweet taken stays in the list until the tree's next pass: it counts once.
+        if (!sweet || sweet->bPendingDelete || !sweet->bVisible || !touches(sweet)) {
             continue;
         }
+        sweet->pickup();
         if (laughTime > 0.0) {
             ++sweetStreak;
         }

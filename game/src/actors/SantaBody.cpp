@@ -7,17 +7,15 @@
 #include "actors/SantaPartTable.h"
 #include "actors/SantaPocketTable.h"
 #include "actors/SantaPoser.h"
+#include "actors/SantaRig.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "render/Skin.h"
-#include "render/Texture.h"
 #include "util/MathUtils.h"
-#include "util/Random.h"
 #include "util/StringUtils.h"
 #include "world/EditorProxy.h"
 #include "world/HullSegment.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,79 +104,30 @@ Cargo* SantaBody::carriedCargo(int pocketIndex) const {
     return cargoProxy && !cargoProxy->bHidden ? nullptr : cargo;
 }
 
-void SantaBody::advanceWalk(double dt) {
-    const float step = static_cast<float>(WALK_BLEND_RATE * dt);
-    walkBlend = std::clamp(bWalking ? walkBlend + step : walkBlend - step, 0.0f, 1.0f);
-    walkPhase += static_cast<float>(STEPS_PER_SECOND * dt);
-    walkPhase -= std::floor(walkPhase);
-}
-
 float SantaBody::leanTarget() {
     HullSegment* ground = getStandingOn();
     return ground ? 0.5f * ground->getWorldAngle() : 0.0f;
 }
 
-void SantaBody::scheduleEyes(double time) {
-    if (bDead || !(nextLookTime < time)) {
-        return;
-    }
-    if (nextLookTime > 0) {
-        eyeLook.setTarget(static_cast<float>(randomFraction()));
-    }
-    nextLookTime = time + LOOK_DELAY_MIN + LOOK_DELAY_RANGE * randomFraction();
-}
-
-int SantaBody::eyeFrameCount() const {
-    auto* image = static_cast<Texture*>(ryx->pResourceManager->find(false, u"santaEyes"));
-    return image ? std::max(1, static_cast<int>(image->skins.size())) : 1;
-}
-
 void SantaBody::pose(double time, double dt) {
-    advanceWalk(dt);
-    const float impact = impactFlag;
-    impactFlag = std::max(0.0f, impactFlag - static_cast<float>(IMPACT_DECAY_RATE * dt));
-    // The drawn offset turns with the lean as it stood before this tick's step.
-    const float leanBefore = lean.current;
-    lean.setTarget(leanTarget());
-    lean.tick(time, dt);
-    bodySpin.tick(time, dt);
-    leftArmLift.tick(time, dt);
-    rightArmLift.tick(time, dt);
-    scheduleEyes(time);
-
-    SantaMotion motion;
-    motion.walkPhase = walkPhase;
-    motion.walkBlend = walkBlend;
-    motion.leftArmLift = leftArmLift.current;
-    motion.rightArmLift = rightArmLift.current;
-    motion.eyeLook = eyeLook.current;
-    motion.lean = leanBefore;
-    motion.bodySpin = bodySpin.current;
-    motion.impactFlag = impact;
-    motion.facing = facing;
-    motion.bCarryingLarge = bCarryingLarge;
-    motion.bDead = bDead;
-    const int eyeFrames = eyeFrameCount();
-    const SantaFigurePose figure =
-        SantaPoser::pose(motion, pSkin ? pSkin->height : 0.0f, eyeFrames, eyes.position);
-    const float bob = std::cos(kTwoPi * walkPhase) * SantaPoser::kBobAmplitude;
-
-    position = physPoint.position + figure.offset;
-    scale = {figure.scaleX, figure.scaleY, 1.0f};
-    rotation = {0.0f, 0.0f, lerpAngle(0.0f, bob, walkBlend) + bodySpin.current + lean.current};
-    update();
-    for (const SantaPartRecord& record : kSantaPartTable) {
-        const SantaSpritePose& placed = figure.part(record.part);
-        Renderable& sprite = part(record.part);
-        if (record.part == SantaPart::Eyes) {
-            sprite.setSkin(partSkin("santaEyes", placed.frame));
-        } else {
-            sprite.position = placed.position;
-            sprite.rotation.z = placed.rotationZ;
-        }
-    }
-    update();
-    eyeLook.tick(time, dt);
+    SantaRig rig{.figure = *this,
+                 .parts = {&body, &head, &eyes, &leftArm, &rightArm, &firstLeg, &secondLeg},
+                 .physPoint = physPoint.position,
+                 .leftArmLift = leftArmLift,
+                 .rightArmLift = rightArmLift,
+                 .eyeLook = eyeLook,
+                 .impactFlag = impactFlag,
+                 .nextLookTime = nextLookTime,
+                 .lean = lean,
+                 .bodySpin = bodySpin,
+                 .facing = facing,
+                 .walkPhase = walkPhase,
+                 .walkBlend = walkBlend,
+                 .bWalking = bWalking,
+                 .bCarryingLarge = bCarryingLarge,
+                 .bDead = bDead,
+                 .bGasp = false};
+    rig.pose(time, dt, leanTarget());
 }
 
 void SantaBody::update() {

@@ -26,11 +26,6 @@ class SantaBody : public PhysObject {
     static constexpr float BODY_SPIN_SPEED = 2.0f;
     static constexpr int EASE_LINEAR = 1;
     static constexpr int EASE_OUT = 3;
-    static constexpr float WALK_BLEND_RATE = 2.0f;
-    static constexpr float STEPS_PER_SECOND = 4.0f;
-    static constexpr float IMPACT_DECAY_RATE = 4.0f;
-    static constexpr double LOOK_DELAY_MIN = 0.25;
-    static constexpr double LOOK_DELAY_RANGE = 2.75;
     static constexpr double BLINKS_PER_SECOND = 10.0;
     static constexpr int POCKET_COUNT = 3;
 
@@ -85,9 +80,6 @@ class SantaBody : public PhysObject {
 
   private:
     void setPartSkins();
-    void advanceWalk(double dt);
-    void scheduleEyes(double time);
     float leanTarget();
-    int eyeFrameCount() const;
     void drawStep(int step);
 };

@@ -1,6 +1,7 @@
 #include "actors/Trigger.h"
 
 #include "actors/Santa.h"
+#include "actors/TriggerWatch.h"
 #include "core/Context.h"
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
@@ -52,9 +53,16 @@ void Trigger::testZone() {
     const bool bInside = isHeroInside(*hero, santa ? santa->bodyRadius : Santa::BODY_RADIUS);
     const bool bWasInside = bHeroInside;
     bHeroInside = bInside;
+    TriggerWatch* watch = triggerWatch();
     if (bInside && !bWasInside) {
+        if (watch) {
+            watch->onEnter(*this);
+        }
         onTriggerEnter();
     } else if (!bInside && bWasInside) {
+        if (watch) {
+            watch->onLeave(*this);
+        }
         onTriggerLeave();
     }
 }

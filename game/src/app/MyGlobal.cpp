@@ -1,10 +1,10 @@
 #include "app/MyGlobal.h"
 
 #include "app/ContextManager.h"
+#include "level/MyContextMain.h"
 #include "menus/ContextExitPromotion.h"
-#include "menus/ContextMain.h"
 
 void MyGlobal::pushFirstContexts() {
     contextManager->pushContext(new ContextExitPromotion);
-    contextManager->pushContext(new ContextMain);
+    contextManager->pushContext(new MyContextMain);
 }

@@ -1,5 +1,6 @@
 #include "level/ContextHud.h"
 
+#include "app/CurrentSettings.h"
 #include "app/Global.h"
 #include "app/NumberFormat.h"
 #include "core/Ryx.h"
@@ -95,7 +96,7 @@ ContextHud::ContextHud()
     helpIcon = addIcon(HELP_FRAME, 1);
     statisticsIcon = addIcon(STATISTICS_FRAME, 2);
     mapIcon = addIcon(MAP_FRAME, 3);
-    placeButtons(global ? global->configuration.arrowPlacement : ARROWS_LEFT);
+    placeButtons(currentSettings().arrowPlacement);
 }
 
 HudTouchButton* ContextHud::addButton(int frame, bool bPressedContactsOnly) {
@@ -193,7 +194,7 @@ std::vector<ContextHud::HudText> ContextHud::counterTexts(const GameController& 
     std::vector<HudText> texts{{globalFont(&Global::fontMedium),
                                 V3(-HALF_W + POINTS_INSET, HALF_H - POINTS_INSET, 0.0f), POINTS_COLOUR,
                                 LEFT_ALIGNED, formatThousands(shown)}};
-    if (global && global->configuration.bInGameClock) {
+    if (currentSettings().bInGameClock) {
         std::ranges::move(clockTexts(controller), std::back_inserter(texts));
     }
     return texts;

@@ -8,19 +8,25 @@
 #include "core/TimeKeeper.h"
 #include "io/FileManager.h"
 #include "io/FileStream.h"
+#include "io/FileUtils.h"
 #include "io/Stream.h"
 #include "level/GameServer.h"
+#include "level/LevelAccess.h"
 #include "level/LevelResult.h"
+#include "level/MyRootObject.h"
 #include "net/NetAddress.h"
 #include "net/NetConnection.h"
 #include "net/Packet.h"
 #include "records/ProfileData.h"
 #include "util/StringUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+constexpr const char16_t* EDIT_ARGUMENT = u"-edit";
 
 double protocolVersion() {
     double version = 0;
@@ -44,10 +50,12 @@ double physicalTime() {
 
 ContextLevelManager::ContextLevelManager(int levelNumber) : ContextLevelManager(levelFileFor(levelNumber)) {}
 
-ContextLevelManager::ContextLevelManager(const std::u16string& fileName) {
+ContextLevelManager::ContextLevelManager(const std::u16string& fileName, bool bForceEditMode) {
     bEscapeFinishes = false;
     bShowPointer = false;
-    createServer();
+    createServer(bForceEditMode);
+    // The editor works with the pointer.
+    bShowPointer = server->bEditing;
     loadLevel(fileName);
 }
 
@@ -63,14 +71,26 @@ std::u16string ContextLevelManager::levelFileFor(int levelNumber) {
     return ProfileData::levelNumberToFile(levelNumber);
 }
 
-void ContextLevelManager::createServer() {
+bool ContextLevelManager::isEditModeRequested() {
+    const auto& arguments = commandLineArguments;
+    if (std::find(arguments.begin(), arguments.end(), EDIT_ARGUMENT) == arguments.end()) {
+        return false;
+    }
+    if (ryx->bDebugLocked) {
+        RYX_LOG(u"The debug lock is closed: \"%s\" is ignored and the level is played.", EDIT_ARGUMENT);
+        return false;
+    }
+    return true;
+}
+
+void ContextLevelManager::createServer(bool bForceEditMode) {
     server =
         std::make_unique<GameServer>(HOST_KIND, MAX_PLAYERS, GAME_ID, protocolVersion(), currentPlayerName());
     NetAddress address;
     address.setBoth(0, HOST_NAME);
     server->connection = new NetConnection(address);
     server->bOwnsConnection = true;
-    server->bEditing = false;
+    server->bEditing = bForceEditMode || isEditModeRequested();
 }
 
 void ContextLevelManager::loadLevel(const std::u16string& fileName) {
@@ -143,6 +163,17 @@ void ContextLevelManager::stopMusic() {
         audio->pMusic->stop();
     }
     audio->pMusic = nullptr;
+}
+
+RyxBase* ContextLevelManager::pick(int& n) {
+    RootObject* root = server ? server->root : nullptr;
+    auto* level = root && root->getClass()->isKindOf(&MyRootObject::classRecord)
+                      ? static_cast<MyRootObject*>(root)
+                      : nullptr;
+    if (!level || level->contextOverlay || !isEditMode()) {
+        return Context::pick(n);
+    }
+    return level->pick(n);
 }
 
 void ContextLevelManager::renderContents() {

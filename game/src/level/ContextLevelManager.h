@@ -23,25 +23,32 @@ class ContextLevelManager : public Context {
 
     // The level of that number, 0 to 9; any other number plays level 0.
     explicit ContextLevelManager(int levelNumber);
-    // The level in the named file (disk or archive).
-    explicit ContextLevelManager(const std::u16string& fileName);
+    // The level in the named file (disk or archive). It opens in edit mode when asked to, or when the
+    // program's arguments hold "-edit" and the debug lock is open.
+    explicit ContextLevelManager(const std::u16string& fileName, bool bForceEditMode = false);
     ~ContextLevelManager() override;
 
     void tickContents(double time, double dt) override;
     void renderContents() override;
+    // In edit mode with no overlay shown, the pointer reaches the level's objects and the editor's panel.
+    RyxBase* pick(int& n) override;
 
     // The file of a level number: levels 0 to 9 have their own, any other plays level 0 (logged).
     static std::u16string levelFileFor(int levelNumber);
+
+    // A level file's bytes through the file manager (archive first, then disk); false with a reason when it
+    // cannot be read.
+    static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
+                              std::u16string& failure);
 
     std::unique_ptr<GameServer> server;
     // Why the level did not load; empty when it did.
     std::u16string loadFailure;
 
   private:
-    void createServer();
+    void createServer(bool bForceEditMode);
+    // "-edit" among the program's arguments, honoured only with the debug lock open.
+    static bool isEditModeRequested();
     void loadLevel(const std::u16string& fileName);
-    // The file's bytes through the file manager; false with a reason when it cannot be read.
-    static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
-                              std::u16string& failure);
     void stopMusic();
 };

@@ -2,7 +2,7 @@
 
 #include "actors/Santa.h"
 #include "actors/Sleigh.h"
-#include "app/GameClassRecords.h"
+#include "app/CurrentSettings.h"
 #include "app/Global.h"
 #include "audio/RyxAudio.h"
 #include "audio/Sound.h"
@@ -101,7 +101,8 @@ constexpr int INPUT_MODE_TOUCH = 2;
 constexpr uint32_t PLAYING_AREA_OUTLINE_COLOUR = 0xffff00ff;
 
 void addPointer(PropertyContainer* list, const char16_t* name, void* member, RuntimeClass* filter) {
-    list->addChild(new PropertyPointer(name, 0, static_cast<RyxBase**>(member), filter));
+    // The layers, lists and editor belong to the level's structure: the panel shows them read-only.
+    list->addChild(new PropertyPointer(name, Property::READ_ONLY, static_cast<RyxBase**>(member), filter));
 }
 
 RyxInput& input() {
@@ -109,7 +110,7 @@ RyxInput& input() {
 }
 
 const KeyBinding& binding(GameConfiguration::KeyBindingIndex index) {
-    return global->configuration.keyBindings[index];
+    return currentSettings().keyBindings[index];
 }
 
 bool isBindingDown(GameConfiguration::KeyBindingIndex index) {
@@ -552,8 +553,8 @@ void GameController::markExploredMap() {
             return;
         }
     }
-    constexpr auto lastColumn = static_cast<float>(MAP_WIDTH - 1);
-    constexpr auto lastRow = static_cast<float>(MAP_HEIGHT - 1);
+    constexpr auto lastColumn = static_cast<float>(MINIMAP_WIDTH - 1);
+    constexpr auto lastRow = static_cast<float>(MINIMAP_HEIGHT - 1);
     const auto x0 = static_cast<int>(remapClamped(0.0f, lastColumn, a.left, a.right, view.left));
     const auto y0 = static_cast<int>(remapClamped(0.0f, lastRow, a.top, a.bottom, view.top));
     const auto y1 = static_cast<int>(remapClamped(0.0f, lastRow, a.top, a.bottom, view.bottom));
@@ -565,15 +566,15 @@ void GameController::markExploredCells(int x0, int y0, int x1, int y1) {
     const auto halfWidth = static_cast<float>((x1 - x0) / 2);
     const auto centre = static_cast<float>((x0 + x1) / 2);
     const int firstRow = std::max(y0, 0);
-    const int endRow = std::min(y1, MAP_HEIGHT);
+    const int endRow = std::min(y1, MINIMAP_HEIGHT);
     constexpr float HALF_PI = std::numbers::pi_v<float> / 2.0f;
     for (int i = firstRow; i < endRow; ++i) {
         const float t = static_cast<float>(i - y0) / static_cast<float>(y1 - y0);
         const float w = halfWidth * std::cos(HALF_PI * (1.0f - 2.0f * t));
         const auto from = std::max(static_cast<int>(centre - w), 0);
-        const auto to = std::min(static_cast<int>(centre + w), MAP_WIDTH);
+        const auto to = std::min(static_cast<int>(centre + w), MINIMAP_WIDTH);
         if (from < to) {
-            std::fill_n(revealedMap.begin() + i * MAP_WIDTH + from, to - from, uint8_t{1});
+            std::fill_n(revealedMap.begin() + i * MINIMAP_WIDTH + from, to - from, uint8_t{1});
         }
     }
 }

@@ -29,10 +29,8 @@ class GameController : public Context {
     static constexpr double DEFAULT_PAR_TIME = 60.0;
     static constexpr int32_t SEASON_COUNT = 4;
     static constexpr int LIST_COUNT = 17;
-    static constexpr int MAP_WIDTH = 256;
-    static constexpr int MAP_HEIGHT = 192;
-    static constexpr int MINIMAP_WIDTH = MAP_WIDTH;
-    static constexpr int MINIMAP_HEIGHT = MAP_HEIGHT;
+    static constexpr int MINIMAP_WIDTH = 256;
+    static constexpr int MINIMAP_HEIGHT = 192;
     static constexpr float NO_CANDIDATE_DISTANCE = 999999.0f;
     static constexpr float ICON_TOUCH_RADIUS = 35.0f;
     // The level's states.
@@ -145,7 +143,7 @@ class GameController : public Context {
     double parTime = DEFAULT_PAR_TIME;
     int32_t season = 0;
 
-    std::array<uint8_t, MAP_WIDTH * MAP_HEIGHT> revealedMap{};
+    std::array<uint8_t, MINIMAP_WIDTH * MINIMAP_HEIGHT> revealedMap{};
     bool invulnerabilityCheat = false;
     bool airJumpCheat = false;
     int32_t playFrameCount = 0;

@@ -36,6 +36,7 @@ void GUIeditBox::tick(double time, double dt) {
     if (!bEditing && boundString) {
         text = *boundString;
     }
+    cursor = std::clamp(cursor, 0, static_cast<int32_t>(text.size()));
     caption = hasFocus() ? displayWithCursor(time) : text;
 }
 
@@ -82,7 +83,7 @@ void GUIeditBox::handleKey(int key, char16_t typed) {
     cursor = std::clamp(cursor, 0, length);
     if (key == KEY_DELETE) {
         text = std::u16string(1, CLEAR_MARKER);
-        cursor = std::min(cursor, 1);
+        cursor = 1;
     } else if (key == KEY_LEFT) {
         cursor = std::max(cursor - 1, 0);
     } else if (key == KEY_RIGHT) {

@@ -8,14 +8,12 @@
 #include "io/FileManager.h"
 #include "language/StringIds.h"
 #include "menus/MenuButton.h"
-#include "menus/MenuCloseButton.h"
 #include "menus/MessageViewer.h"
 #include "online/ContextNetworkWizard1.h"
 #include "online/CrashReportFiles.h"
 #include "online/HttpRequest.h"
 #include "online/OnlineRequests.h"
 #include "online/OnlineScreen.h"
-#include "online/ReplyText.h"
 #include "util/StringUtils.h"
 
 ContextCrashReport::ContextCrashReport() : folder(getGameUserFolder()) {
@@ -25,22 +23,13 @@ ContextCrashReport::ContextCrashReport() : folder(getGameUserFolder()) {
     viewer->addMessage(languageText(StringId::ERRORREPORTINTRO1));
     viewer->addMessage(languageText(StringId::ERRORREPORTINTRO2));
     viewer->addMessage(languageText(StringId::ERRORREPORTINTRO3));
-    cancelButton = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
-                                       languageText(StringId::CANCEL), u"");
-    cancelButton->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(cancelButton);
-    nextButton =
-        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
-    nextButton->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(nextButton);
+    cancelButton = addBottomCloseButton(*this, BottomSlot::LEFT, StringId::CANCEL);
+    nextButton = addBottomButton(*this, BottomSlot::RIGHT, StringId::NEXT);
     if (!global->configuration.bNetworkConfigured) {
         viewer->addMessage(u"");
         viewer->addMessage(languageText(StringId::ERRORREPORTWIZARD1));
         viewer->addMessage(languageText(StringId::ERRORREPORTWIZARD2));
-        wizardButton =
-            new MenuButton(V3(0.0f, -cornerY, 0.0f), languageText(StringId::NETWORKWIZARDDOTS), u"");
-        wizardButton->setWidth(CORNER_BUTTON_WIDTH);
-        addItem(wizardButton);
+        wizardButton = addBottomButton(*this, BottomSlot::MIDDLE, StringId::NETWORKWIZARDDOTS);
     }
 }
 
@@ -89,20 +78,8 @@ void ContextCrashReport::tickContents(double time, double dt) {
 }
 
 void ContextCrashReport::showResult(int state) {
-    if (state == HttpRequest::FAILED) {
-        viewer->addMessage(request->statusText);
-        viewer->addMessage(languageText(StringId::CHECKCONNECTION));
-        viewer->addMessage(languageText(StringId::FAILED));
-    } else if (state == HttpRequest::DONE) {
+    if (state != HttpRequest::IDLE && showUploadResult(state, *request, *viewer, *nextButton)) {
         bUploaded = true;
-        viewer->addMessage(languageText(StringId::CONNECTED));
-        for (const std::u16string& line :
-             replyLines(request->response.data, static_cast<size_t>(request->response.size))) {
-            viewer->addMessage(line);
-        }
-        viewer->addMessage(languageText(StringId::DONEDOT));
-        nextButton->caption = languageText(StringId::FINISH);
-        nextButton->bDisabled = false;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "language/StringIds.h"
 #include "menus/LinkButton.h"
 #include "menus/MenuButton.h"
-#include "menus/MenuCloseButton.h"
 #include "online/ContextNetworkWizard1.h"
 #include "online/ContextUploadScores.h"
 #include "online/OnlineScreen.h"
@@ -21,9 +20,7 @@ constexpr float RESET_Y = -50.0f;
 
 ContextHighscoreOptions::ContextHighscoreOptions() {
     setUpOnlineScreen(*this, StringId::HIGHSCOREOPTIONS);
-    auto* ok = new MenuCloseButton(V3(0.0f, -cornerY, 0.0f), languageText(StringId::OK), u"");
-    ok->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(ok);
+    addBottomCloseButton(*this, BottomSlot::MIDDLE, StringId::OK);
     // Without a web service the link would only close the game.
     const std::u16string host = webServiceHost();
     auto* worldWide = new LinkButton(V3(0.0f, WORLD_WIDE_Y, 0.0f), languageText(StringId::WORLDWIDESCORES),

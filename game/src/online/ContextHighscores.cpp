@@ -7,7 +7,6 @@
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "menus/MenuButton.h"
-#include "menus/MenuCloseButton.h"
 #include "online/ContextHighscoreOptions.h"
 #include "online/OnlineScreen.h"
 #include "records/GameConfiguration.h"
@@ -24,10 +23,7 @@ constexpr float OPTIONS_BUTTON_INSET = 128.0f;
 
 ContextHighscores::ContextHighscores() {
     setUpOnlineScreen(*this, StringId::HIGHSCORES);
-    auto* ok = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
-                                   languageText(StringId::OK), u"");
-    ok->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(ok);
+    addBottomCloseButton(*this, BottomSlot::LEFT, StringId::OK);
     optionsButton = new MenuButton(V3(cornerX - OPTIONS_BUTTON_INSET, -cornerY, 0.0f),
                                    languageText(StringId::HIGHSCOREOPTIONSDOTS), u"");
     addItem(optionsButton);

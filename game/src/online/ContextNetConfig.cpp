@@ -3,7 +3,6 @@
 #include "app/Global.h"
 #include "language/StringIds.h"
 #include "menus/MenuButton.h"
-#include "menus/MenuCloseButton.h"
 #include "online/CountryList.h"
 #include "online/OnlineScreen.h"
 
@@ -13,14 +12,7 @@ ContextNetConfig::ContextNetConfig() {
                                   languageText(StringId::SELECTYOURCOUNTRY),
                                   languageText(StringId::SELECTYOURCOUNTRYHINT));
     addItem(countryList);
-    auto* cancel = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
-                                       languageText(StringId::CANCEL), u"");
-    cancel->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(cancel);
-    nextButton =
-        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
-    nextButton->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(nextButton);
+    nextButton = addCancelAndNext(*this);
 }
 
 void ContextNetConfig::tickContents(double time, double dt) {

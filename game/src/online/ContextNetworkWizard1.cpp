@@ -8,7 +8,6 @@
 #include "menus/Checkbox.h"
 #include "menus/ContextHelp.h"
 #include "menus/MenuButton.h"
-#include "menus/MenuCloseButton.h"
 #include "menus/MessageViewer.h"
 #include "net/NetAddress.h"
 #include "online/ContextNetConfig.h"
@@ -44,17 +43,8 @@ ContextNetworkWizard1::ContextNetworkWizard1()
     viewer->addMessage(languageText(StringId::NETTESTINTRO2));
     viewer->addMessage(languageText(StringId::NETTESTINTRO3));
     viewer->addMessage(languageText(StringId::NETTESTINTRO4));
-    auto* cancel = new MenuCloseButton(V3(CLOSE_BUTTON_INSET - cornerX, -cornerY, 0.0f),
-                                       languageText(StringId::CANCEL), u"");
-    cancel->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(cancel);
-    nextButton =
-        new MenuButton(V3(cornerX - CLOSE_BUTTON_INSET, -cornerY, 0.0f), languageText(StringId::NEXT), u"");
-    nextButton->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(nextButton);
-    helpButton = new MenuButton(V3(0.0f, -cornerY, 0.0f), languageText(StringId::HELP), u"");
-    helpButton->setWidth(CORNER_BUTTON_WIDTH);
-    addItem(helpButton);
+    nextButton = addCancelAndNext(*this);
+    helpButton = addBottomButton(*this, BottomSlot::MIDDLE, StringId::HELP);
     desktopCheckbox =
         new Checkbox(V3(cornerX - CLOSE_BUTTON_INSET, rowHeight - cornerY, 0.0f), &runOnDesktop,
                      languageText(StringId::RUNTESTONDESKTOP), languageText(StringId::RUNTESTONDESKTOPHINT));

@@ -4,6 +4,7 @@
 
 class ContextMenu;
 class HttpRequest;
+class MenuButton;
 class MessageViewer;
 
 // The common shape of the online and high-score screens: the title picture behind, a title in the large
@@ -17,9 +18,20 @@ inline constexpr float VIEWER_LINES_ABOVE_CENTRE = 4.5f;
 std::u16string languageText(int id);
 // Deleted when popped, over the title picture, with its title.
 void setUpOnlineScreen(ContextMenu& screen, int titleId);
+// The places of the buttons in the screens' bottom row.
+enum class BottomSlot { LEFT, MIDDLE, RIGHT };
+// A button of the corner width, without a hint, added to the screen's bottom row.
+MenuButton* addBottomButton(ContextMenu& screen, BottomSlot slot, int captionId);
+// The same, as a button that closes the screen.
+MenuButton* addBottomCloseButton(ContextMenu& screen, BottomSlot slot, int captionId);
+// Cancel at the bottom left and Next at the bottom right; returns Next.
+MenuButton* addCancelAndNext(ContextMenu& screen);
 // The message list, added to the screen and placed so that its nine lines sit around the centre.
 MessageViewer* addMessageViewer(ContextMenu& screen);
 // The request's final state (2 or 3) once, set back to 0; 0 while it runs or when there is none.
 int takeRequestResult(const std::shared_ptr<HttpRequest>& request);
+// Shows a finished upload in the message list: the failure with advice, or the reply's lines, after which
+// Next reads Finish. True once the upload succeeded.
+bool showUploadResult(int state, const HttpRequest& request, MessageViewer& viewer, MenuButton& nextButton);
 // The web-service address requests go to (empty: the services are off).
 std::u16string webServiceHost();

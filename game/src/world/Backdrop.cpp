@@ -1,6 +1,6 @@
 #include "world/Backdrop.h"
 
-#include "app/Global.h"
+#include "app/CurrentSettings.h"
 #include "core/Context.h"
 #include "core/Logger.h"
 #include "core/Ryx.h"
@@ -33,7 +33,7 @@ Backdrop::Backdrop(bool arctic)
     : bArctic(arctic), pLayerSkin(FIND_RESOURCE(Skin, arctic ? u"arctic:0" : u"hills:0")) {}
 
 bool Backdrop::isShown() const {
-    if (global && global->configuration.detail < DETAIL_HIGH) {
+    if (currentSettings().detail < DETAIL_HIGH) {
         return false;
     }
     const RyxInput* input = ryx->pRyxInput.get();

@@ -1,6 +1,7 @@
 #include "world/EditorObject.h"
 
-#include "app/GameClassRecords.h"
+#include "app/ContextManager.h"
+#include "app/Global.h"
 #include "core/Console.h"
 #include "core/Context.h"
 #include "core/ErrorManager.h"
@@ -92,7 +93,7 @@ float clampEditorScale(float value) {
 
 void EditorObject::addPropertiesTo(PropertyContainer* list) {
     Renderable::addPropertiesTo(list);
-    list->addChild(new PropertyReference<EditorProxy>(u"proxy", 0, &proxy));
+    list->addChild(new PropertyReference<EditorProxy>(u"proxy", Property::READ_ONLY, &proxy));
     list->addChild(new PropertyBool(u"bUndeletable", 0, &bUndeletable));
     list->addChild(new PropertyBool(u"bUnduplicatable", 0, &bUnduplicatable));
     list->addChild(new PropertyRPC<RpcEditorObjectConstruct>(u"construct", Property::CONSTRUCTOR, this));
@@ -464,7 +465,10 @@ bool EditorObject::onKey(Event& event) {
             return handleByDelegate(event);
         }
         if (ContextEditor* editor = editorOf(u"EditorObject::handleEvent")) {
-            editor->palette->pickResource(this, field, resourceClass);
+            editor->palette->pickResource(this, reinterpret_cast<RyxBase**>(field), resourceClass);
+            if (global && global->contextManager) {
+                global->contextManager->pushContext(editor->palette.get());
+            }
         }
         return true;
     }

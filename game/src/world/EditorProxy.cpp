@@ -33,7 +33,7 @@ RyxBase* EditorProxy::pick(int& n) {
 
 void EditorProxy::addPropertiesTo(PropertyContainer* list) {
     RyxBase::addPropertiesTo(list);
-    list->addChild(new PropertyReference<EditorObject>(u"pOwner", 0, &pOwner));
+    list->addChild(new PropertyReference<EditorObject>(u"pOwner", Property::READ_ONLY, &pOwner));
 }
 
 void EditorProxy::setOwner(EditorObject* owner) {

@@ -310,8 +310,8 @@ TEST_F(GameControllerTest, TheExploredMapMarksALensUnderTheView) {
     };
     const auto rowCells = [&](int row) {
         std::vector<int> columns;
-        for (int x = 0; x < GameController::MAP_WIDTH; ++x) {
-            if (c.revealedMap[static_cast<size_t>(row * GameController::MAP_WIDTH + x)]) {
+        for (int x = 0; x < GameController::MINIMAP_WIDTH; ++x) {
+            if (c.revealedMap[static_cast<size_t>(row * GameController::MINIMAP_WIDTH + x)]) {
                 columns.push_back(x);
             }
         }

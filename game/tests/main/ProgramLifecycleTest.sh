@@ -12,52 +12,20 @@
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-helpers.sh"
+
 built_folder="$1"
 closewindow="$2"
 ryxtool="$3"
 make_fixture="$4"
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
+e2e_begin
 program_folder="$home/program"
-mkdir -p "$program_folder"
-cp "$built_folder/frostvale" "$built_folder/FVL.cfg.static" "$program_folder/"
-"$make_fixture" "$program_folder"
-export XDG_DATA_HOME="$home/not-there/data"
-export FROSTVALE_NONINTERACTIVE_ERRORS=1
-export SDL_AUDIODRIVER=dummy
-data="$XDG_DATA_HOME/Norwick/FVL/1.11"
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$data/FVL.log" ] && tail -n 40 "$data/FVL.log"
-  exit 1
-}
-
-# Waits for a condition with a time-out (in tenths of a second), never for a fixed time.
-wait_for() {
-  local what="$1" tries="${2:-600}"
-  until eval "$what"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-# Waits for a started copy to end; its exit status in the variable named by the second argument.
-wait_for_exit() {
-  local pid="$1"
-  wait_for "! kill -0 $pid 2>/dev/null" || { kill -KILL "$pid" 2>/dev/null; fail "process $pid did not end"; }
-  local ended=0
-  wait "$pid" || ended=$?
-  printf -v "$2" '%d' "$ended"
-}
-
-log_has() { grep -qF "$1" "$data/FVL.log" 2>/dev/null; }
+install_program "$program_folder" "$built_folder" "$make_fixture"
+use_data_home "$home/not-there/data"
 
 [ ! -e "$home/not-there" ] || fail "the data folder's base exists before the start"
-"$program_folder/frostvale" -safe &
-first=$!
-wait_for "log_has 'Entering game loop.'" || fail "no 'Entering game loop.' in the log"
+start_program 'Entering game loop.' "no 'Entering game loop.' in the log"
+first=$program
 [ -f "$data/Frostvale.lock" ] || fail "no single-instance lock in $data"
 
 second_status=0
@@ -66,13 +34,9 @@ timeout 60 "$program_folder/frostvale" || second_status=$?
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
 
 # F9 held until the screenshot is there: one screenshot of a frame that saw the key.
-xdotool keydown F9
-wait_for "ls '$data'/FVL*.bmp >/dev/null 2>&1" || { xdotool keyup F9; fail "no screenshot after F9"; }
-xdotool keyup F9
+screenshot >/dev/null
 
-wait_for "'$closewindow' Frostvale" || fail "no window to close"
-wait_for_exit "$first" status
-[ "$status" -eq 0 ] || fail "exit code $status after the close request"
+close_program "$first"
 
 for line in "Initiating shutdown..." "1..." "3..." "4..." "9..." "13..." "Done. Clean exit."; do
   log_has "$line" || fail "no '$line' in the log"
@@ -94,54 +58,23 @@ grep -qF "Changing profile to ''..." "$data/FVL.log" || fail "no profile change 
 [ ! -e "$data/crash.FVL.mdmp" ] && [ ! -e "$data/crash.FVL.log" ] || fail "crash files without a crash"
 
 # A crash: the dump and the crash copy of the log, which holds the lines logged before it.
-rm "$data/FVL.log"
-"$program_folder/frostvale" -safe &
-crashing=$!
-wait_for "log_has 'Entering game loop.'" || fail "no 'Entering game loop.' in the log of the second run"
+start_program 'Entering game loop.' "no 'Entering game loop.' in the log of the second run"
+crashing=$program
 kill -SEGV "$crashing"
 wait_for_exit "$crashing" crash_status
 [ "$crash_status" -eq $((128 + 11)) ] || fail "exit status $crash_status after SIGSEGV"
 grep -qF "Signal: 11 (SIGSEGV)" "$data/crash.FVL.mdmp" || fail "no dump of the crash"
 grep -qF "Entering game loop." "$data/crash.FVL.log" || fail "no crash copy of the log"
 
-# Holds a key for a tenth of a second.
-key() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
-
-# The blue, green and red bytes of a pixel of a bottom-up or top-down BMP of 24 or 32 bits.
-bmp_pixel() {
-  local file="$1" x="$2" y="$3"
-  local offset width height bpp
-  offset=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
-  width=$(od -An -td4 -j18 -N4 "$file" | tr -d ' ')
-  height=$(od -An -td4 -j22 -N4 "$file" | tr -d ' ')
-  bpp=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
-  local bytes=$((bpp / 8))
-  local row=$(((width * bytes + 3) / 4 * 4))
-  local line=$y
-  [ "$height" -gt 0 ] && line=$((height - 1 - y))
-  od -An -tu1 -j$((offset + line * row + x * bytes)) -N3 "$file"
-}
-
 # Takes screenshots until one shows the colour (red green blue, each within 24) near the view's left edge.
 screenshot_shows() {
   local red="$1" green="$2" blue="$3" tries=100
   while [ "$tries" -gt 0 ]; do
     tries=$((tries - 1))
-    local before
-    before=$(find "$data" -name 'FVL*.bmp' | wc -l)
-    key F9
-    wait_for "[ \$(find '$data' -name 'FVL*.bmp' | wc -l) -gt $before ]" || return 1
     local newest
-    newest=$(ls -1t "$data"/FVL*.bmp | head -n 1)
-    local width height
-    width=$(od -An -td4 -j18 -N4 "$newest" | tr -d ' ')
-    height=$(od -An -td4 -j22 -N4 "$newest" | tr -d ' ')
-    height=${height#-}
-    read -r b g r <<<"$(bmp_pixel "$newest" $((width / 20)) $((height / 2)))"
+    newest=$(screenshot) || return 1
+    bmp_header "$newest"
+    read -r b g r <<<"$(bmp_pixel "$newest" $((bmp_width / 20)) $((${bmp_height#-} / 2)))"
     if [ $((r - red)) -le 24 ] && [ $((red - r)) -le 24 ] && [ $((g - green)) -le 24 ] && [ $((green - g)) -le 24 ] &&
       [ $((b - blue)) -le 24 ] && [ $((blue - b)) -le 24 ]; then
       return 0
@@ -151,27 +84,23 @@ screenshot_shows() {
 }
 
 # The crash files would bring up the crash report over the start-up screens.
-rm -f "$data"/FVL*.bmp "$data/FVL.log" "$data"/crash.FVL.*
-"$program_folder/frostvale" -safe &
-run=$!
-wait_for "grep -q 'Global initialization complete at t=' '$data/FVL.log' 2>/dev/null" || fail "the loader did not finish"
+rm -f "$data"/FVL*.bmp "$data"/crash.FVL.*
+start_program
 for line in "Loader::Loader(): Loading resources..." "Loader::loadStuff(): Single language mode (0)."; do
   grep -qF "$line" "$data/FVL.log" || fail "no '$line' in the log"
 done
 key Escape
 screenshot_shows 40 40 200 || fail "the title does not show the blurred picture"
 key Escape
-wait_for "grep -q 'Global::saveUserData(): Saving.' '$data/FVL.log'" || fail "the main screen did not save"
+wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main screen did not save"
 # The first start asks for a name before anything else.
-xdotool type --delay 150 "Tester"
-key Return
-wait_for "grep -qF \"Changing profile to 'Tester'...\" '$data/FVL.log'" || fail "the typed name made no profile"
+enter_name Tester
 screenshot_shows 200 40 40 || fail "the main screen does not show the sharp picture"
 key Escape
 key Escape
-kill -0 "$run" 2>/dev/null || fail "Escape on the question closed more than the question"
+kill -0 "$program" 2>/dev/null || fail "Escape on the question closed more than the question"
 key Escape
-eval "$(xdotool search --name Frostvale getwindowgeometry --shell | head -n 5)"
+window_geometry || fail "no window"
 xdotool mousemove --window "$WINDOW" $((WIDTH / 2)) $((HEIGHT / 2))
 key Left
 key Return
@@ -179,12 +108,12 @@ key Return
 # missed is made again).
 key Right
 presses=0
-while kill -0 "$run" 2>/dev/null && [ "$presses" -lt 10 ]; do
+while kill -0 "$program" 2>/dev/null && [ "$presses" -lt 10 ]; do
   key Return
   presses=$((presses + 1))
   sleep 0.2
 done
-wait_for_exit "$run" status
+wait_for_exit "$program" status
 [ "$status" -eq 0 ] || fail "exit code $status after choosing to quit"
 for file in FVL.hst FVL.pro FVL.cfg; do
   [ -s "$data/$file" ] || fail "$file was not written"
@@ -193,9 +122,7 @@ grep -qF "defaultLanguage=0" "$data/FVL.cfg" || fail "the language was not settl
 
 # A file missing from the archives stops the program with the engine's fatal error naming it.
 broken="$home/broken"
-mkdir -p "$broken"
-cp "$built_folder/frostvale" "$built_folder/FVL.cfg.static" "$broken/"
-"$make_fixture" "$broken" gfx/logo.tga
+install_program "$broken" "$built_folder" "$make_fixture" gfx/logo.tga
 status=0
 timeout 60 "$broken/frostvale" -safe 2>"$home/stderr.txt" || status=$?
 [ "$status" -eq 255 ] || fail "exit code $status with a file missing"

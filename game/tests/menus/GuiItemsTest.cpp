@@ -8,6 +8,7 @@
 #include "object/Event.h"
 #include "object/EventDispatcher.h"
 #include "render/NineSliceFrame.h"
+#include "render/Texture.h"
 #include "support/FatalErrorCapture.h"
 #include "support/MenuScreenTest.h"
 
@@ -146,6 +147,23 @@ TEST_F(GuiItemsTest, AStandardStyleWithoutItsSkinIsFatal) {
                             u"Could not find resource 'gui-standard-editbox'."));
 }
 
+TEST_F(GuiItemsTest, ASkinWithFewerThanThreeFramesIsFatalNamingItAndTheFrame) {
+    ResourceManager& resources = *shell.engine().pResourceManager;
+    Texture* scant = nullptr;
+    std::u16string name;
+    for (const auto& [key, resource] : resources.resourceByName) {
+        auto* texture = dynamic_cast<Texture*>(resource);
+        if (texture && texture->skins.size() == 1) {
+            scant = texture;
+            name = key;
+            break;
+        }
+    }
+    ASSERT_NE(scant, nullptr);
+    GUIitem item(global->themeMinimal.get(), 0);
+    EXPECT_TRUE(isFatalWith([&] { item.applySkins(*scant); }, u"Resource '" + name + u"' has no frame 1."));
+}
+
 TEST_F(GuiItemsTest, ChildItemsArePlacedInTheirParentsSpace) {
     auto* parent = new GUIitem(global->themeMinimal.get(), 2);
     root->addChild(parent);
@@ -249,6 +267,51 @@ TEST_F(GuiItemsTest, BackspaceEscapeAndDeleteEditAsDocumented) {
     EXPECT_EQ(value, u"ab");
     dispatcher().setFocus(nullptr);
     EXPECT_EQ(value, u"\x08r");
+}
+
+TEST_F(GuiItemsTest, TheCursorStaysWithinTheText) {
+    GUIeditBox* box = addBox();
+    dispatcher().setFocus(box);
+    type(u"125");
+    key(0, BACKSPACE);
+    key(KEY_LEFT);
+    type(u"9");
+    EXPECT_EQ(box->text, u"192");
+    EXPECT_EQ(box->cursor, 2);
+    key(KEY_DELETE);
+    EXPECT_EQ(box->cursor, 1);
+    type(u"r");
+    EXPECT_EQ(box->text, u"\x08r");
+    dispatcher().setFocus(nullptr);
+
+    std::u16string value = u"ab";
+    box = addBox(&value);
+    box->tick(0, 0.01);
+    dispatcher().setFocus(box);
+    type(u"cdef");
+    key(KEY_ESCAPE);
+    EXPECT_EQ(box->text, u"ab");
+    EXPECT_EQ(box->cursor, 2);
+    type(u"x");
+    EXPECT_EQ(box->text, u"abx");
+    dispatcher().setFocus(nullptr);
+    value = u"a";
+    box->tick(0, 0.01);
+    EXPECT_EQ(box->cursor, 1);
+}
+
+TEST_F(GuiItemsTest, TheHoverFadeTakesAQuarterSecond) {
+    auto* item = new GUIitem(global->themeMinimal.get(), 2);
+    root->addChild(item);
+    dispatcher().hoverLink.link(item);
+    item->tick(0, 0.125);
+    EXPECT_DOUBLE_EQ(item->hoverFade, 0.5);
+    item->tick(0, 0.125);
+    EXPECT_DOUBLE_EQ(item->hoverFade, 1.0);
+    EXPECT_EQ(item->currentColour, item->hoverColour);
+    dispatcher().hoverLink.link(nullptr);
+    item->tick(0, 1.0);
+    EXPECT_DOUBLE_EQ(item->hoverFade, 0.0);
 }
 
 TEST_F(GuiItemsTest, AnIdleBoxFollowsItsBoundString) {

@@ -8,49 +8,19 @@
 # Arguments: the program folder, ryxtool, the fixture maker, the loopback server, the closewindow helper.
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-helpers.sh"
+
 built_folder="$1"
 ryxtool="$2"
 make_fixture="$3"
 server="$4"
 closewindow="$5"
-home="$(mktemp -d)"
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$home"
-}
-trap cleanup EXIT
+e2e_begin
 program_folder="$home/program"
-mkdir -p "$program_folder"
-cp "$built_folder/frostvale" "$built_folder/FVL.cfg.static" "$program_folder/"
-"$make_fixture" "$program_folder"
-export XDG_DATA_HOME="$home/data"
-export FROSTVALE_NONINTERACTIVE_ERRORS=1
-export SDL_AUDIODRIVER=dummy
+install_program "$program_folder" "$built_folder" "$make_fixture"
+use_data_home "$home/data"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-data="$XDG_DATA_HOME/Norwick/FVL/1.11"
 mkdir -p "$data"
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$data/FVL.log" ] && tail -n 40 "$data/FVL.log"
-  exit 1
-}
-
-# Waits for a condition with a time-out (in tenths of a second), never for a fixed time.
-wait_for() {
-  local what="$1" tries="${2:-600}"
-  until eval "$what"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-log_has() { grep -qF -- "$1" "$data/FVL.log" 2>/dev/null; }
 
 # Starts the loopback server with the options given; its address in $address.
 start_server() {
@@ -65,65 +35,14 @@ start_server() {
 stop_server() {
   kill "$server_pid"
   wait "$server_pid" || true
-  server_pid=""
 }
 
-# Starts the program on the web service at $address; its process id in $program.
-start_program() {
+# Starts the program on the web service at $address and measures its window.
+start_online_program() {
   printf '[Online]\nwebService=%s\n' "$address" >"$data/FVL.cfg"
-  rm -f "$data/FVL.log"
-  "$program_folder/frostvale" -safe &
-  program=$!
-  wait_for "log_has 'Global initialization complete at t='" || fail "the loader did not finish"
+  start_program
   wait_for "xdotool search --pid $program --name Frostvale >/dev/null 2>&1" || fail "no window"
-  eval "$(xdotool search --pid "$program" --name Frostvale getwindowgeometry --shell | head -n 5)"
-}
-
-# The pixel of the window showing a point of the menus' 800 by 480 view (origin at its centre, y up),
-# with the view letterboxed or pillarboxed into the window.
-window_point() {
-  awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" 'BEGIN {
-    if (w * 0.6 <= h) { vw = w; vh = w * 0.6 } else { vh = h; vw = h / 0.6 }
-    left = (w - vw) / 2; top = (h - vh) / 2
-    printf "%d %d\n", left + (x + 400) * vw / 800, top + (240 - y) * vh / 480
-  }'
-}
-
-point_at() {
-  local px py
-  read -r px py <<<"$(window_point "$1" "$2")"
-  xdotool mousemove --window "$WINDOW" "$px" "$py"
-  sleep 0.1
-}
-
-# A press and release, a tenth of a second apart, at a point of the menus' view.
-click() {
-  point_at "$1" "$2"
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.2
-}
-
-# Holds a key for a tenth of a second.
-key() {
-  xdotool keydown "$1"
-  sleep 0.1
-  xdotool keyup "$1"
-}
-
-wait_for_exit() {
-  local pid="$1" tries="${3:-600}"
-  wait_for "! kill -0 $pid 2>/dev/null" "$tries" || { kill -KILL "$pid" 2>/dev/null; fail "process $pid did not end"; }
-  local ended=0
-  wait "$pid" || ended=$?
-  printf -v "$2" '%d' "$ended"
-}
-
-close_program() {
-  wait_for "'$closewindow' Frostvale" || fail "no window to close"
-  wait_for_exit "$program" status
-  [ "$status" -eq 0 ] || fail "exit code $status after the close request"
+  window_geometry || fail "no window"
 }
 
 envelope() {
@@ -147,7 +66,7 @@ head -c 3000 /dev/urandom >"$data/crash.FVL.mdmp"
 envelope 'masterServer=10.0.0.1:5000\nmessage=Hello from the test\n' >"$home/signed"
 printf 'Report received\n' >"$home/received"
 start_server --reply /fvl/nettest.php 200 "$home/signed" --reply /fvl/crashreport.php 200 "$home/received"
-start_program
+start_online_program
 wait_for "log_has '> An error report has been found on your computer.'" || fail "no crash report screen"
 log_has "> you'll need to run the network wizard first." || fail "the wizard is not asked for"
 click "${middle_button[@]}"
@@ -181,7 +100,7 @@ stop_server
 # 2. A failing upload, then Cancel: the files stay.
 echo crashed >"$data/crash.FVL.log"
 start_server --reply /fvl/crashreport.php 500 "$home/received"
-start_program
+start_online_program
 wait_for "log_has '> An error report has been found on your computer.'" || fail "no crash report screen"
 click "${next_button[@]}"
 wait_for "log_has '> Failed with HTTP status code 500'" || fail "no failure shown"
@@ -192,7 +111,7 @@ stop_server
 
 # 3. Quitting while a request waits on a silent server.
 start_server --silent /fvl/crashreport.php
-start_program
+start_online_program
 wait_for "log_has '> An error report has been found on your computer.'" || fail "no crash report screen"
 click "${next_button[@]}"
 wait_for "[ -f '$home/requests/0.head' ]" || fail "no request reached the silent server"
@@ -208,13 +127,9 @@ rm -f "$data"/crash.FVL.*
   "highScores[3].timeSeconds=75" "highScores[3].score=873" bNetworkConfigured=true || fail "could not prepare the table"
 printf 'Scores stored\n' >"$home/stored"
 start_server --reply /fvl/highscoreupload.php 200 "$home/stored"
-start_program
-key Escape
-key Escape
-wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main menu did not come on top"
-xdotool type --delay 150 "Tester"
-key Return
-wait_for "log_has \"Changing profile to 'Tester'...\"" || fail "the typed name made no profile"
+start_online_program
+skip_to_main_menu
+enter_name Tester
 click 0 -100
 click 257 -200
 click 0 50

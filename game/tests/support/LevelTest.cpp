@@ -7,18 +7,12 @@
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/MyRootObject.h"
-#include "net/NetAddress.h"
-#include "net/NetConnection.h"
-#include "net/Packet.h"
 #include "net/RoleScope.h"
+#include "support/LevelMaker.h"
 #include "support/LoaderFixture.h"
 #include "util/StringUtils.h"
 
 #include <fstream>
-
-namespace {
-constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-}
 
 LevelTest::LevelTest() {
     HeadlessGame::Options options;
@@ -36,35 +30,25 @@ LevelTest::~LevelTest() {
 }
 
 std::vector<uint8_t> LevelTest::newLevel(const std::function<void(GameController&)>& edit) {
-    GameServer maker(ContextLevelManager::HOST_KIND, ContextLevelManager::MAX_PLAYERS,
-                     ContextLevelManager::GAME_ID, 1.11, u"Maker");
-    maker.bEditing = true;
-    NetAddress address;
-    address.setBoth(0, ContextLevelManager::HOST_NAME);
-    maker.connection = new NetConnection(address);
-    maker.bOwnsConnection = true;
-    maker.start(nullptr);
-    RoleScope scope(&maker, nullptr);
-    GameController& made = *static_cast<MyRootObject*>(maker.root)->gameController;
+    LevelMaker maker(u"Maker");
+    GameController& made = maker.controller();
     made.playingArea = {AREA_LEFT, AREA_TOP, AREA_RIGHT, AREA_BOTTOM};
     if (edit) {
         edit(made);
     }
-    Packet level(LEVEL_FILE_FLAGS, -1);
-    maker.sendInitialState(&level);
-    return std::vector<uint8_t>(level.data(), level.data() + level.getLength());
+    return maker.levelBytes(-1);
 }
 
 std::string LevelTest::levelFile() const {
     return folder.file("level.lev");
 }
 
-ContextLevelManager& LevelTest::play(const std::vector<uint8_t>& bytes) {
+ContextLevelManager& LevelTest::play(const std::vector<uint8_t>& bytes, bool bEdit) {
     {
         std::ofstream file(levelFile(), std::ios::binary);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    runner = new ContextLevelManager(utf8ToWide(levelFile()));
+    runner = new ContextLevelManager(utf8ToWide(levelFile()), bEdit);
     runner->bDeleteWhenFinished = true;
     game->stack().pushContext(runner);
     return *runner;

@@ -33,8 +33,9 @@ class LevelTest : public ::testing::Test {
     // A new level's file: the least content, the playing area (-4000, 4800, 4000, 0), then whatever
     // the edit does with the level's controller (under the making server's role).
     std::vector<uint8_t> newLevel(const std::function<void(GameController&)>& edit = nullptr);
-    // Writes the bytes as a level file and starts a runner on it, pushed on the stack.
-    ContextLevelManager& play(const std::vector<uint8_t>& bytes);
+    // Writes the bytes as a level file and starts a runner on it (in edit mode when asked), pushed on
+    // the stack.
+    ContextLevelManager& play(const std::vector<uint8_t>& bytes, bool bEdit = false);
     // The level's file name in the test's folder.
     std::string levelFile() const;
     // One engine frame.

@@ -8,6 +8,7 @@
 #include "image/MemoryImageFile.h"
 #include "io/FileManager.h"
 #include "io/WadWriter.h"
+#include "level/GameController.h"
 #include "render/SkinInfoFile.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr int IMAGE_SIZE = 16;
 constexpr int VIEW_WIDTH = 800;
 constexpr int VIEW_HEIGHT = 480;
-constexpr int MAP_WIDTH = 256;
-constexpr int MAP_HEIGHT = 192;
 constexpr int JPEG_QUALITY = 90;
 constexpr uint32_t CLEAR = 0x00FFFFFFu;
 constexpr uint32_t OGG_RATE = 22050;
@@ -57,10 +56,14 @@ bool isLevelMap(const std::u16string& name) {
 }
 
 int imageWidth(const std::u16string& name) {
-    return name.starts_with(u"intro") ? VIEW_WIDTH : isLevelMap(name) ? MAP_WIDTH : IMAGE_SIZE;
+    return name.starts_with(u"intro") ? VIEW_WIDTH
+           : isLevelMap(name)         ? GameController::MINIMAP_WIDTH
+                                      : IMAGE_SIZE;
 }
 int imageHeight(const std::u16string& name) {
-    return name.starts_with(u"intro") ? VIEW_HEIGHT : isLevelMap(name) ? MAP_HEIGHT : IMAGE_SIZE;
+    return name.starts_with(u"intro") ? VIEW_HEIGHT
+           : isLevelMap(name)         ? GameController::MINIMAP_HEIGHT
+                                      : IMAGE_SIZE;
 }
 
 std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {

@@ -249,8 +249,8 @@ TEST_F(EditingTest, FocusDeleteMirrorAndUndo) {
     releaseKeys();
     pressKey(EditorObject::KEY_B, CTRL);
     EXPECT_TRUE(send(Event::KEY, object));
-    EXPECT_EQ(editor->palette->pickObject, object);
-    EXPECT_EQ(editor->palette->pickField, &object->pSkin);
+    EXPECT_EQ(editor->palette->targetObject.target, object);
+    EXPECT_EQ(editor->palette->targetField, reinterpret_cast<RyxBase**>(&object->pSkin));
     object->bUndeletable = true;
     releaseKeys();
     pressKey(EditorObject::KEY_DELETE);

@@ -1,0 +1,78 @@
+#include "LevelHarness.h"
+
+#include "level/MyRootObject.h"
+#include "net/NetRole.h"
+#include "util/StringUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef FROSTVALE_PROGRAM_FOLDER
+#define FROSTVALE_PROGRAM_FOLDER "."
+#endif
+
+namespace {
+constexpr uint32_t HARNESS_SEED = 1;
+}
+
+std::string Arguments::get(const std::string& name, const std::string& fallback) const {
+    const auto found = options.find(name);
+    return found == options.end() ? fallback : found->second;
+}
+
+Arguments parseArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                         const std::vector<std::string>& switches) {
+    Arguments parsed;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            parsed.positional.push_back(arg);
+        } else if (std::find(switches.begin(), switches.end(), arg) != switches.end()) {
+            parsed.options.emplace(arg, "");
+        } else if (std::find(valued.begin(), valued.end(), arg) != valued.end() && i + 1 < args.size()) {
+            parsed.options.emplace(arg, args[++i]);
+        } else {
+            parsed.bValid = false;
+        }
+    }
+    return parsed;
+}
+
+std::optional<double> toNumber(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> toInt(const std::string& text) {
+    const std::optional<double> value = toNumber(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX || *value != std::trunc(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+HeadlessGame::Options gameOptions(const Arguments& arguments) {
+    HeadlessGame::Options options;
+    std::string program = arguments.get("--program", FROSTVALE_PROGRAM_FOLDER);
+    if (!program.empty() && program.back() != '/') {
+        program += '/';
+    }
+    options.programFolder = utf8ToWide(program);
+    options.logPath = utf8ToWide(arguments.get("--log", ""));
+    options.randomSeed = HARNESS_SEED;
+    return options;
+}
+
+GameController* controllerOf(NetRole& role) {
+    if (!role.root || !role.root->getClass()->isKindOf(&MyRootObject::classRecord)) {
+        return nullptr;
+    }
+    return static_cast<MyRootObject*>(role.root)->gameController;
+}

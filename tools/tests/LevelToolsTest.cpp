@@ -1,0 +1,255 @@
+#include "LevelBuilder.h"
+#include "LevelMinimap.h"
+#include "LevelToolSession.h"
+#include "LevelValidator.h"
+#include "ScratchDataHome.h"
+
+#include "actors/Santa.h"
+#include "image/MemoryImageFile.h"
+#include "level/GameController.h"
+#include "level/GameServer.h"
+#include "net/RoleScope.h"
+#include "object/ChildIterator.h"
+#include "util/StringUtils.h"
+#include "world/ZynObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The least level the checks accept: a box of ground, Santa beside the sleigh, the sack to bring back.
+const std::string kBaseScript = R"(# the base level
+controller playingArea.left=-4000 playingArea.right=4000 playingArea.top=4800 playingArea.bottom=0 presentsNeeded=1 parTime=60
+strip delete
+terrain delete
+ZynObject #ground material=5 hull=-4000,0;-4000,2400;0,2400;0,0;closed
+santa at=-200,2500
+sleigh at=200,2500
+SleighHome at=200,2500 homeAddress=0
+Sack at=-600,2450 deliveryAddress=0
+)";
+
+// Levels built, saved and read back on the headless game over the build's archives.
+class LevelToolsTest : public ::testing::Test {
+  protected:
+    LevelToolsTest() : session("") { EXPECT_TRUE(session.bLoaded); }
+
+    // The level's file, or empty with the builder's failure.
+    std::vector<uint8_t> build(const std::string& script, std::string& failure, bool bEditing = true) {
+        LevelBuilder builder("test.level");
+        if (!builder.parse(script, failure)) {
+            return {};
+        }
+        std::unique_ptr<GameServer> server = session.makeEditingServer();
+        server->bEditing = bEditing;
+        server->start(nullptr);
+        server->bEditing = true;
+        if (!builder.build(*server, "test", failure)) {
+            return {};
+        }
+        return LevelToolSession::levelBytes(*server);
+    }
+
+    std::vector<uint8_t> build(const std::string& script) {
+        std::string failure;
+        std::vector<uint8_t> bytes = build(script, failure);
+        EXPECT_EQ(failure, "");
+        return bytes;
+    }
+
+    std::string save(const std::vector<uint8_t>& bytes, const std::string& name) {
+        const std::string path = (std::filesystem::path(home.folder) / name).string();
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::unique_ptr<GameServer> load(const std::vector<uint8_t>& bytes, bool bEditing) {
+        std::string failure;
+        std::unique_ptr<GameServer> server = session.loadLevel(save(bytes, "level.lev"), bEditing, failure);
+        EXPECT_TRUE(server) << failure;
+        return server;
+    }
+
+    // The codes the validator reports for the level, errors and warnings alike.
+    std::set<std::string> codes(const std::vector<uint8_t>& bytes, int levelNumber = -1) {
+        std::set<std::string> found;
+        std::unique_ptr<GameServer> server = load(bytes, true);
+        if (!server) {
+            return {"unloadable"};
+        }
+        for (const LevelValidator::Finding& finding : LevelValidator(*server, levelNumber).check()) {
+            found.insert(finding.code);
+        }
+        return found;
+    }
+
+    ScratchDataHome home;
+    LevelToolSession session;
+};
+
+TEST_F(LevelToolsTest, aBuiltLevelReadInEditModeSavesToTheSameBytes) {
+    const std::vector<uint8_t> first = build(kBaseScript);
+    ASSERT_FALSE(first.empty());
+    std::unique_ptr<GameServer> loaded = load(first, true);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(LevelToolSession::levelBytes(*loaded), first);
+}
+
+TEST_F(LevelToolsTest, scriptFaultsNameTheirFileAndLine) {
+    const struct {
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        {"Frobnicator at=0,100", "test.level:2: unknown class: Frobnicator"},
+        {"Home2 at=0,100 frobs=3", "test.level:2: unknown key: frobs"},
+        {"Area at=0,100 pSkin=#nowhere", "test.level:2: bad value for pSkin: unknown label #nowhere"},
+        {"terrain segments=4", "test.level:2: read-only key: segments"},
+        {"Home2 at=0,100 homeAddress=three", "test.level:2: bad value for homeAddress: not an integer"},
+        {"Home2 at=0,100 bUndeletable=maybe", "test.level:2: bad value for bUndeletable: not a bool"},
+        {"Home2 at=0", "test.level:2: bad at"},
+        {"Present at=0,100", "test.level:2: Present needs kind=0 to 13"},
+        {"Area rect=10", "test.level:2: bad rect"},
+        {"strip undo", "test.level:2: unknown word: undo"},
+    };
+    for (const auto& row : cases) {
+        std::string failure;
+        EXPECT_TRUE(build("# a fault on line 2\n" + row.line + "\n", failure).empty()) << row.line;
+        EXPECT_EQ(failure.rfind(row.expected, 0), 0u) << row.line << " gave " << failure;
+    }
+}
+
+TEST_F(LevelToolsTest, theBoundaryIsMadeOnlyWhenTheLevelIsPlayed) {
+    const std::vector<uint8_t> bytes = build(kBaseScript);
+    const auto plainObjects = [](GameServer& server) {
+        RoleScope scope(&server, nullptr);
+        int count = 0;
+        GameController& controller = LevelToolSession::controllerOf(server);
+        for (ChildIterator it(controller.objectList, 0); !it.bDone; it.next()) {
+            count += it.current->getClass() == &ZynObject::classRecord ? 1 : 0;
+        }
+        return count;
+    };
+    std::unique_ptr<GameServer> edited = load(bytes, true);
+    std::unique_ptr<GameServer> played = load(bytes, false);
+    ASSERT_TRUE(edited && played);
+    EXPECT_EQ(plainObjects(*played), plainObjects(*edited) + 1);
+}
+
+TEST_F(LevelToolsTest, theMapShowsGroundAndSkyRightWayUp) {
+    const std::vector<uint8_t> bytes = build(kBaseScript);
+    std::unique_ptr<GameServer> server = load(bytes, true);
+    ASSERT_TRUE(server);
+    const std::string path = (std::filesystem::path(home.folder) / "map.tga").string();
+    ASSERT_TRUE(LevelToolSession::saveMinimap(*server, path));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> tga((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    MemoryImageFile image(u"map.tga", tga.data(), tga.size());
+    ASSERT_EQ(image.width, 256);
+    ASSERT_EQ(image.height, 192);
+    EXPECT_EQ(image.pixel(127, 96), levelminimap::GROUND);
+    EXPECT_EQ(image.pixel(0, 191), levelminimap::GROUND);
+    EXPECT_EQ(image.pixel(128, 96 - 8), levelminimap::SKY);
+    EXPECT_EQ(image.pixel(127, 95), levelminimap::SKY);
+    EXPECT_EQ(image.pixel(255, 0), levelminimap::SKY);
+    bool bOpaque = true;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            bOpaque = bOpaque && (image.pixel(x, y) >> 24) == 0xffu;
+        }
+    }
+    EXPECT_TRUE(bOpaque);
+}
+
+TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
+    const struct {
+        std::string code;
+        std::string broken;
+        std::string mended;
+    } cases[] = {
+        {"santa", "Santa at=-300,2500", ""},
+        {"sleigh", "Sleigh at=-1000,2500", ""},
+        {"outside", "Home2 at=-4500,2500 homeAddress=1", "Home2 at=-3500,2500 homeAddress=1"},
+        {"sack-home", "Sack at=-900,2450 deliveryAddress=3\ncontroller presentsNeeded=2",
+         "Sack at=-900,2450 deliveryAddress=3\ncontroller presentsNeeded=2\nSleighHome at=200,2500 "
+         "homeAddress=3"},
+        {"no-home", "Present kind=0 at=-800,2450 deliveryAddress=1\ncontroller presentsNeeded=2",
+         "Present kind=0 at=-800,2450 deliveryAddress=1\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 "
+         "homeAddress=1"},
+        {"tag-frame",
+         "Present kind=0 at=-800,2450 deliveryAddress=99\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 "
+         "homeAddress=99",
+         "Present kind=0 at=-800,2450 deliveryAddress=2\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 "
+         "homeAddress=2"},
+        {"ruin-spawn",
+         "Area at=-1500,2450 rect=400,200 areaType=2\nPresent kind=0 at=-1500,2450 "
+         "deliveryAddress=1\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 homeAddress=1",
+         "Area at=-1500,2450 rect=400,200 areaType=2\nPresent kind=0 at=-1000,2450 "
+         "deliveryAddress=1\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 homeAddress=1"},
+        {"needed", "controller presentsNeeded=3", ""},
+        {"par", "controller parTime=1", "controller parTime=1.5"},
+        {"spawn-5",
+         "Area at=-1500,2450 rect=400,200 areaType=5\nPresent kind=0 at=-1500,2450 "
+         "deliveryAddress=1\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 homeAddress=1",
+         "Area at=-1500,2450 rect=400,200 areaType=4\nPresent kind=0 at=-1000,2450 "
+         "deliveryAddress=1\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 homeAddress=1"},
+        {"home-zero", "Home3 at=-2000,2520", "Home3 at=-2000,2520 homeAddress=5"},
+        {"area-circle", "Area at=-1500,3000 circle=300", "Area at=-1500,3000 rect=300,300"},
+        {"covered", "Home3 at=-300,2520 homeAddress=5 layer=front", "Home3 at=-300,2520 homeAddress=5"},
+        {"sack-optional", "Present kind=0 at=-800,2450 deliveryAddress=1\nHome1 at=-2000,2520 homeAddress=1",
+         "Present kind=0 at=-800,2450 deliveryAddress=1\nHome1 at=-2000,2520 homeAddress=1\ncontroller "
+         "presentsNeeded=2"},
+        {"bonus", "controller bBonusLevel=1", ""},
+    };
+    ASSERT_EQ(codes(build(kBaseScript)), std::set<std::string>{});
+    for (const auto& row : cases) {
+        EXPECT_EQ(codes(build(kBaseScript + row.broken + "\n")), std::set<std::string>{row.code}) << row.code;
+        EXPECT_EQ(codes(build(kBaseScript + row.mended + "\n")), std::set<std::string>{}) << row.code;
+    }
+}
+
+TEST_F(LevelToolsTest, santaDrawnAwayFromHisPhysicsPointIsReported) {
+    std::unique_ptr<GameServer> server = load(build(kBaseScript), true);
+    ASSERT_TRUE(server);
+    {
+        RoleScope scope(server.get(), nullptr);
+        static_cast<Santa*>(LevelToolSession::controllerOf(*server).findHero())->physPoint.position.x +=
+            50.0f;
+    }
+    EXPECT_EQ(codes(LevelToolSession::levelBytes(*server)), std::set<std::string>{"physpoint"});
+}
+
+TEST_F(LevelToolsTest, levelZeroWarnsOfPresentsBesidesTheSack) {
+    const std::string withPresent =
+        kBaseScript + "Present kind=0 at=-800,2450 deliveryAddress=1\nHome1 at=-2000,2520 homeAddress=1\n"
+                      "controller presentsNeeded=2\n";
+    EXPECT_EQ(codes(build(withPresent), 0), std::set<std::string>{"needsack"});
+    EXPECT_EQ(codes(build(withPresent), 1), std::set<std::string>{});
+}
+
+TEST_F(LevelToolsTest, aLevelSavedWhilePlayingIsReportedAsGenerated) {
+    std::string failure;
+    const std::vector<uint8_t> bytes = build(kBaseScript, failure, false);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(codes(bytes).count("generated"), 1u);
+}
+
+TEST_F(LevelToolsTest, onlyErrorsAndUnallowedWarningsFail) {
+    const LevelValidator::Finding warning{false, "covered", 12, "Santa", ""};
+    const LevelValidator::Finding error{true, "santa", 12, "Santa", ""};
+    EXPECT_TRUE(findingsPass({}, {}));
+    EXPECT_FALSE(findingsPass({warning}, {}));
+    EXPECT_TRUE(findingsPass({warning}, {"covered"}));
+    EXPECT_TRUE(findingsPass({warning}, {"covered@12"}));
+    EXPECT_FALSE(findingsPass({warning}, {"covered@13"}));
+    EXPECT_FALSE(findingsPass({error}, {"santa"}));
+    EXPECT_EQ(formatFinding("a1.lev", error), "a1.lev: error santa 12 Santa: ");
+}
+
+} // namespace
