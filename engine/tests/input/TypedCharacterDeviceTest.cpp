@@ -28,7 +28,7 @@ class TypingRecorder : public RyxBase {
     std::vector<std::pair<int, char16_t>> typed;
 };
 
-SDL_Event keyDown(const platform::Window& window, SDL_Keycode key) {
+SDL_Event keyDown(platform::Window& window, SDL_Keycode key) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.windowID = window.impl().windowId;
