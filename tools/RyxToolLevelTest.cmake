@@ -71,7 +71,7 @@ file(WRITE "${WORK}/edit.txt" "0 key 61 down
 7 char Valley\\r
 ")
 run_tool(0 play new.lev --ticks 20 --input edit.txt --edit --panel ${PROGRAM})
-expect_match("${out}" "\npanel\t0\tcontainer\t_a84115c7 ")
+expect_match("${out}" "^panel\t0\tcontainer\t_a84115c7 ")
 expect_match("${out}" "\npanel\t1\tvalue\tobjectUID\t[0-9]+\t305\\.0\t215\\.0\t140\t10\tro\n")
 expect_match("${out}" "\npanel\t1\tvalue\tlevelName\tValley\t305\\.0\t85\\.0\t140\t10\n")
 expect_match("${out}" "\npanel\t1\tswitch\tbShowHulls\t\\\\u000E\t")

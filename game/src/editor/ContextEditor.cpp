@@ -262,6 +262,31 @@ void ContextEditor::relayout() {
     }
 }
 
+// Also when the step ends in a fatal error that a tool or test catches.
+template <class Step> void ContextEditor::withoutOwnNodes(Step step) {
+    struct Detached {
+        ContextEditor& editor;
+        std::array<RyxBase*, 3> nodes;
+        ~Detached() {
+            for (RyxBase* node : nodes) {
+                editor.addChild(node);
+            }
+        }
+    } detached{*this, {dataRoot, panelRoot, retiredRoot}};
+    for (RyxBase* node : detached.nodes) {
+        removeChild(node);
+    }
+    step();
+}
+
+void ContextEditor::netSerialize(Packet& packet) {
+    withoutOwnNodes([&] { Context::netSerialize(packet); });
+}
+
+void ContextEditor::netSerializeCompact(Packet& packet) {
+    withoutOwnNodes([&] { Context::netSerializeCompact(packet); });
+}
+
 void ContextEditor::tickContents(double time, double dt) {
     retiredRoot->deleteChildren();
     Context::tickContents(time, dt);

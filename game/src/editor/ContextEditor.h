@@ -57,6 +57,9 @@ class ContextEditor : public Context {
     // The panel's top row, or null.
     EditorWidget* panel() const;
 
+    // The panel's nodes are the editor's own: level files and packets carry the editor without them.
+    void netSerialize(Packet& packet) override;
+    void netSerializeCompact(Packet& packet) override;
     void tickContents(double time, double dt) override;
     void renderContents() override;
     bool handleEvent(Event& event) override;
@@ -90,6 +93,8 @@ class ContextEditor : public Context {
     void drawGrid() const;
     bool isInsidePanel(const RyxBase* object) const;
     static bool hasTheme();
+    // Runs the step with the panel's nodes taken out of the child list, then puts them back.
+    template <class Step> void withoutOwnNodes(Step step);
 
     // Old panels, neither ticked nor drawn, until the next tick.
     RyxBase* retiredRoot;
