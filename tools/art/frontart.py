@@ -639,6 +639,11 @@ def minimap_icons():
             .frame(22, 22, "level map: present lying about (its number on the light centre)", present_icon))
 
 
+# Levels with a script in content/levels get their map from "ryxtool buildlevel"; the others keep a stand-in.
+LEVEL_SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "levels")
+STAND_IN_MAP_LEVELS = [n for n in range(10) if not os.path.exists(os.path.join(LEVEL_SCRIPTS, f"a{n}.level"))]
+
+
 def minimap(level):
     """A stand-in map of a level's shape: rolling ground, ledges and a cave or two."""
     def body(defs, w, h):
@@ -713,7 +718,7 @@ def all_sheets():
     sheets += [speech_bubble(), hud(), hud_touch(), valley_icons(), horizontal_ruler()]
     sheets += stats_badges()
     sheets += [worldmap_marker(), radial_fader(), minimap_background(), minimap_icons()]
-    sheets += [minimap(n) for n in range(10)]
+    sheets += [minimap(n) for n in STAND_IN_MAP_LEVELS]
     sheets += frontpictures.all_pictures()
     return sheets
 

@@ -25,7 +25,7 @@ NEEDED_FRAMES = {
     "worldmapMarker": 2, "radialFader": 1, "minimapBackground": 1, "minimapIcons": 4, "logo": 1,
     "intro": 1, "intro-blurred": 1, "tutorial-iPad": 6, "tutorial-iPhone": 1,
 }
-NEEDED_FRAMES.update({f"minimap{n:02d}": 1 for n in range(10)})
+NEEDED_FRAMES.update({f"minimap{n:02d}": 1 for n in frontart.STAND_IN_MAP_LEVELS})
 NEEDED_FRAMES.update({f"world{n}": 1 for n in range(10)})
 NEEDED_FRAMES.update({f"nag{n}": 1 for n in range(1, 5)})
 
