@@ -65,7 +65,14 @@ done
 address="http://127.0.0.1:$(cat port)"
 [ "$("$ryxtool" online send "$address" scores FVL.hst)" = "$(printf 'state 3\nThanks\nfor the scores')" ] ||
   fail "send scores"
-cmp -s requests/0.body <("$ryxtool" online body scores FVL.hst) || fail "the server got another body"
+# The server writes a request's files after answering it: its head comes last.
+tries=100
+until [ -e requests/0.head ] || [ "$tries" -eq 0 ]; do
+  tries=$((tries - 1))
+  sleep 0.1
+done
+"$ryxtool" online body scores FVL.hst >sent
+cmp -s requests/0.body sent || fail "the server got another body"
 status=0
 output="$("$ryxtool" online send "$address" nettest --timeout 5)" || status=$?
 [ "$status" -eq 1 ] && [ "$output" = "$(printf 'state 2\nFailed with HTTP status code 500')" ] ||
