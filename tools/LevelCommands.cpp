@@ -445,7 +445,8 @@ int play(const std::vector<std::string>& args) {
 } // namespace
 
 bool isLevelCommand(const std::string& command) {
-    return command == "newlevel" || command == "play" || command == "join" || command == "actors";
+    return command == "newlevel" || command == "play" || command == "join" || command == "actors" ||
+           command == "snapshot";
 }
 
 int runLevelCommand(const std::vector<std::string>& args) {
@@ -457,6 +458,9 @@ int runLevelCommand(const std::vector<std::string>& args) {
     }
     if (args[0] == "actors") {
         return runActorsCommand(args);
+    }
+    if (args[0] == "snapshot") {
+        return runSnapshotCommand(args);
     }
     return runJoinCommand(args);
 }
