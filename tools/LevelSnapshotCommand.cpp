@@ -131,7 +131,7 @@ int snapshot(HeadlessGame& game, const SnapshotSettings& settings) {
 
 int runSnapshotCommand(const std::vector<std::string>& args) {
     const Arguments arguments =
-        parseArguments(args, {"--ticks", "--at", "--level-number", "--log", "--program"}, {});
+        parseArguments(args, {"--ticks", "--at", "--level-number", "--config", "--log", "--program"}, {});
     const std::optional<SnapshotSettings> settings = snapshotSettings(arguments);
     if (!settings) {
         return RYXTOOL_EXIT_USAGE;
@@ -146,6 +146,11 @@ int runSnapshotCommand(const std::vector<std::string>& args) {
     HeadlessGame game(options);
     if (!game.runLoader(SNAPSHOT_STEP)) {
         return snapshotFault("the game's content did not load");
+    }
+    for (auto [name, value] : arguments.options) {
+        if (name == "--config" && !setConfiguration(game.game->configuration, value)) {
+            return snapshotFault("no setting for " + value);
+        }
     }
     return snapshot(game, *settings);
 }
