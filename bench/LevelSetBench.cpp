@@ -261,9 +261,9 @@ class LevelSetReporter : public benchmark::ConsoleReporter {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 const int level = std::atoi(run.run_name.args.c_str());
                 times[run.run_name.function_name][level] = run.GetAdjustedRealTime();
-                if (run.counters.count("objects")) {
-                    objects[level] = static_cast<int>(run.counters.at("objects").value);
-                }
+                const auto counted = run.counters.find("objects");
+                objects[level] =
+                    counted != run.counters.end() ? static_cast<int>(counted->second.value) : objects[level];
             }
         }
     }
