@@ -326,8 +326,10 @@ int playRoute(HeadlessGame& game, ContextLevelManager& runner, const PlaySetting
         std::fprintf(stderr, "ryxtool: %s\n", route.getFailure().c_str());
         return RYXTOOL_EXIT_FAULT;
     }
+    // A bonus level ends with the result 5 also when its countdown runs out: the bot must reach the sleigh.
+    const bool bInTime = !controller->bBonusLevel || controller->bonusTimeLeft > 0.0f;
     const bool bDone = server.resultCode == LEVEL_FINISHED && run.presentsDelivered >= run.presentsNeeded &&
-                       run.livesLost == 0 && run.presentsRuined == 0;
+                       run.livesLost == 0 && run.presentsRuined == 0 && bInTime;
     if (!bDone) {
         std::fprintf(stderr, "ryxtool: the bot did not finish the level cleanly\n");
         return RYXTOOL_EXIT_FAULT;

@@ -38,3 +38,11 @@ foreach(route ${routes})
     message(FATAL_ERROR "${level}: hash ${first_hash} is not the one in ${LEVELS}/hashes")
   endif()
 endforeach()
+
+# A bonus level also ends with the result 5 when its countdown runs out; the bot has not finished it then.
+file(READ "${LEVELS}/a5.level" bonus_script)
+file(WRITE "${WORK}/late.level" "${bonus_script}controller parTime=3\n")
+run_tool(0 buildlevel late.level late.lev)
+run_tool(1 play late.lev --route ${LEVELS}/a5.route --level-number 5)
+expect_match("${out}" "\nresult 5\n")
+expect_match("${err}" "did not finish the level cleanly")
