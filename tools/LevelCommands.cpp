@@ -443,7 +443,8 @@ int play(const std::vector<std::string>& args) {
 } // namespace
 
 bool isLevelCommand(const std::string& command) {
-    return command == "newlevel" || command == "play" || command == "join" || command == "actors";
+    return command == "newlevel" || command == "play" || command == "join" || command == "actors" ||
+           command == "snapshot";
 }
 
 int runLevelCommand(const std::vector<std::string>& args) {
@@ -455,6 +456,9 @@ int runLevelCommand(const std::vector<std::string>& args) {
     }
     if (args[0] == "actors") {
         return runActorsCommand(args);
+    }
+    if (args[0] == "snapshot") {
+        return runSnapshotCommand(args);
     }
     return runJoinCommand(args);
 }
