@@ -19,9 +19,13 @@
 #include "net/RoleScope.h"
 #include "render/RyxGraphics.h"
 #include "util/StringUtils.h"
+#include "util/V3.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,21 +40,27 @@ struct SnapshotSettings {
     std::string picture;
     int ticks = SNAPSHOT_DEFAULT_TICKS;
     int levelNumber = 0;
-    std::optional<std::pair<float, float>> lookAt;
+    // The camera's eye; z NaN keeps the camera's depth.
+    std::optional<V3> lookAt;
 };
 
-// "X,Y" as two finite numbers.
-std::optional<std::pair<float, float>> snapshotPoint(const std::string& text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos) {
+// "X,Y" or "X,Y,Z" as finite numbers.
+std::optional<V3> snapshotPoint(const std::string& text, float defaultZ) {
+    std::vector<float> numbers;
+    size_t start = 0;
+    while (start <= text.size() && numbers.size() < 4) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::optional<double> number = toNumber(text.substr(start, comma - start));
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(static_cast<float>(*number));
+        start = comma + 1;
+    }
+    if (numbers.size() < 2 || numbers.size() > 3) {
         return std::nullopt;
     }
-    const std::optional<double> x = toNumber(text.substr(0, comma));
-    const std::optional<double> y = toNumber(text.substr(comma + 1));
-    if (!x || !y) {
-        return std::nullopt;
-    }
-    return std::make_pair(static_cast<float>(*x), static_cast<float>(*y));
+    return V3(numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : defaultZ);
 }
 
 std::optional<SnapshotSettings> snapshotSettings(const Arguments& arguments) {
@@ -68,7 +78,7 @@ std::optional<SnapshotSettings> snapshotSettings(const Arguments& arguments) {
     settings.ticks = *ticks;
     settings.levelNumber = *number;
     if (arguments.has("--at")) {
-        settings.lookAt = snapshotPoint(arguments.get("--at", ""));
+        settings.lookAt = snapshotPoint(arguments.get("--at", ""), std::numeric_limits<float>::quiet_NaN());
         if (!settings.lookAt) {
             return std::nullopt;
         }
@@ -81,12 +91,13 @@ int snapshotFault(const std::string& text) {
     return RYXTOOL_EXIT_FAULT;
 }
 
-// The game layer's camera looks at the point from where it stands, every camera view dropped.
-void moveLookAt(GameServer& server, float x, float y) {
+// The game layer's camera looks at the point from the depth given or from where it stands, every camera
+// view dropped.
+void moveLookAt(GameServer& server, const V3& point) {
     RoleScope scope(&server, nullptr);
     GameController* controller = controllerOf(server);
     auto* camera = static_cast<WaypointCamera*>(controller->contextGame->pCamera.get());
-    camera->jumpTo(x, y, camera->eye.z);
+    camera->jumpTo(point.x, point.y, std::isnan(point.z) ? camera->eye.z : point.z);
 }
 
 bool writeBackBuffer(HeadlessGame& game, const std::string& path) {
@@ -117,7 +128,7 @@ int snapshot(HeadlessGame& game, const SnapshotSettings& settings) {
     }
     for (int tick = 0; tick < settings.ticks && !runner->bFinished; ++tick) {
         if (tick == settings.ticks - 1 && settings.lookAt) {
-            moveLookAt(*runner->server, settings.lookAt->first, settings.lookAt->second);
+            moveLookAt(*runner->server, *settings.lookAt);
         }
         game.frame(SNAPSHOT_STEP);
     }
@@ -131,7 +142,7 @@ int snapshot(HeadlessGame& game, const SnapshotSettings& settings) {
 
 int runSnapshotCommand(const std::vector<std::string>& args) {
     const Arguments arguments =
-        parseArguments(args, {"--ticks", "--at", "--level-number", "--log", "--program"}, {});
+        parseArguments(args, {"--ticks", "--at", "--level-number", "--config", "--log", "--program"}, {});
     const std::optional<SnapshotSettings> settings = snapshotSettings(arguments);
     if (!settings) {
         return RYXTOOL_EXIT_USAGE;
@@ -146,6 +157,11 @@ int runSnapshotCommand(const std::vector<std::string>& args) {
     HeadlessGame game(options);
     if (!game.runLoader(SNAPSHOT_STEP)) {
         return snapshotFault("the game's content did not load");
+    }
+    for (auto [name, value] : arguments.options) {
+        if (name == "--config" && !setConfiguration(game.game->configuration, value)) {
+            return snapshotFault("no setting for " + value);
+        }
     }
     return snapshot(game, *settings);
 }
