@@ -164,25 +164,29 @@ void BM_LevelLoadFloor(benchmark::State& state) {
     std::vector<uint8_t> bytes;
     LevelSet::read(level, bytes);
     const std::vector<RuntimeClass*>& classes = levels().classes[static_cast<size_t>(level)];
+    // The server goes untimed, as the load's does.
     for (auto _ : state) {
         std::unique_ptr<GameServer> server = makeServer();
-        RoleScope scope(server.get(), nullptr);
-        std::vector<uint8_t> copy(bytes.size());
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        std::vector<RyxBase*> made;
-        for (RuntimeClass* record : classes) {
-            if (record->factory) {
-                auto* object = static_cast<RyxBase*>(record->factory());
-                server->registerObject(object, 0);
-                made.push_back(object);
+        {
+            RoleScope scope(server.get(), nullptr);
+            std::vector<uint8_t> copy(bytes.size());
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            std::vector<RyxBase*> made;
+            for (RuntimeClass* record : classes) {
+                if (record->factory) {
+                    auto* object = static_cast<RyxBase*>(record->factory());
+                    server->registerObject(object, 0);
+                    made.push_back(object);
+                }
+            }
+            benchmark::DoNotOptimize(copy.data());
+            state.PauseTiming();
+            for (RyxBase* object : made) {
+                server->unregisterObject(object);
+                object->destroy();
             }
         }
-        benchmark::DoNotOptimize(copy.data());
-        state.PauseTiming();
-        for (RyxBase* object : made) {
-            server->unregisterObject(object);
-            object->destroy();
-        }
+        server.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(classes.size());
