@@ -10,7 +10,8 @@
 #include "object/RuntimeClassManager.h"
 
 NetRole* currentNetRole() {
-    return dynamic_cast<NetRole*>(ReplicationRole::current());
+    ReplicationRole* role = ReplicationRole::current();
+    return role ? role->asNetRole() : nullptr;
 }
 
 GameController* findGameController() {
