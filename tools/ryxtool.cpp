@@ -163,6 +163,12 @@ constexpr char USAGE[] = R"(Usage:
       tools/LevelRoute.h) run on Santa's state, hint panels are closed and the statistics passed; the run
       ends on a result or after N frames (10 x par / S); it prints "stats", "score", "result R" and
       "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined.
+  ryxtool snapshot LEVEL OUT.png [--ticks N] [--at X,Y[,Z]] [--level-number K] [--config FIELD=VALUE]...
+               [--log FILE] [--program FOLDER]
+      Plays LEVEL like play for N frames (64) of 1/32 s with no input, drawing through the real graphics
+      device (SDL_VIDEODRIVER=offscreen draws without a display), and writes the last frame's view as a
+      PNG picture. --at moves the game camera to look at X,Y (from depth Z, negative: farther for a wider
+      view) before the last frame. Exit code 77 when no window can be made for the device.
   ryxtool buildlevel SCRIPT OUT.lev [--minimap OUT.tga] [--program FOLDER]
       Builds a level from its script (see tools/LevelBuilder.h) through the game's objects in edit mode
       and writes its file, and its map picture with --minimap. A fault names "SCRIPT:LINE: text".
