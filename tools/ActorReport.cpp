@@ -1,5 +1,6 @@
 #include "ActorReport.h"
 
+#include "ToolSupport.h"
 #include "actors/Home.h"
 #include "actors/Pocket.h"
 #include "actors/Present.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr uint32_t FNV_OFFSET = 2166136261u;
-constexpr uint32_t FNV_PRIME = 16777619u;
 constexpr int ALPHA_SHIFT = 24;
 
 using Fields = std::vector<std::string>;

@@ -4,6 +4,7 @@
 #include "LevelHarness.h"
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
+#include "ToolSupport.h"
 #include "app/ContextManager.h"
 #include "app/MyGlobal.h"
 #include "level/ContextBlender.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-constexpr int DEFAULT_TICKS = 600;
-constexpr double DEFAULT_STEP = 1.0 / 64.0;
-constexpr uint32_t DEFAULT_SEED = 1;
+constexpr int ACTORS_DEFAULT_TICKS = 600;
+constexpr double ACTORS_DEFAULT_STEP = 1.0 / 64.0;
+constexpr uint32_t ACTORS_DEFAULT_SEED = 1;
 
 // The bindings by the names the options use, in the configuration's order.
 constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>, 7> BINDINGS = {{
@@ -43,9 +44,9 @@ constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>,
 
 struct ActorsSettings {
     std::string level;
-    int ticks = DEFAULT_TICKS;
-    double step = DEFAULT_STEP;
-    uint32_t seed = DEFAULT_SEED;
+    int ticks = ACTORS_DEFAULT_TICKS;
+    double step = ACTORS_DEFAULT_STEP;
+    uint32_t seed = ACTORS_DEFAULT_SEED;
     int every = 0;
     // Key lines of the input script: the key down before the first tick, up after the last.
     struct Hold {
@@ -55,11 +56,6 @@ struct ActorsSettings {
     };
     std::vector<Hold> holds;
 };
-
-int fault(const std::string& text) {
-    std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
-    return RYXTOOL_EXIT_FAULT;
-}
 
 // "K:BINDING" (bRange false) or "K1-K2:BINDING"; ticks from 1.
 std::optional<ActorsSettings::Hold> parseHold(const std::string& text, bool bRange) {
