@@ -6,27 +6,17 @@
 #include "world/BezierPath.h"
 #include "world/BezierSegment.h"
 #include "world/BezierVertex.h"
+#include "world/RpcObjectArgument.h"
 
 namespace {
 
-RPC* createCall() {
+RPC* createBezierSegmentConnectCall() {
     return new RpcBezierSegmentConnect;
-}
-
-// An object argument of the class, or null when the packet names another.
-template <class T> void doObjectArgument(Packet& packet, T*& member) {
-    RyxBase* object = member;
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&T::classRecord))) {
-        object = nullptr;
-    }
-    member = static_cast<T*>(object);
 }
 
 } // namespace
 
-RpcClass RpcBezierSegmentConnect::classRecord(0x144c541cu, &RPC::classRecord, createCall);
+RpcClass RpcBezierSegmentConnect::classRecord(0x144c541cu, &RPC::classRecord, createBezierSegmentConnectCall);
 
 RpcBezierSegmentConnect::RpcBezierSegmentConnect(RyxBase* target, BezierPath* path, BezierVertex* first,
                                                  BezierVertex* second)

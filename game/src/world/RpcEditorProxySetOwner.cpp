@@ -5,14 +5,15 @@
 #include "object/PropertyPointer.h"
 #include "world/EditorObject.h"
 #include "world/EditorProxy.h"
+#include "world/RpcObjectArgument.h"
 
 namespace {
-RPC* createCall() {
+RPC* createEditorProxySetOwnerCall() {
     return new RpcEditorProxySetOwner;
 }
 } // namespace
 
-RpcClass RpcEditorProxySetOwner::classRecord(0x8f4c2c0au, &RPC::classRecord, createCall);
+RpcClass RpcEditorProxySetOwner::classRecord(0x8f4c2c0au, &RPC::classRecord, createEditorProxySetOwnerCall);
 
 RpcEditorProxySetOwner::RpcEditorProxySetOwner(RyxBase* target, EditorObject* owner)
     : RPC(target, true, true, false), owner(owner) {
@@ -21,13 +22,7 @@ RpcEditorProxySetOwner::RpcEditorProxySetOwner(RyxBase* target, EditorObject* ow
 
 void RpcEditorProxySetOwner::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    auto* object = static_cast<RyxBase*>(owner);
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&EditorObject::classRecord))) {
-        object = nullptr;
-    }
-    owner = static_cast<EditorObject*>(object);
+    doObjectArgument(packet, owner);
 }
 
 void RpcEditorProxySetOwner::addArgumentsTo(PropertyContainer* list) {

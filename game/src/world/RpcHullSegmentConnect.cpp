@@ -6,27 +6,17 @@
 #include "world/Hull.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
+#include "world/RpcObjectArgument.h"
 
 namespace {
 
-RPC* createCall() {
+RPC* createHullSegmentConnectCall() {
     return new RpcHullSegmentConnect;
-}
-
-// An object argument of the class, or null when the packet names another.
-template <class T> void doObjectArgument(Packet& packet, T*& member) {
-    RyxBase* object = member;
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&T::classRecord))) {
-        object = nullptr;
-    }
-    member = static_cast<T*>(object);
 }
 
 } // namespace
 
-RpcClass RpcHullSegmentConnect::classRecord(0x2956ea30u, &RPC::classRecord, createCall);
+RpcClass RpcHullSegmentConnect::classRecord(0x2956ea30u, &RPC::classRecord, createHullSegmentConnectCall);
 
 RpcHullSegmentConnect::RpcHullSegmentConnect(RyxBase* target, Hull* hull, HullVertex* first,
                                              HullVertex* second)

@@ -4,15 +4,16 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "world/Hull.h"
+#include "world/RpcObjectArgument.h"
 #include "world/ZynObject.h"
 
 namespace {
-RPC* createCall() {
+RPC* createHullSetRefCall() {
     return new RpcHullSetRef;
 }
 } // namespace
 
-RpcClass RpcHullSetRef::classRecord(0xefb170fdu, &RPC::classRecord, createCall);
+RpcClass RpcHullSetRef::classRecord(0xefb170fdu, &RPC::classRecord, createHullSetRefCall);
 
 RpcHullSetRef::RpcHullSetRef(RyxBase* target, ZynObject* owner)
     : RPC(target, true, true, false), owner(owner) {
@@ -21,13 +22,7 @@ RpcHullSetRef::RpcHullSetRef(RyxBase* target, ZynObject* owner)
 
 void RpcHullSetRef::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* object = owner;
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&ZynObject::classRecord))) {
-        object = nullptr;
-    }
-    owner = static_cast<ZynObject*>(object);
+    doObjectArgument(packet, owner);
 }
 
 void RpcHullSetRef::addArgumentsTo(PropertyContainer* list) {

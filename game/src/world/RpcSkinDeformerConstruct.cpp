@@ -4,15 +4,17 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
+#include "world/RpcObjectArgument.h"
 #include "world/SkinDeformer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createSkinDeformerConstructCall() {
     return new RpcSkinDeformerConstruct;
 }
 } // namespace
 
-RpcClass RpcSkinDeformerConstruct::classRecord(0x6f069806u, &RPC::classRecord, createCall);
+RpcClass RpcSkinDeformerConstruct::classRecord(0x6f069806u, &RPC::classRecord,
+                                               createSkinDeformerConstructCall);
 
 RpcSkinDeformerConstruct::RpcSkinDeformerConstruct(RyxBase* target, Quad* quad)
     : RPC(target, true, true, false), quad(quad) {
@@ -21,13 +23,7 @@ RpcSkinDeformerConstruct::RpcSkinDeformerConstruct(RyxBase* target, Quad* quad)
 
 void RpcSkinDeformerConstruct::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* resource = quad;
-    packet.doResourcePointer2(resource);
-    if (!packet.bWriting && resource &&
-        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
-        resource = nullptr;
-    }
-    quad = static_cast<Quad*>(resource);
+    doResourceArgument(packet, quad);
 }
 
 void RpcSkinDeformerConstruct::addArgumentsTo(PropertyContainer* list) {

@@ -4,15 +4,17 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
+#include "world/RpcObjectArgument.h"
 #include "world/VegetationBend.h"
 
 namespace {
-RPC* createCall() {
+RPC* createVegetationBendConstructCall() {
     return new RpcVegetationBendConstruct;
 }
 } // namespace
 
-RpcClass RpcVegetationBendConstruct::classRecord(0xae3d0bb7u, &RPC::classRecord, createCall);
+RpcClass RpcVegetationBendConstruct::classRecord(0xae3d0bb7u, &RPC::classRecord,
+                                                 createVegetationBendConstructCall);
 
 RpcVegetationBendConstruct::RpcVegetationBendConstruct(RyxBase* target, Quad* quad)
     : RPC(target, true, true, false), quad(quad) {
@@ -21,13 +23,7 @@ RpcVegetationBendConstruct::RpcVegetationBendConstruct(RyxBase* target, Quad* qu
 
 void RpcVegetationBendConstruct::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* resource = quad;
-    packet.doResourcePointer2(resource);
-    if (!packet.bWriting && resource &&
-        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
-        resource = nullptr;
-    }
-    quad = static_cast<Quad*>(resource);
+    doResourceArgument(packet, quad);
 }
 
 void RpcVegetationBendConstruct::addArgumentsTo(PropertyContainer* list) {

@@ -4,15 +4,16 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
+#include "world/RpcObjectArgument.h"
 #include "world/Vegetation.h"
 
 namespace {
-RPC* createCall() {
+RPC* createVegetationConstructCall() {
     return new RpcVegetationConstruct;
 }
 } // namespace
 
-RpcClass RpcVegetationConstruct::classRecord(0x7e0bf63eu, &RPC::classRecord, createCall);
+RpcClass RpcVegetationConstruct::classRecord(0x7e0bf63eu, &RPC::classRecord, createVegetationConstructCall);
 
 RpcVegetationConstruct::RpcVegetationConstruct(RyxBase* target, Quad* quad)
     : RPC(target, true, true, false), quad(quad) {
@@ -21,13 +22,7 @@ RpcVegetationConstruct::RpcVegetationConstruct(RyxBase* target, Quad* quad)
 
 void RpcVegetationConstruct::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* resource = quad;
-    packet.doResourcePointer2(resource);
-    if (!packet.bWriting && resource &&
-        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
-        resource = nullptr;
-    }
-    quad = static_cast<Quad*>(resource);
+    doResourceArgument(packet, quad);
 }
 
 void RpcVegetationConstruct::addArgumentsTo(PropertyContainer* list) {
