@@ -159,7 +159,8 @@ void Xsect::addTerrainColumns(Hull* hull) {
 }
 
 void Xsect::addCandidate(HullSegment* segment) {
-    if (!segment->getV1() || !segment->getV2()) {
+    // A damaged level may list a segment that lacks its vertices or its hull.
+    if (!segment->getV1() || !segment->getV2() || !segment->pHull) {
         return;
     }
     candidates.addChild(&segment->candidateNode);
