@@ -1,13 +1,13 @@
 #include "actors/CreatureWatch.h"
 
 namespace {
-CreatureWatch* currentWatch = nullptr;
+CreatureWatch* currentCreatureWatch = nullptr;
 } // namespace
 
 void setCreatureWatch(CreatureWatch* watch) {
-    currentWatch = watch;
+    currentCreatureWatch = watch;
 }
 
 CreatureWatch* creatureWatch() {
-    return currentWatch;
+    return currentCreatureWatch;
 }

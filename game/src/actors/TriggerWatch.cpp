@@ -1,13 +1,13 @@
 #include "actors/TriggerWatch.h"
 
 namespace {
-TriggerWatch* currentWatch = nullptr;
+TriggerWatch* currentTriggerWatch = nullptr;
 } // namespace
 
 void setTriggerWatch(TriggerWatch* watch) {
-    currentWatch = watch;
+    currentTriggerWatch = watch;
 }
 
 TriggerWatch* triggerWatch() {
-    return currentWatch;
+    return currentTriggerWatch;
 }

@@ -5,6 +5,7 @@
 #include "object/PropertyPointer.h"
 #include "world/EditorObject.h"
 #include "world/EditorProxy.h"
+#include "world/RpcArguments.h"
 
 namespace {
 RPC* createCall() {
@@ -21,13 +22,7 @@ RpcEditorProxySetOwner::RpcEditorProxySetOwner(RyxBase* target, EditorObject* ow
 
 void RpcEditorProxySetOwner::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    auto* object = static_cast<RyxBase*>(owner);
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&EditorObject::classRecord))) {
-        object = nullptr;
-    }
-    owner = static_cast<EditorObject*>(object);
+    doObjectArgument(packet, owner);
 }
 
 void RpcEditorProxySetOwner::addArgumentsTo(PropertyContainer* list) {

@@ -6,22 +6,12 @@
 #include "world/Hull.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
+#include "world/RpcArguments.h"
 
 namespace {
 
 RPC* createCall() {
     return new RpcHullSegmentConnect;
-}
-
-// An object argument of the class, or null when the packet names another.
-template <class T> void doObjectArgument(Packet& packet, T*& member) {
-    RyxBase* object = member;
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&T::classRecord))) {
-        object = nullptr;
-    }
-    member = static_cast<T*>(object);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "world/Hull.h"
+#include "world/RpcArguments.h"
 #include "world/ZynObject.h"
 
 namespace {
@@ -21,13 +22,7 @@ RpcHullSetRef::RpcHullSetRef(RyxBase* target, ZynObject* owner)
 
 void RpcHullSetRef::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* object = owner;
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&ZynObject::classRecord))) {
-        object = nullptr;
-    }
-    owner = static_cast<ZynObject*>(object);
+    doObjectArgument(packet, owner);
 }
 
 void RpcHullSetRef::addArgumentsTo(PropertyContainer* list) {

@@ -4,6 +4,7 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
+#include "world/RpcArguments.h"
 #include "world/SkinDeformer.h"
 
 namespace {
@@ -21,13 +22,7 @@ RpcSkinDeformerConstruct::RpcSkinDeformerConstruct(RyxBase* target, Quad* quad)
 
 void RpcSkinDeformerConstruct::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* resource = quad;
-    packet.doResourcePointer2(resource);
-    if (!packet.bWriting && resource &&
-        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
-        resource = nullptr;
-    }
-    quad = static_cast<Quad*>(resource);
+    doResourceArgument(packet, quad);
 }
 
 void RpcSkinDeformerConstruct::addArgumentsTo(PropertyContainer* list) {

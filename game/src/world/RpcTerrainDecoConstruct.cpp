@@ -5,6 +5,7 @@
 #include "object/PropertyInt.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
+#include "world/RpcArguments.h"
 #include "world/Terrain.h"
 #include "world/TerrainDeco.h"
 
@@ -24,20 +25,8 @@ RpcTerrainDecoConstruct::RpcTerrainDecoConstruct(RyxBase* target, Terrain* terra
 
 void RpcTerrainDecoConstruct::netSerialize(Packet& packet) {
     RPC::netSerialize(packet);
-    RyxBase* object = terrain;
-    packet.doPointer2(object);
-    if (!packet.bWriting && object &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(&Terrain::classRecord))) {
-        object = nullptr;
-    }
-    terrain = static_cast<Terrain*>(object);
-    RyxBase* resource = quad;
-    packet.doResourcePointer2(resource);
-    if (!packet.bWriting && resource &&
-        !RYX_PACKET_CHECK(packet, resource->getClass()->isKindOf(&Quad::classRecord))) {
-        resource = nullptr;
-    }
-    quad = static_cast<Quad*>(resource);
+    doObjectArgument(packet, terrain);
+    doResourceArgument(packet, quad);
     packet.doInt(segments);
     packet.doInt(flags);
 }
