@@ -1,6 +1,7 @@
 #include "ActorReport.h"
 
 #include "LevelActorFields.h"
+#include "ToolSupport.h"
 
 #include "actors/Firefly.h"
 #include "actors/Hedgehog.h"
@@ -42,8 +43,6 @@
 
 namespace {
 
-constexpr uint32_t FNV_OFFSET = 2166136261u;
-constexpr uint32_t FNV_PRIME = 16777619u;
 constexpr int ALPHA_SHIFT = 24;
 
 using Fields = std::vector<std::string>;

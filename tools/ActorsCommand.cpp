@@ -4,6 +4,7 @@
 #include "LevelHarness.h"
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
+#include "ToolSupport.h"
 #include "app/ContextManager.h"
 #include "app/MyGlobal.h"
 #include "core/Ryx.h"
@@ -28,10 +29,10 @@
 
 namespace {
 
-constexpr int DEFAULT_TICKS = 600;
-constexpr double DEFAULT_STEP = 1.0 / 64.0;
-constexpr uint32_t DEFAULT_SEED = 1;
-constexpr const char* TOUCH_SWITCH = "--touch";
+constexpr int ACTORS_DEFAULT_TICKS = 600;
+constexpr double ACTORS_DEFAULT_STEP = 1.0 / 64.0;
+constexpr uint32_t ACTORS_DEFAULT_SEED = 1;
+constexpr const char* ACTORS_TOUCH_SWITCH = "--touch";
 
 // The bindings by the names the options use, in the configuration's order.
 constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>, 7> BINDINGS = {{
@@ -46,9 +47,9 @@ constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>,
 
 struct ActorsSettings {
     std::string level;
-    int ticks = DEFAULT_TICKS;
-    double step = DEFAULT_STEP;
-    uint32_t seed = DEFAULT_SEED;
+    int ticks = ACTORS_DEFAULT_TICKS;
+    double step = ACTORS_DEFAULT_STEP;
+    uint32_t seed = ACTORS_DEFAULT_SEED;
     int every = 0;
     // Key lines of the input script: the key down before the first tick, up after the last.
     struct Hold {
@@ -63,11 +64,6 @@ struct ActorsSettings {
     std::optional<bool> bTutorial;
     std::optional<int32_t> detail;
 };
-
-int fault(const std::string& text) {
-    std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
-    return RYXTOOL_EXIT_FAULT;
-}
 
 // "K:BINDING" (bRange false) or "K1-K2:BINDING"; ticks from 1.
 std::optional<ActorsSettings::Hold> parseHold(const std::string& text, bool bRange) {
@@ -186,7 +182,7 @@ std::vector<std::string> valuedOptionNames() {
 // False with the reason in failure.
 bool readSettings(const Arguments& arguments, ActorsSettings& settings, std::string& failure) {
     settings.level = arguments.positional[0];
-    settings.bTouch = arguments.has(TOUCH_SWITCH);
+    settings.bTouch = arguments.has(ACTORS_TOUCH_SWITCH);
     for (const auto& [name, value] : arguments.options) {
         for (const ActorsOption& option : actorsOptions()) {
             if (name == option.name && !option.read(value, settings)) {
@@ -288,7 +284,7 @@ int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScr
 } // namespace
 
 int runActorsCommand(const std::vector<std::string>& args) {
-    const Arguments arguments = parseArguments(args, valuedOptionNames(), {TOUCH_SWITCH});
+    const Arguments arguments = parseArguments(args, valuedOptionNames(), {ACTORS_TOUCH_SWITCH});
     if (arguments.positional.size() != 1) {
         return RYXTOOL_EXIT_USAGE;
     }

@@ -4,6 +4,7 @@
 #include "CollisionMover.h"
 #include "CollisionScene.h"
 #include "RyxToolCommands.h"
+#include "ToolSupport.h"
 #include "core/Console.h"
 #include "core/Ryx.h"
 #include "util/StringUtils.h"
@@ -27,10 +28,8 @@
 namespace {
 
 constexpr double DEFAULT_DT = 1.0 / 60.0;
-constexpr int DEFAULT_TICKS = 60;
+constexpr int COLLISION_DEFAULT_TICKS = 60;
 constexpr int MAX_TICKS = 1000000;
-constexpr uint32_t FNV_OFFSET = 2166136261u;
-constexpr uint32_t FNV_PRIME = 16777619u;
 
 enum class Mode { STOP, REFLECT, SLIDE, PASS, WALKER };
 
@@ -42,7 +41,7 @@ struct Options {
     Mode mode = Mode::STOP;
     float vx = 0.0f;
     float vy = 0.0f;
-    int ticks = DEFAULT_TICKS;
+    int ticks = COLLISION_DEFAULT_TICKS;
     double dt = DEFAULT_DT;
     float gravity = CollisionMover::DEFAULT_GRAVITY;
     std::vector<float> values;
@@ -200,7 +199,7 @@ int refuse(const std::string& reason) {
     return RYXTOOL_EXIT_FAULT;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
+bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
     std::error_code code;
     const uintmax_t size = std::filesystem::file_size(path, code);
     if (code || size > uintmax_t(std::numeric_limits<int32_t>::max())) {
@@ -220,7 +219,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
 bool buildScene(const Options& options, CollisionScene& scene, std::string& reason) {
     if (!options.level.empty()) {
         std::vector<uint8_t> bytes;
-        if (!readFile(options.level, bytes, reason)) {
+        if (!readLevelBytes(options.level, bytes, reason)) {
             return false;
         }
         if (!scene.load(bytes)) {

@@ -1,4 +1,5 @@
 // ryxtool cutscene: a cut-scene played on the headless platform, its state printed at given times.
+#include "LevelHarness.h"
 #include "RyxToolCommands.h"
 #include "ScratchDataHome.h"
 #include "app/ContextManager.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr double DEFAULT_STEP = 1.0 / 32.0;
-constexpr uint32_t DEFAULT_SEED = 1;
+constexpr double CUTSCENE_DEFAULT_STEP = 1.0 / 32.0;
+constexpr uint32_t CUTSCENE_DEFAULT_SEED = 1;
 // Shorter frames would take the scenes' minutes of clock to millions of frames.
 constexpr double SHORTEST_STEP = 0.001;
 // Clock readings this close to a requested time count as reaching it.
@@ -37,19 +38,10 @@ constexpr double TIME_TOLERANCE = 1e-9;
 struct CutSceneSettings {
     bool bOutro = false;
     std::string data;
-    double step = DEFAULT_STEP;
-    uint32_t seed = DEFAULT_SEED;
+    double step = CUTSCENE_DEFAULT_STEP;
+    uint32_t seed = CUTSCENE_DEFAULT_SEED;
     std::vector<double> times;
 };
-
-std::optional<double> toNumber(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<std::vector<double>> toTimes(const std::string& text) {
     std::vector<double> times;
@@ -169,7 +161,7 @@ void printState(ContextCutScene& scene) {
                 glyphCount(*outro.captionLine2), scene.cloudsCreated, outro.credits ? 1 : 0);
 }
 
-int play(const CutSceneSettings& settings) {
+int playCutScene(const CutSceneSettings& settings) {
     ScratchDataHome home;
     HeadlessGame::Options options;
     options.programFolder = utf8ToWide(settings.data);
@@ -212,5 +204,5 @@ int runCutSceneCommand(const std::vector<std::string>& args) {
     if (!settings) {
         return RYXTOOL_EXIT_USAGE;
     }
-    return play(*settings);
+    return playCutScene(*settings);
 }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double STEP = 1.0 / 32.0;
-constexpr double DEFAULT_TIMEOUT = 5.0;
+constexpr double JOIN_DEFAULT_TIMEOUT = 5.0;
 
 // A client of the level: it asks to join and notes the digest of the first message, the level's state.
 class JoinClient : public NetRole {
@@ -62,7 +62,7 @@ struct JoinSettings {
     std::string log;
     int ticks = 0;
     bool bHash = false;
-    double timeout = DEFAULT_TIMEOUT;
+    double timeout = JOIN_DEFAULT_TIMEOUT;
 };
 
 std::optional<JoinSettings> joinSettings(const std::vector<std::string>& args) {

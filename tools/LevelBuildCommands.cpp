@@ -7,6 +7,7 @@
 #include "LevelValidator.h"
 #include "RyxToolCommands.h"
 #include "ScratchDataHome.h"
+#include "ToolSupport.h"
 #include "level/GameServer.h"
 
 #include <algorithm>
@@ -18,12 +19,7 @@
 
 namespace {
 
-int fault(const std::string& text) {
-    std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
-    return RYXTOOL_EXIT_FAULT;
-}
-
-bool readFile(const std::string& path, std::string& bytes) {
+bool readScript(const std::string& path, std::string& bytes) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return false;
@@ -32,12 +28,6 @@ bool readFile(const std::string& path, std::string& bytes) {
     content << file.rdbuf();
     bytes = content.str();
     return true;
-}
-
-bool writeFile(const std::string& path, const uint8_t* bytes, int length) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes), length);
-    return static_cast<bool>(file);
 }
 
 // Takes "--NAME VALUE" out of the arguments; false when the name ends them.
@@ -69,7 +59,7 @@ int buildLevel(std::vector<std::string> args) {
     const std::string& scriptPath = args[1];
     const std::string& outPath = args[2];
     std::string text;
-    if (!readFile(scriptPath, text)) {
+    if (!readScript(scriptPath, text)) {
         return fault("cannot read " + scriptPath);
     }
     LevelBuilder builder(scriptPath);

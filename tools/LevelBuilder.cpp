@@ -161,14 +161,14 @@ Property* findChild(Property* parent, const std::string& name) {
     return nullptr;
 }
 
-bool isKind(const RyxBase* object, const RuntimeClass& record) {
+bool isOfClass(const RyxBase* object, const RuntimeClass& record) {
     return object && object->getClass()->isKindOf(&record);
 }
 
 // Sets one leaf property from its text; false with the reason when the text does not fit its type.
 bool setLeaf(Property& property, const std::string& text, std::string& reason) {
     const std::u16string wide = utf8ToWide(text);
-    if (isKind(&property, PropertyBool::classRecord)) {
+    if (isOfClass(&property, PropertyBool::classRecord)) {
         if (text != "0" && text != "1" && text != "true" && text != "false") {
             reason = "not a bool (0, 1, true, false)";
             return false;
@@ -176,30 +176,30 @@ bool setLeaf(Property& property, const std::string& text, std::string& reason) {
         *static_cast<PropertyBool&>(property).pMember = text == "1" || text == "true";
         return true;
     }
-    if (isKind(&property, PropertyEnumBase::classRecord)) {
+    if (isOfClass(&property, PropertyEnumBase::classRecord)) {
         const int count = static_cast<PropertyEnumBase&>(property).count;
         if (!isStrictInt(text) || std::atoi(text.c_str()) < 0 || std::atoi(text.c_str()) >= count) {
             reason = "not a choice from 0 to " + std::to_string(count - 1);
             return false;
         }
-    } else if (isKind(&property, PropertyInt::classRecord)) {
+    } else if (isOfClass(&property, PropertyInt::classRecord)) {
         if (!isStrictInt(text)) {
             reason = "not an integer";
             return false;
         }
-    } else if (isKind(&property, PropertyDWORD::classRecord) ||
-               isKind(&property, PropertyUColor::classRecord)) {
+    } else if (isOfClass(&property, PropertyDWORD::classRecord) ||
+               isOfClass(&property, PropertyUColor::classRecord)) {
         if (!isStrictHex(text)) {
             reason = "not a hexadecimal number";
             return false;
         }
-    } else if (isKind(&property, PropertyFloat::classRecord) ||
-               isKind(&property, PropertyDouble::classRecord)) {
+    } else if (isOfClass(&property, PropertyFloat::classRecord) ||
+               isOfClass(&property, PropertyDouble::classRecord)) {
         if (!strictNumber(text)) {
             reason = "not a number";
             return false;
         }
-    } else if (isKind(&property, PropertyPointer::classRecord)) {
+    } else if (isOfClass(&property, PropertyPointer::classRecord)) {
         auto& pointer = static_cast<PropertyPointer&>(property);
         pointer.fromString(wide);
         if (text != "0" && *pointer.pMember == nullptr) {
@@ -207,7 +207,7 @@ bool setLeaf(Property& property, const std::string& text, std::string& reason) {
             return false;
         }
         return true;
-    } else if (!isKind(&property, PropertyUString::classRecord)) {
+    } else if (!isOfClass(&property, PropertyUString::classRecord)) {
         reason = "not a single value";
         return false;
     }
@@ -424,7 +424,7 @@ bool LevelBuilder::applyKeys(const Statement& statement, RyxBase& object, bool b
         invokeConstructor(*constructor);
     }
     auto* editable =
-        isKind(&object, EditorObject::classRecord) ? static_cast<EditorObject*>(&object) : nullptr;
+        isOfClass(&object, EditorObject::classRecord) ? static_cast<EditorObject*>(&object) : nullptr;
     if (bNew) {
         object.rpcNetPostReplicate();
         object.rpcNetPostReplicateGlobal();
@@ -500,13 +500,13 @@ bool LevelBuilder::applyBuilderKey(const std::string& key, const std::string& va
     bool bClosed = false;
     if (key == "at") {
         const std::optional<std::vector<float>> xyz = numbers(value, 2, 3);
-        if (!xyz || !isKind(&object, EditorObject::classRecord)) {
+        if (!xyz || !isOfClass(&object, EditorObject::classRecord)) {
             failure = "X,Y[,Z] on a level object";
             return false;
         }
         auto& editable = static_cast<EditorObject&>(object);
         editable.editorSetPosition((*xyz)[0], (*xyz)[1], xyz->size() > 2 ? (*xyz)[2] : editable.position.z);
-        if (isKind(&object, PhysObject::classRecord)) {
+        if (isOfClass(&object, PhysObject::classRecord)) {
             // The physics point follows the drawn position, which is what the level file keeps.
             auto& moved = static_cast<PhysObject&>(object);
             moved.physPoint.position = moved.physPoint.oldPosition = moved.position - moved.physPointOffset;
@@ -515,7 +515,7 @@ bool LevelBuilder::applyBuilderKey(const std::string& key, const std::string& va
     }
     if (key == "hull") {
         const std::optional<std::vector<V3>> points = pointList(value, bClosed);
-        if (!points || !isKind(&object, ZynObject::classRecord)) {
+        if (!points || !isOfClass(&object, ZynObject::classRecord)) {
             failure = "X,Y;X,Y;...[;closed] on an object with a hull";
             return false;
         }
@@ -533,7 +533,7 @@ bool LevelBuilder::applyBuilderKey(const std::string& key, const std::string& va
     }
     if (key == "points" || key == "tangents") {
         const std::optional<std::vector<V3>> points = pointList(value, bClosed);
-        if (!points || !isKind(&object, BezierPath::classRecord)) {
+        if (!points || !isOfClass(&object, BezierPath::classRecord)) {
             failure = "X,Y;X,Y;...[;closed] on a path";
             return false;
         }
@@ -558,7 +558,7 @@ bool LevelBuilder::applyBuilderKey(const std::string& key, const std::string& va
         return true;
     }
     if (key == "heights") {
-        if (!isKind(&object, Terrain::classRecord)) {
+        if (!isOfClass(&object, Terrain::classRecord)) {
             failure = "heights are a terrain's";
             return false;
         }
@@ -581,7 +581,7 @@ bool LevelBuilder::applyBuilderKey(const std::string& key, const std::string& va
     }
     const std::optional<std::vector<float>> size =
         numbers(value, key == "rect" ? 2 : 1, key == "rect" ? 2 : 1);
-    if (!size || !isKind(&object, Area::classRecord) || (*size)[0] <= 0 || size->back() <= 0) {
+    if (!size || !isOfClass(&object, Area::classRecord) || (*size)[0] <= 0 || size->back() <= 0) {
         failure = key == "rect" ? "W,H above 0 on an area" : "D above 0 on an area";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "LevelScript.h"
 #include "RyxToolCommands.h"
 #include "ScratchDataHome.h"
+#include "ToolSupport.h"
 #include "actors/Santa.h"
 #include "app/ContextManager.h"
 #include "app/Global.h"
@@ -49,16 +50,10 @@
 
 namespace {
 
-constexpr double DEFAULT_STEP = 1.0 / 32.0;
-constexpr int DEFAULT_TICKS = 600;
+constexpr double LEVEL_DEFAULT_STEP = 1.0 / 32.0;
+constexpr int LEVEL_DEFAULT_TICKS = 600;
 constexpr double DEFAULT_SERVE_TIMEOUT = 10.0;
 constexpr double DEFAULT_JOIN_TIMEOUT = 5.0;
-constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-
-int fault(const std::string& text) {
-    std::fprintf(stderr, "ryxtool: %s\n", text.c_str());
-    return RYXTOOL_EXIT_FAULT;
-}
 
 // Sets a property of the object by its level-file path ("playingArea.left").
 bool setProperty(RyxBase& object, const std::string& assignment) {
@@ -84,12 +79,6 @@ bool setProperty(RyxBase& object, const std::string& assignment) {
     }
     property->fromString(utf8ToWide(assignment.substr(equals + 1)));
     return true;
-}
-
-bool writeFile(const std::string& path, const uint8_t* bytes, int length) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes), length);
-    return static_cast<bool>(file);
 }
 
 bool readText(const std::string& path, std::string& text) {
@@ -120,7 +109,7 @@ int newLevel(const std::vector<std::string>& args) {
     }
     ScratchDataHome home;
     HeadlessGame game(gameOptions(arguments));
-    if (!game.runLoader(DEFAULT_STEP)) {
+    if (!game.runLoader(LEVEL_DEFAULT_STEP)) {
         return fault("the game's content did not load");
     }
     GameServer server(ContextLevelManager::HOST_KIND, ContextLevelManager::MAX_PLAYERS,
@@ -138,7 +127,7 @@ int newLevel(const std::vector<std::string>& args) {
             return fault("no controller property for " + value);
         }
     }
-    Packet level(LEVEL_FILE_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
+    Packet level(Packet::LEVEL_FILE, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
     server.sendInitialState(&level);
     if (!writeFile(arguments.positional[0], level.data(), level.getLength())) {
         return fault("could not write " + arguments.positional[0]);
@@ -150,8 +139,8 @@ int newLevel(const std::vector<std::string>& args) {
 
 struct PlaySettings {
     std::string level;
-    int ticks = DEFAULT_TICKS;
-    double step = DEFAULT_STEP;
+    int ticks = LEVEL_DEFAULT_TICKS;
+    double step = LEVEL_DEFAULT_STEP;
     int levelNumber = 0;
     int trace = 0;
     bool bHash = false;
@@ -170,7 +159,7 @@ std::optional<PlaySettings> playSettings(const Arguments& arguments, std::string
         return std::nullopt;
     }
     settings.level = arguments.positional[0];
-    const std::optional<int> ticks = toInt(arguments.get("--ticks", std::to_string(DEFAULT_TICKS)));
+    const std::optional<int> ticks = toInt(arguments.get("--ticks", std::to_string(LEVEL_DEFAULT_TICKS)));
     const std::optional<double> step = toNumber(arguments.get("--dt", "0.03125"));
     const std::optional<int> number = toInt(arguments.get("--level-number", "0"));
     const std::optional<int> trace = toInt(arguments.get("--trace", "0"));
@@ -386,7 +375,7 @@ int playLevel(HeadlessGame& game, const PlaySettings& settings) {
     return EXIT_SUCCESS;
 }
 
-int play(const std::vector<std::string>& args) {
+int playLevel(const std::vector<std::string>& args) {
     const Arguments arguments =
         parseArguments(args,
                        {"--ticks", "--dt", "--input", "--route", "--config", "--level-number", "--trace",
@@ -403,7 +392,7 @@ int play(const std::vector<std::string>& args) {
     }
     ScratchDataHome home;
     HeadlessGame game(gameOptions(arguments));
-    if (!game.runLoader(DEFAULT_STEP)) {
+    if (!game.runLoader(LEVEL_DEFAULT_STEP)) {
         return fault("the game's content did not load");
     }
     for (auto [name, value] : arguments.options) {
@@ -426,7 +415,7 @@ int runLevelCommand(const std::vector<std::string>& args) {
         return newLevel(args);
     }
     if (args[0] == "play") {
-        return play(args);
+        return playLevel(args);
     }
     if (args[0] == "actors") {
         return runActorsCommand(args);

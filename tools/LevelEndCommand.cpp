@@ -3,6 +3,7 @@
 
 #include "LevelStatsFields.h"
 #include "RyxToolCommands.h"
+#include "ToolSupport.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ByteBuffer.h"
@@ -96,10 +97,6 @@ void selectPlayer(ProfileManager& profiles, const std::u16string& name) {
     profiles.addProfile(name);
 }
 
-std::string quoted(std::u16string_view text) {
-    return "\"" + escapeText(std::u16string(text)) + "\"";
-}
-
 std::string number(double value) {
     return formatDouble(value);
 }
@@ -111,14 +108,15 @@ std::string position(const V3& at) {
 void printLine(size_t n, const StatsLineSpec& line) {
     std::printf("line %zu=caption=%s value=%s points=%s colour=%08x pitch=%d target=%s delay=%s duration=%s "
                 "star=%d trophy=%d total=%d\n",
-                n, quoted(ryx->pLanguage->getText(line.captionId)).c_str(), quoted(line.value).c_str(),
-                quoted(StatsLine::pointsTextFor(line.scorePart, line.bTotal)).c_str(), line.colour,
+                n, quotedText(ryx->pLanguage->getText(line.captionId)).c_str(),
+                quotedText(line.value).c_str(),
+                quotedText(StatsLine::pointsTextFor(line.scorePart, line.bTotal)).c_str(), line.colour,
                 line.counterPitch, position(line.target).c_str(), number(line.delay).c_str(),
                 number(line.duration).c_str(), line.bStar, line.bTrophy, line.bTotal);
 }
 
-void printText(const char* key, const LevelEndText& text) {
-    std::printf("%s=%s position=%s delay=%s\n", key, quoted(text.text).c_str(),
+void printEndText(const char* key, const LevelEndText& text) {
+    std::printf("%s=%s position=%s delay=%s\n", key, quotedText(text.text).c_str(),
                 position(text.position).c_str(), number(text.delay).c_str());
 }
 
@@ -153,8 +151,8 @@ void printResults(const LevelStats& run, const LevelStats* best, int32_t highSco
         printLine(i + 1, lines[i]);
     }
     const double after = delayAfterLines(lines);
-    printText("hint", levelEndHint(level, ryx->pRyxInput->inputMode, after));
-    printText("prompt", levelEndPrompt(configuration.keyBindings[GameConfiguration::FIRE].primary, after));
+    printEndText("hint", levelEndHint(level, ryx->pRyxInput->inputMode, after));
+    printEndText("prompt", levelEndPrompt(configuration.keyBindings[GameConfiguration::FIRE].primary, after));
 }
 
 } // namespace

@@ -11,15 +11,11 @@
 
 #include <memory>
 
-namespace {
-
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-
-} // namespace
+namespace {} // namespace
 
 bool LevelRecordWalker::walk(const std::vector<uint8_t>& bytes, NetRole& role) {
     const int length = static_cast<int>(bytes.size());
-    Packet level(LEVEL_FLAGS, length);
+    Packet level(Packet::LEVEL_FILE, length);
     level.loadReceived(bytes.data(), length, true);
     bool bGoing = true;
     while (bGoing && !level.isAtEnd() && !level.isCorrupt()) {

@@ -24,7 +24,7 @@ constexpr float WALK_BRAKING = 2500.0f;
 constexpr double USE_SETTLE_TIME = 0.3;
 constexpr float RUN_UP_SPEED = 360.0f;
 constexpr double RUN_UP_TIME = 0.5;
-constexpr double DEFAULT_TIMEOUT = 10.0;
+constexpr double ROUTE_DEFAULT_TIMEOUT = 10.0;
 constexpr double WALK_SPEED_FOR_TIMEOUT = 250.0;
 constexpr int POCKETS = 3;
 
@@ -113,7 +113,7 @@ bool LevelRoute::parse(const std::string& text, std::string& error) {
             return false;
         }
         if (step.timeout <= 0) {
-            step.timeout = step.kind == "wait" ? step.value + DEFAULT_TIMEOUT : DEFAULT_TIMEOUT;
+            step.timeout = step.kind == "wait" ? step.value + ROUTE_DEFAULT_TIMEOUT : ROUTE_DEFAULT_TIMEOUT;
         }
         steps.push_back(step);
     }
@@ -137,7 +137,8 @@ std::set<int> LevelRoute::keysFor(GameController& controller, double dt) {
     Step& step = steps[current];
     const bool bWalking = step.kind == "walk" || step.kind == "runjump";
     if (stepTime == 0.0 && bWalking && !step.bTimeoutGiven) {
-        step.timeout = std::fabs(step.value - santa.position.x) / WALK_SPEED_FOR_TIMEOUT + DEFAULT_TIMEOUT;
+        step.timeout =
+            std::fabs(step.value - santa.position.x) / WALK_SPEED_FOR_TIMEOUT + ROUTE_DEFAULT_TIMEOUT;
     }
     if (stepDone(step, controller, santa, keys)) {
         advance();

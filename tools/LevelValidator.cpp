@@ -42,7 +42,7 @@ constexpr int MINIMAP_WIDTH = 256;
 constexpr int MINIMAP_HEIGHT = 192;
 constexpr double LEAST_PAR_TIME = 1.0;
 
-bool isKind(const RyxBase* object, const char* codeName) {
+bool isOfCodeName(const RyxBase* object, const char* codeName) {
     const RuntimeClass* record = levelclasses::findByCodeName(codeName);
     return object && record && object->getClass()->isKindOf(record);
 }
@@ -138,7 +138,7 @@ int proxyIndex(GameController& controller, RyxBase* owner) {
 
 bool isCreature(const RyxBase& object) {
     for (const char* name : {"Firefly", "Hedgehog", "Mole", "Owl", "Reindeer"}) {
-        if (isKind(&object, name)) {
+        if (isOfCodeName(&object, name)) {
             return true;
         }
     }
@@ -300,14 +300,14 @@ void LevelValidator::checkObjects(GameController& controller) {
         }
     });
     forEachChild(controller.objectList, [&](RyxBase& object) {
-        if (isKind(&object, "Telescope") && propertyNumber(object, "lookAt.z") >= 0.0) {
+        if (isOfCodeName(&object, "Telescope") && propertyNumber(object, "lookAt.z") >= 0.0) {
             add(true, "telescope-z", &object, "lookAt.z must be below 0");
         }
-        if (isKind(&object, "Switch") && propertyFlag(object, "bAutomatic") &&
+        if (isOfCodeName(&object, "Switch") && propertyFlag(object, "bAutomatic") &&
             !propertyFlag(object, "bOnceOnly")) {
             add(true, "switch-auto", &object, "an automatic switch that is not once-only");
         }
-        if (isKind(&object, "PathFollower")) {
+        if (isOfCodeName(&object, "PathFollower")) {
             const std::optional<std::string> path = propertyText(object, "pPath");
             RyxBase* target = nullptr;
             forEachChild(controller.objectList, [&](RyxBase& candidate) {
@@ -320,11 +320,11 @@ void LevelValidator::checkObjects(GameController& controller) {
                 add(true, "follower-path", &object, "no path, or a path without segments");
             }
         }
-        if (isKind(&object, "Mole") && propertyNumber(object, "inTime") <= 0.0 &&
+        if (isOfCodeName(&object, "Mole") && propertyNumber(object, "inTime") <= 0.0 &&
             propertyNumber(object, "outTime") <= 0.0) {
             add(true, "mole-times", &object, "inTime and outTime both 0 or less");
         }
-        if (isKind(&object, "TriggerHint")) {
+        if (isOfCodeName(&object, "TriggerHint")) {
             for (const char* key : {"hintTitleID", "hintTextID"}) {
                 const std::optional<std::string> id = propertyText(object, key);
                 if (id && !id->empty() && (!language || !language->hasString(utf8ToWide(*id)))) {
@@ -332,7 +332,7 @@ void LevelValidator::checkObjects(GameController& controller) {
                 }
             }
         }
-        if (isKind(&object, "SweetPath")) {
+        if (isOfCodeName(&object, "SweetPath")) {
             const double kind = propertyNumber(object, "sweetType");
             const double last = kind + propertyNumber(object, "sweetTypeDelta");
             if (kind < 0 || kind >= SWEET_KINDS || last < 0 || last >= SWEET_KINDS) {
@@ -428,10 +428,10 @@ LevelValidator::Summary LevelValidator::summarise() {
     summary.secrets = countChildren(controller.secretList);
     summary.items = countChildren(controller.sweetList);
     forEachChild(controller.objectList, [&](RyxBase& object) {
-        if (isKind(&object, "SweetPath")) {
+        if (isOfCodeName(&object, "SweetPath")) {
             summary.items += static_cast<int>(propertyNumber(object, "sweetInstances"));
         }
-        summary.checkpoints += isKind(&object, "Checkpoint") ? 1 : 0;
+        summary.checkpoints += isOfCodeName(&object, "Checkpoint") ? 1 : 0;
         summary.creatures += isCreature(object) ? 1 : 0;
     });
     forEachChild(controller.dangerAreaList, [&](RyxBase& object) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-void printText(const Language& language, int id) {
+void printStringText(const Language& language, int id) {
     const char16_t* identifier = STRING_IDENTIFIERS[id];
     std::printf("%d\t%s\t%s\n", id, identifier ? wideToUtf8(identifier).c_str() : "",
                 escapeText(language.getText(id)).c_str());
@@ -58,7 +58,7 @@ int runTextCommand(const std::vector<std::string>& args) {
     language.setLanguage(0);
     if (args.empty()) {
         for (int id = 0; id < Language::NUM_STRING_IDS; ++id) {
-            printText(language, id);
+            printStringText(language, id);
         }
         return EXIT_SUCCESS;
     }
@@ -67,6 +67,6 @@ int runTextCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "ryxtool: text: no string id or identifier '%s'.\n", args[0].c_str());
         return RYXTOOL_EXIT_FAULT;
     }
-    printText(language, id);
+    printStringText(language, id);
     return EXIT_SUCCESS;
 }

@@ -2,6 +2,7 @@
 // player's progress. Writes nothing.
 
 #include "RyxToolCommands.h"
+#include "ToolSupport.h"
 #include "app/NumberFormat.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
@@ -22,10 +23,6 @@
 #include <memory>
 
 namespace {
-
-std::string quotedText(std::u16string_view text) {
-    return "\"" + escapeText(text) + "\"";
-}
 
 void printRoute() {
     std::printf("pathLength %.4f\n", static_cast<double>(ContextValley::routeLength()));

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
 // RyxBase::rpcAddChild, a remote call: registered, but calls are no objects and have no object factory.
 constexpr uint32_t CLASS_WITHOUT_FACTORY = 0x02468b57;
 
@@ -38,7 +37,7 @@ void buildTree(NetRole& role) {
 }
 
 void writeWithoutFactory(const std::string& path) {
-    Packet level(LEVEL_FLAGS, 64);
+    Packet level(Packet::LEVEL_FILE, 64);
     const uint32_t ids[] = {RyxBase::classRecord.id, CLASS_WITHOUT_FACTORY, RyxBase::classRecord.id};
     int32_t uid = 5;
     for (uint32_t id : ids) {
@@ -52,7 +51,7 @@ void writeWithoutFactory(const std::string& path) {
     save(path, level, level.getLength());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
     RuntimeClassManager::getInstance().sortClasses();
     NetRole role(2, false, u"FVL", 1.11, u"ryxtool", 0.05);
     buildTree(role);
-    Packet level(LEVEL_FLAGS, -1);
+    Packet level(Packet::LEVEL_FILE, -1);
     role.sendInitialState(&level);
     save(folder + "/level.lev", level, level.getLength());
     save(folder + "/damaged.lev", level, level.getLength() - 3);

@@ -20,10 +20,12 @@ class RuntimeClass;
 // (bytes from a peer) it marks the packet corrupt instead: from then on reads yield zeros, empty
 // strings and null pointers, and the caller drops the packet.
 class Packet : public RyxBase {
-public:
+  public:
     static constexpr int NETWORK = 1;
     static constexpr int LOCAL_COPY = 2;
     static constexpr int PERSISTENT = 4;
+    // A level file: the network form of the objects with their persistent state.
+    static constexpr int LEVEL_FILE = NETWORK | PERSISTENT;
 
     static constexpr int DEFAULT_CAPACITY = 0x40000;
     // Strings are shorter than this in UTF-8 bytes.
@@ -111,7 +113,7 @@ public:
     std::unique_ptr<uint8_t[]> pStart;
     uint8_t* pCursor;
 
-private:
+  private:
     bool readByte(uint8_t& byte);
     void writeByte(uint8_t byte);
     // Moves to the next bit of the shared flag byte, reserving a new byte when needed.

@@ -12,7 +12,7 @@ constexpr double MIN_LIFETIME = 1.5;
 constexpr double LIFETIME_SPREAD = 1.5;
 constexpr double MIN_SWAY_RATE = 2.0;
 constexpr double SWAY_RATE_SPREAD = 2.0;
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double FEATHER_TWO_PI = 6.283185307179586;
 constexpr float SIZE_SPREAD = 0.4f;
 constexpr float MIN_SPIN = 0.5f;
 constexpr float SPIN_SPREAD = 2.5f;
@@ -25,8 +25,9 @@ float randomFloat() {
 Feather::Feather(V3 from, float angle, float speed)
     : start(from), end(from + V3(std::cos(angle), std::sin(angle), 0.0f) * speed),
       lifetime(MIN_LIFETIME + LIFETIME_SPREAD * randomFraction()),
-      swayRate(MIN_SWAY_RATE + SWAY_RATE_SPREAD * randomFraction()), swayPhase(TWO_PI * randomFraction()),
-      size(1.0f + SIZE_SPREAD * randomFloat()), image(findImage(u"feather")) {
+      swayRate(MIN_SWAY_RATE + SWAY_RATE_SPREAD * randomFraction()),
+      swayPhase(FEATHER_TWO_PI * randomFraction()), size(1.0f + SIZE_SPREAD * randomFloat()),
+      image(findImage(u"feather")) {
     const float sign = static_cast<float>(2 * static_cast<int>(randomNext() % 2) - 1);
     spinRate = sign * (MIN_SPIN + SPIN_SPREAD * randomFloat());
     spinPhase = randomFloat();

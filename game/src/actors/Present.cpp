@@ -5,6 +5,7 @@
 #include "actors/PresentRuin.h"
 #include "actors/Santa.h"
 #include "actors/Sleigh.h"
+#include "app/Colours.h"
 #include "app/Global.h"
 #include "audio/Sound.h"
 #include "core/Logger.h"
@@ -36,7 +37,6 @@ BasicLink* createPresent() {
 
 constexpr int GLINT_MAX_COUNT = 20;
 constexpr float GLINT_COUNT_FADE = 15.0f;
-constexpr uint32_t WHITE = 0xffffffff;
 constexpr int CENTRED_TEXT = 0x14;
 
 Skin* findSkin(const std::u16string& name) {
@@ -240,7 +240,7 @@ void Present::tickFlight(double time, double dt) {
     if (GC->fgEffectsList) {
         GC->fgEffectsList->addChild(new GlintEffect(static_cast<int>(GLINT_MAX_COUNT - GLINT_COUNT_FADE * v),
                                                     position.x, position.y, position.z, 100.0f - 85.0f * v,
-                                                    200.0f - 160.0f * v, 0.0f, kTwoPi, WHITE, 1.0));
+                                                    200.0f - 160.0f * v, 0.0f, kTwoPi, COLOUR_WHITE, 1.0));
     }
 }
 
@@ -367,7 +367,7 @@ void Present::renderObject() {
         tag.render();
     }
     if (isEditMode() && global && global->fontLarge) {
-        global->fontLarge->drawText(boundsCentre.x, boundsCentre.y, boundsCentre.z, WHITE, CENTRED_TEXT,
-                                    formatString(u"%d", deliveryAddress));
+        global->fontLarge->drawText(boundsCentre.x, boundsCentre.y, boundsCentre.z, COLOUR_WHITE,
+                                    CENTRED_TEXT, formatString(u"%d", deliveryAddress));
     }
 }

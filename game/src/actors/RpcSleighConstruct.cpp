@@ -3,12 +3,12 @@
 #include "actors/Sleigh.h"
 
 namespace {
-RPC* createCall() {
+RPC* createSleighConstructCall() {
     return new RpcSleighConstruct;
 }
 } // namespace
 
-RpcClass RpcSleighConstruct::classRecord(0x4187dca4u, &RPC::classRecord, createCall);
+RpcClass RpcSleighConstruct::classRecord(0x4187dca4u, &RPC::classRecord, createSleighConstructCall);
 
 RpcSleighConstruct::RpcSleighConstruct(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &Sleigh::classRecord;

@@ -5,6 +5,7 @@
 #include "actors/Pocket.h"
 #include "actors/SantaPocketTable.h"
 #include "actors/Sweet.h"
+#include "app/Colours.h"
 #include "audio/RyxAudio.h"
 #include "audio/Sound.h"
 #include "core/ErrorManager.h"
@@ -55,7 +56,6 @@ constexpr float RESPAWN_SMOKE_MIN_SCALE = 0.5f;
 constexpr float RESPAWN_SMOKE_MAX_SCALE = 1.5f;
 constexpr double RESPAWN_SMOKE_MIN_AGE_RATE = 0.75;
 constexpr double RESPAWN_SMOKE_MAX_AGE_RATE = 1.5;
-constexpr uint32_t WHITE = 0xffffffff;
 constexpr int LIFT_SOUNDS = 6;
 constexpr int HEAVY_SOUNDS = 2;
 constexpr int LAUGH_SOUNDS = 2;
@@ -64,7 +64,7 @@ Sound* findSound(const std::u16string& name) {
     return FIND_RESOURCE(Sound, name);
 }
 
-ZynObject* ownerOf(HullSegment* segment) {
+ZynObject* segmentOwner(HullSegment* segment) {
     return segment && segment->pHull ? segment->pHull->getOwner() : nullptr;
 }
 
@@ -170,7 +170,7 @@ void Santa::rideGround(TickNotes& notes) {
     if (!ground) {
         return;
     }
-    if (ZynObject* owner = ownerOf(ground)) {
+    if (ZynObject* owner = segmentOwner(ground)) {
         physPoint.position = owner->local2world(standingLocal);
     }
     jumpCount = 0;
@@ -232,8 +232,8 @@ void Santa::jump(TickNotes& notes, double dt) {
         playForced(u"magicHat");
         if (RyxBase* effects = effectsList()) {
             effects->addChild(new GlintEffect(JUMP_GLINT_COUNT, physPoint.position.x, physPoint.position.y,
-                                              physPoint.position.z, 1.0f, 100.0f, kThreeHalfPi, kPi, WHITE,
-                                              1.0 / JUMP_GLINT_LIFETIME));
+                                              physPoint.position.z, 1.0f, 100.0f, kThreeHalfPi, kPi,
+                                              COLOUR_WHITE, 1.0 / JUMP_GLINT_LIFETIME));
         }
     }
 }
@@ -313,7 +313,7 @@ void Santa::respondToHit(Xsect& query, TickNotes& notes) {
 
 void Santa::touchGround(const TickNotes& notes) {
     HullSegment* ground = getStandingOn();
-    ZynObject* owner = ownerOf(ground);
+    ZynObject* owner = segmentOwner(ground);
     if (!owner) {
         return;
     }
@@ -574,10 +574,10 @@ void Santa::respawn() {
     if (RyxBase* effects = effectsList()) {
         const V3 p = respawnPoint + V3(0.0f, bodyRadius, 0.0f);
         effects->addChild(new SmokeEffect(RESPAWN_SMOKE_COUNT, p.x, p.y, p.z, 50.0f, 150.0f, 0.0f, kTwoPi,
-                                          RESPAWN_SMOKE_MIN_SCALE, RESPAWN_SMOKE_MAX_SCALE, WHITE,
+                                          RESPAWN_SMOKE_MIN_SCALE, RESPAWN_SMOKE_MAX_SCALE, COLOUR_WHITE,
                                           RESPAWN_SMOKE_MIN_AGE_RATE, RESPAWN_SMOKE_MAX_AGE_RATE));
         effects->addChild(new GlintEffect(RESPAWN_GLINT_COUNT, p.x, p.y, p.z, 50.0f, 100.0f, 0.0f, kTwoPi,
-                                          WHITE, 1.0 / RESPAWN_GLINT_LIFETIME));
+                                          COLOUR_WHITE, 1.0 / RESPAWN_GLINT_LIFETIME));
     }
     findSound(u"santaHohoho")->play();
     setStateDelayed(STATE_ALIVE, 0.0);

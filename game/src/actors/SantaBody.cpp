@@ -24,17 +24,17 @@ BasicLink* createSantaBody() {
     return new SantaBody;
 }
 
-Skin* partSkin(const char* image, int frame) {
-    return FIND_RESOURCE(Skin, formatString(u"%hs:%d", image, frame));
-}
-
 Skin* headSkin(SantaHeadFace face) {
-    return partSkin("santaHead", static_cast<int>(face));
+    return SantaBody::partSkin("santaHead", static_cast<int>(face));
 }
 
 } // namespace
 
 RuntimeClass SantaBody::classRecord(0x4a48161eu, &PhysObject::classRecord, createSantaBody);
+
+Skin* SantaBody::partSkin(const char* image, int frame) {
+    return FIND_RESOURCE(Skin, formatString(u"%hs:%d", image, frame));
+}
 
 SantaBody::SantaBody() {
     physPointOffset = {0.0f, SantaPoser::kPhysPointOffsetY, 0.0f};

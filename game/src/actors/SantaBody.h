@@ -33,6 +33,9 @@ class SantaBody : public PhysObject {
     SantaBody();
     ~SantaBody() override;
 
+    // The skin of a part's image frame, "<image>:<frame>".
+    static Skin* partSkin(const char* image, int frame);
+
     // The figure and its parts from the motion values; advances the eased values.
     void pose(double time, double dt);
     // ZynObject's; the parts take the figure's world matrix, the eyes the head's.

@@ -1,12 +1,12 @@
 #include "app/ContextLogoSplash.h"
 
+#include "app/Colours.h"
 #include "app/FadingSprite.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "render/Skin.h"
 
 namespace {
-constexpr uint32_t OPAQUE_BLACK = 0xFF000000u;
 constexpr double LOGO_LIFETIME = 2.5;
 constexpr double LOGO_FADE_IN = 0.25;
 constexpr double LOGO_FADE_OUT = 0.5;
@@ -17,7 +17,7 @@ ContextLogoSplash::ContextLogoSplash() {
     bDeleteWhenFinished = true;
     bFinishOnAnyInput = true;
     bShowPointer = false;
-    clearColour = OPAQUE_BLACK;
+    clearColour = COLOUR_OPAQUE_BLACK;
     auto* logo = new FadingSprite;
     logo->setSkin(FIND_RESOURCE(Skin, u"norwick:0"));
     logo->scaleMode = Renderable::SCALE_ASPECT_CORRECTED;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double FULL_ALPHA = 255.0;
+constexpr double FADE_FULL_ALPHA = 255.0;
 } // namespace
 
 void FadingSprite::tick(double time, double dt) {
@@ -21,7 +21,7 @@ void FadingSprite::tick(double time, double dt) {
         return;
     }
     elapsed += dt;
-    const auto alpha = static_cast<uint32_t>(std::clamp(opacity(), 0.0, 1.0) * FULL_ALPHA);
+    const auto alpha = static_cast<uint32_t>(std::clamp(opacity(), 0.0, 1.0) * FADE_FULL_ALPHA);
     color = (color & 0x00FFFFFFu) | (alpha << 24);
 }
 

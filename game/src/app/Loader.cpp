@@ -1,8 +1,10 @@
 #include "app/Loader.h"
 
+#include "app/Colours.h"
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "app/LoadList.h"
+#include "app/PhysicalTime.h"
 #include "app/TextureFrame.h"
 #include "audio/RyxAudio.h"
 #include "audio/Sound.h"
@@ -15,6 +17,7 @@
 #include "io/FileManager.h"
 #include "io/MemoryFile.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "menus/ContextLanguageSelect.h"
@@ -28,7 +31,6 @@
 
 namespace {
 
-constexpr uint32_t OPAQUE_BLACK = 0xFF000000u;
 constexpr int BACKGROUND_FRAME = 0;
 constexpr int BAR_FRAME = 1;
 constexpr int BOTTOM_LEFT = 1;
@@ -93,11 +95,6 @@ constexpr std::array<TinyFontSource, 3> TINY_FONT_SOURCES = {{
     {u"fontTinyEditorSymbolsTex", 128, true},
 }};
 
-double physicalTime() {
-    TimeKeeper& keeper = *ryx->pTimeKeeper;
-    return keeper.getPhysicalTime();
-}
-
 FileManager& files() {
     return *ryx->pFileManager;
 }
@@ -106,16 +103,13 @@ void useArchive(LoadArchive archive, const std::u16string& codePage = {}) {
     files().useWad(LoadList::archivePath(archive, codePage));
 }
 
-Language& language() {
-    return *static_cast<Language*>(ryx->pLanguage.get());
-}
-
 const char16_t* rowText(int row, int id) {
-    return language().strings[static_cast<size_t>(row) * Language::NUM_STRING_IDS + static_cast<size_t>(id)];
+    return gameLanguage()
+        .strings[static_cast<size_t>(row) * Language::NUM_STRING_IDS + static_cast<size_t>(id)];
 }
 
 std::u16string currentCodePage() {
-    return language().getText(StringId::LANGUAGECODEPAGE);
+    return gameLanguage().getText(StringId::LANGUAGECODEPAGE);
 }
 
 } // namespace
@@ -139,7 +133,7 @@ Loader::Loader() {
     bEscapeFinishes = false;
     bShowPointer = false;
     bHideFrameRate = true;
-    clearColour = OPAQUE_BLACK;
+    clearColour = COLOUR_OPAQUE_BLACK;
     progressBar =
         new LoaderProgressItem(FIND_RESOURCE(Texture, u"gui-game-progressBar"), BACKGROUND_FRAME, BAR_FRAME);
     progressBar->bHidden = ryx->bEnableDelayedLoad;
@@ -211,7 +205,7 @@ void Loader::runStep(int step) {
         settleLanguage();
         break;
     case STEP_SET_LANGUAGE:
-        language().setLanguage(ryx->defaultLanguage);
+        gameLanguage().setLanguage(ryx->defaultLanguage);
         break;
     case STEP_FINISH:
         finish();

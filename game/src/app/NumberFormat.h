@@ -8,3 +8,5 @@ std::u16string formatThousands(int value);
 std::u16string formatPercentTenths(int tenths);
 // "02:05" from 125.9 seconds; the minutes are not limited to two digits.
 std::u16string formatMinutesSeconds(double seconds);
+// "3/7" from 3 of 7.
+std::u16string formatCount(int got, int total);

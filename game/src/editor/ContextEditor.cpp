@@ -13,6 +13,7 @@
 #include "editor/EditorSwitchRow.h"
 #include "editor/EditorValueRow.h"
 #include "editor/EditorViewSteering.h"
+#include "editor/EditorWidget.h"
 #include "editor/RpcContextEditorShowClassConstructors.h"
 #include "input/RyxInput.h"
 #include "level/ContextBlender.h"
@@ -50,9 +51,8 @@ BasicLink* createContextEditor() {
     return new ContextEditor;
 }
 
-constexpr float VIEW_WIDTH = RyxGraphics::FOV_WIDTH;
-constexpr float VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT;
-constexpr int EVENT_VALUE_CHANGED = 8;
+constexpr float EDITOR_VIEW_WIDTH = RyxGraphics::FOV_WIDTH;
+constexpr float EDITOR_VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT;
 
 // A node of the editor's own that never reaches a level file.
 RyxBase* makeNode(ContextEditor& editor) {
@@ -353,13 +353,14 @@ void ContextEditor::drawPanelLine() {
 void ContextEditor::drawGrid() const {
     for (int i = 0; i <= 8; i += 2) {
         const auto y = static_cast<float>(i);
-        RectF{-5.0f * VIEW_WIDTH, (y + 1.0f) * VIEW_HEIGHT, 5.0f * VIEW_WIDTH, y * VIEW_HEIGHT}
+        RectF{-5.0f * EDITOR_VIEW_WIDTH, (y + 1.0f) * EDITOR_VIEW_HEIGHT, 5.0f * EDITOR_VIEW_WIDTH,
+              y * EDITOR_VIEW_HEIGHT}
             .drawRectOutline(GRID_COLOUR);
     }
     for (int i = -5; i <= 3; i += 2) {
         const auto x = static_cast<float>(i);
-        RectF{x * VIEW_WIDTH, 10.0f * VIEW_HEIGHT, (x + 1.0f) * VIEW_WIDTH, 0.0f}.drawRectOutline(
-            GRID_COLOUR);
+        RectF{x * EDITOR_VIEW_WIDTH, 10.0f * EDITOR_VIEW_HEIGHT, (x + 1.0f) * EDITOR_VIEW_WIDTH, 0.0f}
+            .drawRectOutline(GRID_COLOUR);
     }
 }
 
@@ -383,9 +384,9 @@ bool ContextEditor::handlePostEvent(Event& event) {
     if (event.type == Event::DRAG && isInsidePanel(event.pTarget)) {
         panelPosition = panelPosition + mouseDelta;
         relayout();
-    } else if (event.type == EVENT_VALUE_CHANGED && isInsidePanel(event.pSender)) {
+    } else if (event.type == EditorWidget::EVENT_VALUE_CHANGED && isInsidePanel(event.pSender)) {
         if (RyxBase* object = editedObject.target) {
-            ryx->pEventDispatcher->dispatchEvent(EVENT_VALUE_CHANGED, this, object);
+            ryx->pEventDispatcher->dispatchEvent(EditorWidget::EVENT_VALUE_CHANGED, this, object);
         }
         relayout();
     }

@@ -4,6 +4,7 @@
 #include "core/Ryx.h"
 #include "editor/EditorPaletteEntry.h"
 #include "editor/EditorViewSteering.h"
+#include "editor/EditorWidget.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "level/LevelAccess.h"
@@ -22,8 +23,7 @@ namespace {
 
 constexpr float HALF_VIEW_WIDTH = RyxGraphics::FOV_WIDTH / 2.0f;
 constexpr float HALF_VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT / 2.0f;
-constexpr int EVENT_VALUE_CHANGED = 8;
-constexpr char16_t CHAR_BACKSPACE = 8;
+constexpr char16_t TYPED_BACKSPACE = 8;
 // Skins at least this big are scaled down to a thumbnail; smaller ones are halved.
 constexpr float LARGE_SKIN = 80.0f;
 
@@ -139,13 +139,13 @@ void ContextEditorView::pickHovered() {
         }
         *targetField = ryx->pResourceManager->find(true, entry.resourceName);
         RoleScope scope(static_cast<NetRole*>(roleLink.target), ReplicationRole::current());
-        ryx->pEventDispatcher->dispatchEvent(EVENT_VALUE_CHANGED, target, target);
+        ryx->pEventDispatcher->dispatchEvent(EditorWidget::EVENT_VALUE_CHANGED, target, target);
     });
 }
 
 void ContextEditorView::applyTypedCharacter() {
     const char16_t typed = ryx->pRyxInput->typedCharacter;
-    if (typed == CHAR_BACKSPACE) {
+    if (typed == TYPED_BACKSPACE) {
         filter.clear();
     } else if (typed != 0) {
         filter.push_back(typed);

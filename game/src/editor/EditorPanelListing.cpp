@@ -15,7 +15,7 @@
 #include <cstdio>
 
 namespace {
-constexpr char16_t FIRST_PRINTABLE = 0x20;
+constexpr char16_t LISTING_FIRST_PRINTABLE = 0x20;
 } // namespace
 
 std::vector<std::string> EditorPanelListing::list(const ContextEditor& editor) {
@@ -75,7 +75,7 @@ void EditorPanelListing::listRow(const EditorWidget& row, int depth, std::vector
 std::string EditorPanelListing::escapeControls(const std::u16string& text) {
     std::u16string escaped;
     for (char16_t c : text) {
-        if (c < FIRST_PRINTABLE) {
+        if (c < LISTING_FIRST_PRINTABLE) {
             char code[8];
             std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
             escaped += utf8ToWide(code);

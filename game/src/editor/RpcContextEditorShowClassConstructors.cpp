@@ -3,12 +3,13 @@
 #include "editor/ContextEditor.h"
 
 namespace {
-RPC* createCall() {
+RPC* createContextEditorShowClassConstructorsCall() {
     return new RpcContextEditorShowClassConstructors;
 }
 } // namespace
 
-RpcClass RpcContextEditorShowClassConstructors::classRecord(0x378fed7au, &RPC::classRecord, createCall);
+RpcClass RpcContextEditorShowClassConstructors::classRecord(0x378fed7au, &RPC::classRecord,
+                                                            createContextEditorShowClassConstructorsCall);
 
 RpcContextEditorShowClassConstructors::RpcContextEditorShowClassConstructors(RyxBase* target)
     : RPC(target, true, true, false) {

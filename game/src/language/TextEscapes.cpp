@@ -5,7 +5,7 @@
 #include <cstdio>
 
 namespace {
-constexpr char16_t FIRST_PRINTABLE = 0x20;
+constexpr char16_t ESCAPE_FIRST_PRINTABLE = 0x20;
 constexpr size_t HEX_DIGITS = 4;
 
 std::optional<char16_t> parseHexUnit(std::string_view digits) {
@@ -35,7 +35,7 @@ std::string escapeText(std::u16string_view text) {
     for (char16_t unit : text) {
         if (unit == u'\\') {
             escaped += "\\\\";
-        } else if (unit < FIRST_PRINTABLE) {
+        } else if (unit < ESCAPE_FIRST_PRINTABLE) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(unit));
             escaped += buffer;

@@ -20,14 +20,14 @@ BasicLink* createContextHowToPlay() {
     return new ContextHowToPlay;
 }
 
-constexpr int TEXT_FLAGS_TITLE = 0x15;
-constexpr int TEXT_FLAGS_PROMPT = 0x14;
+constexpr int HOW_TO_PLAY_TITLE_FLAGS = 0x15;
+constexpr int HOW_TO_PLAY_PROMPT_FLAGS = 0x14;
 constexpr int TEXT_FLAGS_SENTENCE = 5;
 constexpr float BACKGROUND_SCALE = 2.0f;
 constexpr int FIRST_ARROW_FRAME = 1;
 constexpr int SECOND_ARROW_FRAME = 2;
 
-Renderable* sprite(Skin* skin, V3 position, float scale) {
+Renderable* pageSprite(Skin* skin, V3 position, float scale) {
     auto* item = new Renderable;
     item->setSkin(skin);
     item->setPosition(position.x, position.y, position.z);
@@ -62,17 +62,17 @@ void ContextHowToPlay::build() {
 }
 
 void ContextHowToPlay::local_build() {
-    addChild(sprite(FIND_RESOURCE(Skin, u"minimapBackground:0"), V3(), BACKGROUND_SCALE));
-    addChild(sprite(frameSkin(0), framePosition, 1.0f));
+    addChild(pageSprite(FIND_RESOURCE(Skin, u"minimapBackground:0"), V3(), BACKGROUND_SCALE));
+    addChild(pageSprite(frameSkin(0), framePosition, 1.0f));
     pageContainer = addChild(new RyxBase);
     auto* title =
         new TextLabel(0, static_cast<float>(RyxGraphics::FOV_HEIGHT / 2) - TITLE_BELOW_TOP, 0,
                       ryx->pLanguage->getText(StringId::IOS_HOWTOPLAY), global->fontLarge, 0xFFFFFFFFu);
-    title->textFlags = TEXT_FLAGS_TITLE;
+    title->textFlags = HOW_TO_PLAY_TITLE_FLAGS;
     addChild(title);
     auto* prompt = new TextLabel(0, PROMPT_Y, 0, ryx->pLanguage->getText(StringId::IOS_PRESSXKEYTOCONTINUE),
                                  global->fontSmall, TEXT_COLOUR);
-    prompt->textFlags = TEXT_FLAGS_PROMPT;
+    prompt->textFlags = HOW_TO_PLAY_PROMPT_FLAGS;
     prompt->bShadow = false;
     prompt->rotation.z = PROMPT_ROLL;
     prompt->update();
@@ -83,7 +83,7 @@ void ContextHowToPlay::local_build() {
 void ContextHowToPlay::showPage() {
     pageContainer->deleteChildren();
     const int frame = frameForPage(page, global->configuration.arrowPlacement);
-    pageContainer->addChild(sprite(frameSkin(frame), framePosition, 1.0f));
+    pageContainer->addChild(pageSprite(frameSkin(frame), framePosition, 1.0f));
     TextLabel sentence(0, SENTENCE_Y, 0, ryx->pLanguage->getText(StringId::IOS_HOWTOPLAYTEXT1 + page),
                        global->fontMedium, TEXT_COLOUR);
     sentence.textFlags = TEXT_FLAGS_SENTENCE;

@@ -1,5 +1,6 @@
 #include "level/ContextHud.h"
 
+#include "app/Colours.h"
 #include "app/CurrentSettings.h"
 #include "app/Global.h"
 #include "app/NumberFormat.h"
@@ -50,7 +51,6 @@ constexpr int FILLED_SLOT_FRAME = 2;
 
 constexpr float POINTS_INSET = 5.0f;
 constexpr UColor POINTS_COLOUR = 0xCCFFFFFFu;
-constexpr UColor WHITE = 0xFFFFFFFFu;
 constexpr UColor RED = 0xFFFF0000u;
 
 constexpr float CLOCK_FROM_RIGHT = 50.0f;
@@ -178,7 +178,8 @@ std::vector<ContextHud::HudSprite> ContextHud::bannerSprites(const GameControlle
     std::vector<HudSprite> sprites;
     sprites.push_back(
         {hudSkin(u"gui-game-hud", BANNER_FRAME),
-         V3(BANNER_STEP * static_cast<float>(required) + (-HALF_W - BANNER_OFFSET), HALF_H, 0.0f), WHITE});
+         V3(BANNER_STEP * static_cast<float>(required) + (-HALF_W - BANNER_OFFSET), HALF_H, 0.0f),
+         COLOUR_WHITE});
     for (int32_t i = 0; i < required; ++i) {
         const bool bFilled = i < controller.runStats.presentsDelivered;
         sprites.push_back(
@@ -207,9 +208,10 @@ std::vector<ContextHud::HudText> ContextHud::clockTexts(const GameController& co
     const float y = HALF_H - (bTouch ? TOUCH_CLOCK_BELOW_TOP : CLOCK_BELOW_TOP);
     FontQuad* font = globalFont(&Global::fontMediumOutline);
     return {
-        {font, V3(x - CLOCK_GAP, y, 0.0f), WHITE, RIGHT_ALIGNED_CLOCK, formatString(u"%02d", seconds / 60)},
-        {font, V3(x, y, 0.0f), WHITE, CENTRED_CLOCK, u":"},
-        {font, V3(x + CLOCK_GAP, y, 0.0f), WHITE, LEFT_ALIGNED, formatString(u"%02d", seconds % 60)}};
+        {font, V3(x - CLOCK_GAP, y, 0.0f), COLOUR_WHITE, RIGHT_ALIGNED_CLOCK,
+         formatString(u"%02d", seconds / 60)},
+        {font, V3(x, y, 0.0f), COLOUR_WHITE, CENTRED_CLOCK, u":"},
+        {font, V3(x + CLOCK_GAP, y, 0.0f), COLOUR_WHITE, LEFT_ALIGNED, formatString(u"%02d", seconds % 60)}};
 }
 
 std::vector<ContextHud::HudText> ContextHud::countdownTexts(const GameController& controller) const {
@@ -219,7 +221,7 @@ std::vector<ContextHud::HudText> ContextHud::countdownTexts(const GameController
     const float t = controller.bonusTimeLeft;
     const auto warning =
         static_cast<float>(std::clamp((t - COUNTDOWN_WARNING) / -COUNTDOWN_WARNING, 0.0, 1.0));
-    const UColor colour = lerpColor(WHITE, RED, warning);
+    const UColor colour = lerpColor(COLOUR_WHITE, RED, warning);
     const float y = HALF_H - COUNTDOWN_BELOW_TOP;
     const auto whole = static_cast<int32_t>(t);
     const auto hundredths = static_cast<int32_t>((t - static_cast<float>(whole)) * HUNDREDTHS);

@@ -19,7 +19,7 @@ namespace {
 constexpr float CAPTION_ABOVE_BOTTOM = 100.0f;
 constexpr double CALM_CLOUDS_FROM = 1.0;
 constexpr double CALM_CLOUDS_UNTIL = 4.0;
-constexpr double FLY_IN_TIME = 3.0;
+constexpr double INTRO_FLY_IN_TIME = 3.0;
 constexpr double SACK_SLIDE_TIME = 21.0;
 constexpr double TURBULENCE_FROM = 20.0;
 constexpr double TURBULENCE_UNTIL = 30.0;
@@ -48,7 +48,7 @@ void placeAt(InterpolatedVector& value, V3 point) {
     value.progress = 0.0f;
 }
 
-void playSound(const char16_t* name) {
+void playIntroSound(const char16_t* name) {
     FIND_RESOURCE(Sound, name)->play();
 }
 
@@ -78,7 +78,7 @@ void ContextIntro::runSchedule(double t, double dt) {
     if (t > CALM_CLOUDS_FROM && t < CALM_CLOUDS_UNTIL) {
         addCalmCloud(dt);
     }
-    if (isDue(FLY_IN_TIME)) {
+    if (isDue(INTRO_FLY_IN_TIME)) {
         sleighPath.setTarget({0.0f, SLEIGH_Y, 0.0f});
         startPropellerSound();
     }
@@ -99,7 +99,7 @@ void ContextIntro::runSchedule(double t, double dt) {
     }
     if (isDue(GASP_TIME)) {
         santa->startGasp();
-        playSound(u"santaGasp");
+        playIntroSound(u"santaGasp");
     }
     showCaption(33.0, StringId::INTRO21);
     if (isDue(GASP_END_TIME)) {
@@ -154,7 +154,7 @@ void ContextIntro::dropSack() {
     placeAt(sackFall, sack->boundsCentre + sleighAnchor());
     sackFall.setTarget({-viewWidth() / 2.0f, -FALL_BELOW_BOTTOM - viewHeight() / 2.0f, 0.0f});
     sackSpin.setTarget(SACK_TURNS * kTwoPi);
-    playSound(u"sackFall");
+    playIntroSound(u"sackFall");
 }
 
 void ContextIntro::moveSack(double t, double dt) {

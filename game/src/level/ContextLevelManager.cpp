@@ -1,6 +1,7 @@
 #include "level/ContextLevelManager.h"
 
 #include "app/Global.h"
+#include "app/PhysicalTime.h"
 #include "audio/RyxAudio.h"
 #include "audio/SoundStream.h"
 #include "core/Logger.h"
@@ -40,10 +41,6 @@ std::u16string currentPlayerName() {
     }
     const ProfileManager& profiles = global->profiles;
     return profiles.getProfileName(profiles.currentProfile);
-}
-
-double physicalTime() {
-    return ryx->pTimeKeeper ? ryx->pTimeKeeper->getPhysicalTime() : 0.0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "audio/Sound.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "level/SpriteText.h"
@@ -41,14 +42,10 @@ constexpr std::array<OutroCaption, 11> CAPTIONS{{
 constexpr float LINE1_ABOVE_BOTTOM = 150.0f;
 constexpr float LINE2_ABOVE_BOTTOM = 80.0f;
 constexpr double CLOUDS_FROM = 1.0;
-constexpr double FLY_IN_TIME = 9.0;
+constexpr double OUTRO_FLY_IN_TIME = 9.0;
 constexpr double HOHOHO_TIME = 20.0;
 constexpr double FLY_OFF_TIME = 60.0;
 constexpr float RIGHT_PAN = 1.0f;
-
-const char16_t* text(int id) {
-    return ryx->pLanguage->getText(id);
-}
 
 } // namespace
 
@@ -75,7 +72,7 @@ void ContextOutro::runSchedule(double t, double dt) {
         }
     }
     showCaptions(0.0, HOHOHO_TIME);
-    if (isDue(FLY_IN_TIME)) {
+    if (isDue(OUTRO_FLY_IN_TIME)) {
         sleighPath.setTarget({0.0f, SLEIGH_Y, 0.0f});
         startPropellerSound();
     }
@@ -107,10 +104,10 @@ void ContextOutro::showCaptions(double from, double until) {
             continue;
         }
         if (caption.line2 == NO_LINE) {
-            captionLine1->setText(text(caption.line1), ONE_LINE_SECONDS);
+            captionLine1->setText(gameText(caption.line1), ONE_LINE_SECONDS);
         } else {
-            captionLine1->setText(text(caption.line1), TWO_LINE_SECONDS);
-            captionLine2->setText(text(caption.line2), TWO_LINE_SECONDS);
+            captionLine1->setText(gameText(caption.line1), TWO_LINE_SECONDS);
+            captionLine2->setText(gameText(caption.line2), TWO_LINE_SECONDS);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "core/Ryx.h"
+#include "language/CurrentLanguage.h"
 #include "language/StringIds.h"
 #include "level/LevelAccess.h"
 #include "menus/ContextOptions.h"
@@ -21,34 +22,23 @@ constexpr float RESTART_Y = 25.0f;
 constexpr float QUIT_Y = -25.0f;
 constexpr float OPTIONS_Y = -100.0f;
 
-const char16_t* text(int id) {
-    return ryx->pLanguage->getText(id);
-}
-
-// Reads and clears the button's click.
-bool takeClick(MenuButton* button) {
-    const bool bClicked = button->bClicked;
-    button->bClicked = false;
-    return bClicked;
-}
-
 } // namespace
 
 RuntimeClass ContextPause::classRecord(0x058a88f5u, &Overlay::classRecord, createContextPause);
 
 ContextPause::ContextPause() {
-    addChild(new MenuTextPanel(V3(), PANEL_SIZE, PANEL_SIZE, false, text(StringId::PAUSED)));
+    addChild(new MenuTextPanel(V3(), PANEL_SIZE, PANEL_SIZE, false, gameText(StringId::PAUSED)));
     resumeButton = addButton(RESUME_Y, StringId::RESUME, StringId::RESUMEHINT);
     restartButton = addButton(RESTART_Y, StringId::RESTART, StringId::RESTARTHINT);
-    restartButton->confirmQuestion = text(StringId::CONFIRM);
+    restartButton->confirmQuestion = gameText(StringId::CONFIRM);
     quitButton = addButton(QUIT_Y, StringId::QUITGAME, StringId::QUITGAMEHINT);
-    quitButton->confirmQuestion = text(StringId::CONFIRM);
+    quitButton->confirmQuestion = gameText(StringId::CONFIRM);
     optionsButton = addButton(OPTIONS_Y, StringId::OPTIONSDOTS, StringId::NULL_TEXT);
 }
 
 MenuButton* ContextPause::addButton(float y, int caption, int description) {
-    auto* button = new MenuButton(V3(0, y, 0), text(caption),
-                                  description == StringId::NULL_TEXT ? u"" : text(description));
+    auto* button = new MenuButton(V3(0, y, 0), gameText(caption),
+                                  description == StringId::NULL_TEXT ? u"" : gameText(description));
     addItem(button);
     return button;
 }

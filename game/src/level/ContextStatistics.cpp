@@ -1,9 +1,11 @@
 #include "level/ContextStatistics.h"
 
+#include "app/Colours.h"
 #include "app/Global.h"
 #include "app/NumberFormat.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "language/StringIds.h"
 #include "level/ContinuePrompt.h"
 #include "level/GameController.h"
@@ -22,11 +24,10 @@ BasicLink* createContextStatistics() {
     return new ContextStatistics;
 }
 
-constexpr int TEXT_FLAGS_TITLE = 5;
+constexpr int STATISTICS_TITLE_FLAGS = 5;
 constexpr int TEXT_FLAGS_LEFT = 3;
 constexpr int TEXT_FLAGS_RIGHT = 9;
-constexpr int TEXT_FLAGS_PROMPT = 0x24;
-constexpr UColor WHITE = 0xFFFFFFFFu;
+constexpr int STATISTICS_PROMPT_FLAGS = 0x24;
 constexpr UColor PROMPT_COLOUR = 0x80000000u;
 
 TextLabel* label(float x, float y, const std::u16string& text, FontQuad* font, UColor colour, int flags) {
@@ -34,14 +35,6 @@ TextLabel* label(float x, float y, const std::u16string& text, FontQuad* font, U
     item->textFlags = flags;
     item->bShadow = false;
     return item;
-}
-
-const char16_t* text(int id) {
-    return ryx->pLanguage->getText(id);
-}
-
-std::u16string countOf(int got, int total) {
-    return formatString(u"%d/%d", got, total);
 }
 
 } // namespace
@@ -73,15 +66,16 @@ void ContextStatistics::buildFrom(LevelStats& run) {
     run.computeScore();
     const int lineHeight = global->fontMedium->fontHeight;
     addChild(new MenuTextPanel(V3(), PANEL_WIDTH, PANEL_HEIGHT, false, u""));
-    addChild(label(0, TITLE_Y, text(StringId::STATISTICS), global->fontLarge, WHITE, TEXT_FLAGS_TITLE));
+    addChild(label(0, TITLE_Y, gameText(StringId::STATISTICS), global->fontLarge, COLOUR_WHITE,
+                   STATISTICS_TITLE_FLAGS));
     float y = TITLE_Y - static_cast<float>(global->fontLarge->fontHeight);
-    y = addRow(y, StringId::STATSPRESENTSREQUIRED, countOf(run.presentsDelivered, run.presentsNeeded),
+    y = addRow(y, StringId::STATSPRESENTSREQUIRED, formatCount(run.presentsDelivered, run.presentsNeeded),
                run.presentsScore, run.bFullPresents);
-    y = addRow(y, StringId::STATSPRESENTSEXTRA, countOf(run.extraPresentsDelivered, run.extraPresents),
+    y = addRow(y, StringId::STATSPRESENTSEXTRA, formatCount(run.extraPresentsDelivered, run.extraPresents),
                run.extraPresentsScore, run.bFullExtraPresents);
-    y = addRow(y, StringId::STATSITEMS, countOf(run.itemsCollected, run.items), run.itemsScore,
+    y = addRow(y, StringId::STATSITEMS, formatCount(run.itemsCollected, run.items), run.itemsScore,
                run.bFullItems);
-    y = addRow(y, StringId::STATSSECRETS, countOf(run.secretsFound, run.secrets), run.secretsScore,
+    y = addRow(y, StringId::STATSSECRETS, formatCount(run.secretsFound, run.secrets), run.secretsScore,
                run.bFullSecrets);
     y = addRow(y, StringId::STATSDEATHS, formatString(u"%d", run.livesLost), run.livesScore, run.bFullLives);
     addRow(y, StringId::STATSTIME,
@@ -94,18 +88,19 @@ void ContextStatistics::buildFrom(LevelStats& run) {
     ruler->setScale(RULER_SCALE_X, 1, 1);
     addChild(ruler);
     y -= static_cast<float>(lineHeight / 2);
-    const UColor totalColour = run.totalScore == LevelStats::PERFECT_SCORE ? FULL_MARKS_COLOUR : WHITE;
-    addChild(label(LABEL_X, y, text(StringId::STATSTOTAL), global->fontMedium, totalColour, TEXT_FLAGS_LEFT));
+    const UColor totalColour = run.totalScore == LevelStats::PERFECT_SCORE ? FULL_MARKS_COLOUR : COLOUR_WHITE;
+    addChild(
+        label(LABEL_X, y, gameText(StringId::STATSTOTAL), global->fontMedium, totalColour, TEXT_FLAGS_LEFT));
     addChild(label(POINTS_X, y, formatPercentTenths(run.totalScore), global->fontMedium, totalColour,
                    TEXT_FLAGS_RIGHT));
     const int altFire = global->configuration.keyBindings[GameConfiguration::ALTFIRE].primary;
-    addChild(
-        label(0, PROMPT_Y, continuePromptText(altFire), global->fontSmall, PROMPT_COLOUR, TEXT_FLAGS_PROMPT));
+    addChild(label(0, PROMPT_Y, continuePromptText(altFire), global->fontSmall, PROMPT_COLOUR,
+                   STATISTICS_PROMPT_FLAGS));
 }
 
 float ContextStatistics::addRow(float y, int labelId, const std::u16string& value, int points, bool bFull) {
-    const UColor colour = bFull ? FULL_MARKS_COLOUR : WHITE;
-    addChild(label(LABEL_X, y, text(labelId), global->fontMedium, colour, TEXT_FLAGS_LEFT));
+    const UColor colour = bFull ? FULL_MARKS_COLOUR : COLOUR_WHITE;
+    addChild(label(LABEL_X, y, gameText(labelId), global->fontMedium, colour, TEXT_FLAGS_LEFT));
     addChild(label(VALUE_X, y, value, global->fontMedium, colour, TEXT_FLAGS_RIGHT));
     addChild(label(POINTS_X, y, formatPercentTenths(points), global->fontMedium, colour, TEXT_FLAGS_RIGHT));
     return y - static_cast<float>(global->fontMedium->fontHeight);

@@ -1,5 +1,6 @@
 #include "level/ContextValley.h"
 
+#include "app/Colours.h"
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "app/NumberFormat.h"
@@ -40,7 +41,7 @@
 
 namespace {
 
-constexpr float VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT;
+constexpr float VALLEY_VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT;
 constexpr const char16_t* FIRST_PICTURE = u"world0:0";
 constexpr const char16_t* TOP_STRIP = u"gui-game-hud:0";
 const V3 ROUTE_START(350.0f, -200.0f, 0.0f);
@@ -67,16 +68,6 @@ LevelStats& levelRecord(int level) {
 
 bool isPlayable(int level) {
     return level >= 0 && level <= LAST_LEVEL && levelRecord(level).bUnlocked;
-}
-
-bool takeClick(MenuButton* button) {
-    const bool bClicked = button->bClicked;
-    button->bClicked = false;
-    return bClicked;
-}
-
-UColor withAlpha(UColor colour, uint32_t alpha) {
-    return (colour & 0x00FFFFFFu) | (alpha << 24);
 }
 
 void showButton(MenuButton* button, bool bShown) {
@@ -158,7 +149,7 @@ void ContextValley::buildButtons() {
     buttonLayer->addItem(playButton);
     auto* strip = new Renderable;
     strip->setSkin(FIND_RESOURCE(Skin, TOP_STRIP));
-    strip->setPosition(0.0f, VIEW_HEIGHT / 2.0f, 0.0f);
+    strip->setPosition(0.0f, VALLEY_VIEW_HEIGHT / 2.0f, 0.0f);
     strip->update();
     buttonLayer->addChild(strip);
 }
@@ -500,6 +491,6 @@ void ContextValley::renderContents() {
     const std::u16string line =
         formatString(ryx->pLanguage->getText(StringId::TOTALSCORE), formatThousands(totals.points),
                      formatPercentTenths(totals.totalScore));
-    global->fontMediumOutline->drawText(0.0f, VIEW_HEIGHT / 2.0f - TOTAL_SCORE_BELOW_TOP, 0.0f,
+    global->fontMediumOutline->drawText(0.0f, VALLEY_VIEW_HEIGHT / 2.0f - TOTAL_SCORE_BELOW_TOP, 0.0f,
                                         TOTAL_SCORE_COLOUR, TOTAL_SCORE_TEXT_FLAGS, line);
 }

@@ -69,7 +69,7 @@ constexpr const char16_t* LIST_NAMES[] = {
 
 constexpr const char16_t* CONSTRUCT_FUNCTION = u"GameController::local_construct";
 constexpr const char16_t* POST_REPLICATE_FUNCTION = u"GameController::netPostReplicateGlobal";
-constexpr const char16_t* TICK_FUNCTION = u"GameController::tickContents";
+constexpr const char16_t* CONTROLLER_TICK_FUNCTION = u"GameController::tickContents";
 
 // The least content of a new level.
 constexpr int32_t GROUND_SEGMENTS = 512;
@@ -449,12 +449,12 @@ void GameController::tickPlaying(double dt, bool bHelpTapped, bool bStatisticsTa
     runStats.time += dt;
     if (bHelpTapped) {
         openOverlay(
-            ContextHowToPlay::classRecord.id, TICK_FUNCTION,
+            ContextHowToPlay::classRecord.id, CONTROLLER_TICK_FUNCTION,
             [](Overlay& overlay) { static_cast<ContextHowToPlay&>(overlay).build(); }, true);
     }
     if (isBindingHit(GameConfiguration::ALTFIRE) || bStatisticsTapped) {
         openOverlay(
-            ContextStatistics::classRecord.id, TICK_FUNCTION,
+            ContextStatistics::classRecord.id, CONTROLLER_TICK_FUNCTION,
             [](Overlay& overlay) { static_cast<ContextStatistics&>(overlay).build(); }, true);
     }
     if (!bBonusLevel) {
@@ -463,7 +463,7 @@ void GameController::tickPlaying(double dt, bool bHelpTapped, bool bStatisticsTa
         }
         if (isBindingHit(GameConfiguration::MAP) || bMapTapped) {
             openOverlay(
-                OverlayMiniMap::classRecord.id, TICK_FUNCTION,
+                OverlayMiniMap::classRecord.id, CONTROLLER_TICK_FUNCTION,
                 [](Overlay& overlay) { static_cast<OverlayMiniMap&>(overlay).construct(); }, true);
         }
     } else {

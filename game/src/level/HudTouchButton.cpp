@@ -1,5 +1,6 @@
 #include "level/HudTouchButton.h"
 
+#include "app/Colours.h"
 #include "core/Context.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
@@ -11,8 +12,6 @@
 
 namespace {
 constexpr float HALF_FOV_WIDTH = RyxGraphics::FOV_WIDTH / 2;
-constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
-constexpr int ALPHA_SHIFT = 24;
 } // namespace
 
 HudTouchButton::HudTouchButton(Skin* skin, bool bPressedContactsOnly)
@@ -44,7 +43,8 @@ void HudTouchButton::tick(double time, double dt) {
         glow.progress = 0.0f;
         glow.setTarget(RESTING_GLOW);
     }
-    color = (color & RGB_MASK) | (static_cast<uint32_t>(static_cast<int>(glow.current)) << ALPHA_SHIFT);
+    color = (color & COLOUR_RGB_MASK) |
+            (static_cast<uint32_t>(static_cast<int>(glow.current)) << COLOUR_ALPHA_SHIFT);
 }
 
 // The contact's screen point in the camera space of the button's layer.

@@ -14,10 +14,6 @@
 
 namespace {
 
-std::u16string countOf(int got, int total) {
-    return formatString(u"%d/%d", got, total);
-}
-
 struct LineSource {
     int captionId;
     std::u16string value;
@@ -54,14 +50,14 @@ std::vector<StatsLineSpec> levelEndLines(const LevelStats& run, const LevelStats
     const std::u16string time =
         formatString(u"%s/%s", formatMinutesSeconds(run.time), formatMinutesSeconds(run.parTime));
     const LineSource sources[] = {
-        {StringId::STATSPRESENTSREQUIRED, countOf(run.presentsDelivered, run.presentsNeeded),
+        {StringId::STATSPRESENTSREQUIRED, formatCount(run.presentsDelivered, run.presentsNeeded),
          run.presentsScore, 0xFFFF8000u, -2, record.bNewRecordPresents, run.bFullPresents, false, false},
-        {StringId::STATSPRESENTSEXTRA, countOf(run.extraPresentsDelivered, run.extraPresents),
+        {StringId::STATSPRESENTSEXTRA, formatCount(run.extraPresentsDelivered, run.extraPresents),
          run.extraPresentsScore, 0xFFFF0000u, -1, record.bNewRecordExtraPresents, run.bFullExtraPresents,
          false, false},
-        {StringId::STATSITEMS, countOf(run.itemsCollected, run.items), run.itemsScore, 0xFFFF00FFu, 0,
+        {StringId::STATSITEMS, formatCount(run.itemsCollected, run.items), run.itemsScore, 0xFFFF00FFu, 0,
          record.bNewRecordItems, run.bFullItems, true, false},
-        {StringId::STATSSECRETS, countOf(run.secretsFound, run.secrets), run.secretsScore, 0xFF0080FFu, 1,
+        {StringId::STATSSECRETS, formatCount(run.secretsFound, run.secrets), run.secretsScore, 0xFF0080FFu, 1,
          record.bNewRecordSecrets, run.bFullSecrets, false, false},
         {StringId::STATSDEATHS, formatString(u"%d", run.livesLost), run.livesScore, 0xFF00FFFFu, 2,
          record.bNewRecordLives, run.bFullLives, false, false},

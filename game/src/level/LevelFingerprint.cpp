@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-
 std::string hexOf(const Md5Digest& digest) {
     std::string text;
     char pair[3];
@@ -60,7 +58,7 @@ std::string levelFingerprint(NetRole& role) {
         return std::string();
     }
     MD5Context md5;
-    Packet state(LEVEL_FILE_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
+    Packet state(Packet::LEVEL_FILE, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
     {
         RoleScope scope(&role, nullptr);
         role.sendInitialState(&state);

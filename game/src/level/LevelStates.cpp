@@ -9,6 +9,7 @@
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "language/StringIds.h"
 #include "level/ContextBlender.h"
 #include "level/ContextHud.h"
@@ -58,7 +59,7 @@ void setFader(float value, float target) {
     }
 }
 
-void playSound(const char16_t* name) {
+void playLevelSound(const char16_t* name) {
     FIND_RESOURCE(Sound, name)->play();
 }
 
@@ -66,10 +67,6 @@ void fadeMusic(float volume) {
     if (ryx->pRyxAudio) {
         ryx->pRyxAudio->fadeMusic(volume, MUSIC_FADE_TIME);
     }
-}
-
-const char16_t* text(int id) {
-    return ryx->pLanguage->getText(id);
 }
 
 } // namespace
@@ -142,7 +139,7 @@ void LevelStates::enterTitle() {
     controller.contextGame->pCamera->addChild(follow);
     const int32_t level = rawLevelNumber();
     controller.local_setMessage(MESSAGE_LINE_2, 0, static_cast<float>(LEVEL_NUMBER_TIME),
-                                formatString(text(StringId::LEVELX), level + 1));
+                                formatString(gameText(StringId::LEVELX), level + 1));
     if (isLevelNumber(level)) {
         controller.local_setMessage(MESSAGE_LINE_1, 0, static_cast<float>(LEVEL_TITLE_TIME),
                                     ProfileData::levelNumberToTitle(level));
@@ -156,7 +153,7 @@ void LevelStates::enterGo() {
         ryx->pRyxAudio->setMusic(FIND_RESOURCE(SoundStream, ProfileData::levelNumberToMusic(level)));
     }
     controller.local_setMessage(MESSAGE_LINE_1, StringId::GO, static_cast<float>(GO_TIME), u"");
-    playSound(u"santaHohoho");
+    playLevelSound(u"santaHohoho");
     controller.gotoState(GameController::STATE_PLAYING, 0);
 }
 
@@ -174,7 +171,7 @@ void LevelStates::enterAtSleigh() {
             controller.local_setMessage(MESSAGE_LINE_1, id, static_cast<float>(MISSING_PRESENTS_TIME), u"");
         } else {
             controller.local_setMessage(MESSAGE_LINE_1, 0, static_cast<float>(MISSING_PRESENTS_TIME),
-                                        formatString(text(StringId::XMOREPRESENTS), missing));
+                                        formatString(gameText(StringId::XMOREPRESENTS), missing));
         }
     }
     controller.gotoState(GameController::STATE_PRESENTS_MISSING, 0);
@@ -191,11 +188,11 @@ void LevelStates::enterLevelOver() {
     if (controller.bBonusLevel && controller.bonusTimeLeft <= 0) {
         controller.local_setMessage(MESSAGE_LINE_1, StringId::OUTOFTIME, static_cast<float>(END_MESSAGE_TIME),
                                     u"");
-        playSound(u"soundLose");
+        playLevelSound(u"soundLose");
     } else {
         controller.local_setMessage(MESSAGE_LINE_1, StringId::LEVELCOMPLETE,
                                     static_cast<float>(END_MESSAGE_TIME), u"");
-        playSound(u"soundWin");
+        playLevelSound(u"soundWin");
         controller.findSleigh()->setStateDelayed(SLEIGH_TAKE_OFF, 0);
     }
     fadeMusic(0.0f);
@@ -211,7 +208,7 @@ void LevelStates::enterStatistics() {
     for (const StatsLineSpec& line : lines) {
         controller.contextHUD->addChild(
             new StatsLine(line.scorePart, line.target, line.colour, line.counterPitch, line.bTrophy,
-                          line.bStar, line.bTotal, text(line.captionId), line.value, line.delay));
+                          line.bStar, line.bTotal, gameText(line.captionId), line.value, line.delay));
     }
     const double after = delayAfterLines(lines);
     addEndText(levelEndHint(rawLevelNumber(), ryx->pRyxInput->inputMode, after), END_HINT_COLOUR);

@@ -26,7 +26,7 @@ BasicLink* createMyRootObject() {
 }
 
 constexpr const char16_t* START_FUNCTION = u"MyRootObject::start";
-constexpr const char16_t* TICK_FUNCTION = u"MyRootObject::tick";
+constexpr const char16_t* ROOT_TICK_FUNCTION = u"MyRootObject::tick";
 constexpr uint32_t PAUSE_CLASS_ID = 0x058a88f5u;
 
 // The context stack's fader opens the view.
@@ -132,7 +132,7 @@ bool MyRootObject::isPauseWanted() const {
 }
 
 void MyRootObject::openPauseMenu() {
-    openOverlay(PAUSE_CLASS_ID, TICK_FUNCTION, nullptr, false);
+    openOverlay(PAUSE_CLASS_ID, ROOT_TICK_FUNCTION, nullptr, false);
 }
 
 void MyRootObject::showOverlay(Overlay* overlay) {

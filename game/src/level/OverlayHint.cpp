@@ -1,5 +1,6 @@
 #include "level/OverlayHint.h"
 
+#include "app/Colours.h"
 #include "app/Global.h"
 #include "core/Ryx.h"
 #include "level/ContinuePrompt.h"
@@ -25,8 +26,7 @@ BasicLink* createOverlayHint() {
 }
 
 constexpr int TEXT_FLAGS_SEGMENT = 2;
-constexpr int TEXT_FLAGS_PROMPT = 0x24;
-constexpr UColor WHITE = 0xFFFFFFFFu;
+constexpr int HINT_PROMPT_FLAGS = 0x24;
 
 float roundDownToEven(float value) {
     return static_cast<float>(2 * static_cast<int>(value / 2));
@@ -95,7 +95,7 @@ void OverlayHint::local_setHint(const std::u16string& title, const std::u16strin
     addChild(new MenuTextPanel(V3(), w + PANEL_MARGIN, h + PANEL_MARGIN, false, u""));
     float y = h / 2;
     if (!title.empty()) {
-        addChild(plainLabel(0, y, title, global->fontLarge, WHITE, TextLabel::DEFAULT_TEXT_FLAGS));
+        addChild(plainLabel(0, y, title, global->fontLarge, COLOUR_WHITE, TextLabel::DEFAULT_TEXT_FLAGS));
         y -= static_cast<float>(titleHeight);
     }
     if (icon) {
@@ -110,12 +110,13 @@ void OverlayHint::local_setHint(const std::u16string& title, const std::u16strin
         float x = static_cast<float>(static_cast<int>(-textLine->width / 2));
         for (ChildIterator part(textLine, 0); !part.bDone; part.next()) {
             const auto* segment = static_cast<TextSegment*>(part.current);
-            const UColor colour = segment->color == TextMarkup::defaultTextColor ? WHITE : segment->color;
+            const UColor colour =
+                segment->color == TextMarkup::defaultTextColor ? COLOUR_WHITE : segment->color;
             addChild(plainLabel(x, y, segment->text, fontMedium, colour, TEXT_FLAGS_SEGMENT));
             x += static_cast<float>(static_cast<int>(segment->width));
         }
         y -= static_cast<float>(lineHeight);
     }
     addChild(plainLabel(0, PROMPT_ABOVE_BOTTOM - (h + PANEL_MARGIN) / 2, continuePromptText(closeKey1),
-                        global->fontSmall, PROMPT_COLOUR, TEXT_FLAGS_PROMPT));
+                        global->fontSmall, PROMPT_COLOUR, HINT_PROMPT_FLAGS));
 }

@@ -32,7 +32,7 @@ constexpr int PRESENT_ICON = 3;
 constexpr int TEXT_FLAGS_NUMBER = 0x14;
 constexpr UColor ALPHA_MASK = 0xFF000000u;
 
-Renderable* sprite(Skin* skin) {
+Renderable* mapSprite(Skin* skin) {
     auto* item = new Renderable;
     item->setSkin(skin);
     return item;
@@ -72,7 +72,7 @@ void OverlayMiniMap::local_construct() {
 
 void OverlayMiniMap::buildFrom(MemoryImageFile* picture, std::span<const uint8_t> revealed,
                                const MiniMapProjection& area, const Content& content) {
-    addChild(sprite(FIND_RESOURCE(Skin, u"minimapBackground:0")));
+    addChild(mapSprite(FIND_RESOURCE(Skin, u"minimapBackground:0")));
     Renderable* map = nullptr;
     if (picture) {
         const MemoryImageFile& mif = *picture;
@@ -88,7 +88,7 @@ void OverlayMiniMap::buildFrom(MemoryImageFile* picture, std::span<const uint8_t
             }
         }
         minimapTexture = std::make_unique<Texture>(&masked);
-        map = sprite(minimapTexture->skins.at(0));
+        map = mapSprite(minimapTexture->skins.at(0));
         map->color = MAP_COLOUR;
         map->rotation.z = MAP_ROLL;
         map->update();
@@ -127,7 +127,7 @@ bool OverlayMiniMap::isExplored(std::span<const uint8_t> revealed, const MiniMap
 }
 
 Renderable* OverlayMiniMap::addIcon(int frame, V3 at) {
-    auto* icon = sprite(FIND_RESOURCE(Skin, formatString(u"minimapIcons:%d", frame)));
+    auto* icon = mapSprite(FIND_RESOURCE(Skin, formatString(u"minimapIcons:%d", frame)));
     icon->setPosition(at.x, at.y, at.z);
     addChild(icon);
     return icon;

@@ -6,12 +6,12 @@
 #include "object/PropertyContainer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createAddSystemMessageCall() {
     return new RpcAddSystemMessage;
 }
 } // namespace
 
-RpcClass RpcAddSystemMessage::classRecord(0x58a6fe57u, &RPC::classRecord, createCall);
+RpcClass RpcAddSystemMessage::classRecord(0x58a6fe57u, &RPC::classRecord, createAddSystemMessageCall);
 
 RpcAddSystemMessage::RpcAddSystemMessage(RyxBase* target, const std::u16string& text, bool flag)
     : RPC(target, false, true, false), text(text), flag(flag) {

@@ -3,12 +3,12 @@
 #include "level/GameController.h"
 
 namespace {
-RPC* createCall() {
+RPC* createApplyLevelStateCall() {
     return new RpcApplyLevelState;
 }
 } // namespace
 
-RpcClass RpcApplyLevelState::classRecord(0xde571ec5u, &RPC::classRecord, createCall);
+RpcClass RpcApplyLevelState::classRecord(0xde571ec5u, &RPC::classRecord, createApplyLevelStateCall);
 
 RpcApplyLevelState::RpcApplyLevelState(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &GameController::classRecord;

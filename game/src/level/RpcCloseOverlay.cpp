@@ -3,12 +3,12 @@
 #include "level/MyRootObject.h"
 
 namespace {
-RPC* createCall() {
+RPC* createCloseOverlayCall() {
     return new RpcCloseOverlay;
 }
 } // namespace
 
-RpcClass RpcCloseOverlay::classRecord(0x71539314u, &RPC::classRecord, createCall);
+RpcClass RpcCloseOverlay::classRecord(0x71539314u, &RPC::classRecord, createCloseOverlayCall);
 
 RpcCloseOverlay::RpcCloseOverlay(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &MyRootObject::classRecord;

@@ -3,12 +3,13 @@
 #include "level/ContextHowToPlay.h"
 
 namespace {
-RPC* createCall() {
+RPC* createContextHowToPlayBuildCall() {
     return new RpcContextHowToPlayBuild;
 }
 } // namespace
 
-RpcClass RpcContextHowToPlayBuild::classRecord(0x1e6d245eu, &RPC::classRecord, createCall);
+RpcClass RpcContextHowToPlayBuild::classRecord(0x1e6d245eu, &RPC::classRecord,
+                                               createContextHowToPlayBuildCall);
 
 RpcContextHowToPlayBuild::RpcContextHowToPlayBuild(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &ContextHowToPlay::classRecord;

@@ -3,12 +3,13 @@
 #include "level/ContextStatistics.h"
 
 namespace {
-RPC* createCall() {
+RPC* createContextStatisticsBuildCall() {
     return new RpcContextStatisticsBuild;
 }
 } // namespace
 
-RpcClass RpcContextStatisticsBuild::classRecord(0x529b77f9u, &RPC::classRecord, createCall);
+RpcClass RpcContextStatisticsBuild::classRecord(0x529b77f9u, &RPC::classRecord,
+                                                createContextStatisticsBuildCall);
 
 RpcContextStatisticsBuild::RpcContextStatisticsBuild(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &ContextStatistics::classRecord;

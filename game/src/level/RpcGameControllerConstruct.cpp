@@ -3,12 +3,13 @@
 #include "level/GameController.h"
 
 namespace {
-RPC* createCall() {
+RPC* createGameControllerConstructCall() {
     return new RpcGameControllerConstruct;
 }
 } // namespace
 
-RpcClass RpcGameControllerConstruct::classRecord(0xaf993106u, &RPC::classRecord, createCall);
+RpcClass RpcGameControllerConstruct::classRecord(0xaf993106u, &RPC::classRecord,
+                                                 createGameControllerConstructCall);
 
 RpcGameControllerConstruct::RpcGameControllerConstruct(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &GameController::classRecord;

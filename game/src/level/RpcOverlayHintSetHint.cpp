@@ -8,12 +8,12 @@
 #include "render/Skin.h"
 
 namespace {
-RPC* createCall() {
+RPC* createOverlayHintSetHintCall() {
     return new RpcOverlayHintSetHint;
 }
 } // namespace
 
-RpcClass RpcOverlayHintSetHint::classRecord(0x3a10f6fdu, &RPC::classRecord, createCall);
+RpcClass RpcOverlayHintSetHint::classRecord(0x3a10f6fdu, &RPC::classRecord, createOverlayHintSetHintCall);
 
 RpcOverlayHintSetHint::RpcOverlayHintSetHint(RyxBase* target, std::u16string title, std::u16string text,
                                              RyxBase* icon, int32_t tutorialFrame)

@@ -3,12 +3,13 @@
 #include "level/OverlayMiniMap.h"
 
 namespace {
-RPC* createCall() {
+RPC* createOverlayMiniMapConstructCall() {
     return new RpcOverlayMiniMapConstruct;
 }
 } // namespace
 
-RpcClass RpcOverlayMiniMapConstruct::classRecord(0xcfb8ba75u, &RPC::classRecord, createCall);
+RpcClass RpcOverlayMiniMapConstruct::classRecord(0xcfb8ba75u, &RPC::classRecord,
+                                                 createOverlayMiniMapConstructCall);
 
 RpcOverlayMiniMapConstruct::RpcOverlayMiniMapConstruct(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &OverlayMiniMap::classRecord;

@@ -6,12 +6,12 @@
 #include "object/PropertyContainer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createSetMessageCall() {
     return new RpcSetMessage;
 }
 } // namespace
 
-RpcClass RpcSetMessage::classRecord(0x500586f2u, &RPC::classRecord, createCall);
+RpcClass RpcSetMessage::classRecord(0x500586f2u, &RPC::classRecord, createSetMessageCall);
 
 RpcSetMessage::RpcSetMessage(RyxBase* target, int32_t messenger, int32_t stringId, const std::u16string& text,
                              float time)

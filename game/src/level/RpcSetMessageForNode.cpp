@@ -6,12 +6,12 @@
 #include "object/PropertyContainer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createSetMessageForNodeCall() {
     return new RpcSetMessageForNode;
 }
 } // namespace
 
-RpcClass RpcSetMessageForNode::classRecord(0x63db844du, &RPC::classRecord, createCall);
+RpcClass RpcSetMessageForNode::classRecord(0x63db844du, &RPC::classRecord, createSetMessageForNodeCall);
 
 RpcSetMessageForNode::RpcSetMessageForNode(RyxBase* target, uint32_t nodeId, int32_t messenger,
                                            int32_t stringId, const std::u16string& text, float time)

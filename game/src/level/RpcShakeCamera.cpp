@@ -6,12 +6,12 @@
 #include "object/PropertyContainer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createShakeCameraCall() {
     return new RpcShakeCamera;
 }
 } // namespace
 
-RpcClass RpcShakeCamera::classRecord(0x25e2f3edu, &RPC::classRecord, createCall);
+RpcClass RpcShakeCamera::classRecord(0x25e2f3edu, &RPC::classRecord, createShakeCameraCall);
 
 RpcShakeCamera::RpcShakeCamera(RyxBase* target, float amplitude, float duration)
     : RPC(target, false, true, false), amplitude(amplitude), duration(duration) {

@@ -6,12 +6,12 @@
 #include "object/PropertyContainer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createShowOverlayCall() {
     return new RpcShowOverlay;
 }
 } // namespace
 
-RpcClass RpcShowOverlay::classRecord(0xc730e76fu, &RPC::classRecord, createCall);
+RpcClass RpcShowOverlay::classRecord(0xc730e76fu, &RPC::classRecord, createShowOverlayCall);
 
 RpcShowOverlay::RpcShowOverlay(RyxBase* target, RyxBase* overlay)
     : RPC(target, true, true, false), overlay(overlay) {

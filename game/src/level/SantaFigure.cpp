@@ -12,13 +12,7 @@
 
 #include <optional>
 
-namespace {
-
-Skin* partSkin(const char* image, int frame) {
-    return FIND_RESOURCE(Skin, formatString(u"%hs:%d", image, frame));
-}
-
-} // namespace
+namespace {} // namespace
 
 SantaFigure::SantaFigure()
     : physPointOffset(0.0f, SantaPoser::kPhysPointOffsetY, 0.0f),
@@ -28,11 +22,11 @@ SantaFigure::SantaFigure()
       lean(SantaBody::EASE_LINEAR, SantaBody::LEAN_SPEED, true),
       bodySpin(SantaBody::EASE_OUT, SantaBody::BODY_SPIN_SPEED, false) {
     collisionSensitivity = kSantaFigureCollisionSensitivity;
-    setSkin(partSkin(kSantaFigureImage, kSantaFigureFrame));
+    setSkin(SantaBody::partSkin(kSantaFigureImage, kSantaFigureFrame));
     Renderable* parts[] = {&body, &head, &eyes, &leftArm, &rightArm, &firstLeg, &secondLeg};
     for (const SantaPartRecord& record : kSantaPartTable) {
         Renderable& sprite = *parts[santaPartIndex(record.part)];
-        sprite.setSkin(partSkin(record.image, record.frame));
+        sprite.setSkin(SantaBody::partSkin(record.image, record.frame));
         sprite.position = {record.x, record.y, 0.0f};
     }
     head.collisionSensitivity = kSantaHeadCollisionSensitivity;
@@ -73,7 +67,7 @@ void SantaFigure::endGasp() {
 }
 
 void SantaFigure::setHeadFace(int face) {
-    Skin* skin = partSkin("santaHead", face);
+    Skin* skin = SantaBody::partSkin("santaHead", face);
     if (head.pSkin != skin) {
         head.setSkin(skin);
         head.update();

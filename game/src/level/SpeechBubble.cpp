@@ -30,7 +30,7 @@ constexpr int TEXT_FLAGS = 3;
 // The lowest use-candidate priority that counts as a use: usable triggers 2, presents and the sack 3.
 constexpr int USE_PRIORITY_TRIGGER = 2;
 
-bool isBindingHit(int binding) {
+bool isBubbleBindingHit(int binding) {
     const KeyBinding& keys = global->configuration.keyBindings[static_cast<size_t>(binding)];
     const RyxInput& input = *ryx->pRyxInput;
     return input.isKeyHit(keys.primary) || input.isKeyHit(keys.alternative);
@@ -98,12 +98,12 @@ bool SpeechBubble::isActionDone() const {
     const ContextHud* hud = GC ? GC->contextHUD : nullptr;
     switch (dismissMode) {
     case AWAIT_WALK:
-        return isBindingHit(GameConfiguration::LEFT) || isBindingHit(GameConfiguration::RIGHT) ||
+        return isBubbleBindingHit(GameConfiguration::LEFT) || isBubbleBindingHit(GameConfiguration::RIGHT) ||
                (hud && (isPressed(hud->leftButton) || isPressed(hud->rightButton)));
     case AWAIT_JUMP:
-        return isBindingHit(GameConfiguration::FIRE) || (hud && isPressed(hud->jumpButton));
+        return isBubbleBindingHit(GameConfiguration::FIRE) || (hud && isPressed(hud->jumpButton));
     case AWAIT_USE:
-        return isBindingHit(GameConfiguration::UP) ||
+        return isBubbleBindingHit(GameConfiguration::UP) ||
                (GC && GC->useCandidatePriority >= USE_PRIORITY_TRIGGER);
     default:
         return false;

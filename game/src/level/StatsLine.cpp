@@ -1,5 +1,6 @@
 #include "level/StatsLine.h"
 
+#include "app/Colours.h"
 #include "app/Global.h"
 #include "app/NumberFormat.h"
 #include "audio/Sound.h"
@@ -20,17 +21,17 @@ namespace {
 constexpr int LEFT_RAISED = 0x12;
 constexpr int RIGHT_RAISED = 0x18;
 constexpr int CENTRED_RAISED = 0x14;
-constexpr UColor WHITE = 0xFFFFFFFFu;
-constexpr int GLINT_COUNT = 50;
-constexpr float GLINT_MIN_SPEED = 100.0f;
-constexpr float GLINT_MAX_SPEED = 200.0f;
+constexpr int STATS_GLINT_COUNT = 50;
+constexpr float STATS_GLINT_MIN_SPEED = 100.0f;
+constexpr float STATS_GLINT_MAX_SPEED = 200.0f;
 constexpr double GLINT_LIFETIME = 1.0;
 constexpr double CAPTION_FADE = 0.5;
 constexpr double CAPTION_DURATION = 2.0;
 constexpr float TEXT_END_SHRINK = 0.5f;
 
 std::unique_ptr<TextLabel> lineText(float x, int flags, const std::u16string& text) {
-    auto label = std::make_unique<TextLabel>(x, StatsLine::START_Y, 0.0f, text, global->fontLarge, WHITE);
+    auto label =
+        std::make_unique<TextLabel>(x, StatsLine::START_Y, 0.0f, text, global->fontLarge, COLOUR_WHITE);
     label->textFlags = flags;
     label->bShadow = false;
     label->fadeInTime = StatsLine::FADE_IN;
@@ -69,7 +70,7 @@ StatsLine::StatsLine(int scorePart, V3 target, UColor starColour, int counterPit
         star = pendingStar.get();
     }
     if (bTrophy) {
-        pendingTrophy = badge(u"statsTrophy:0", WHITE);
+        pendingTrophy = badge(u"statsTrophy:0", COLOUR_WHITE);
         trophy = pendingTrophy.get();
     }
     setStateDelayed(STATE_SHOWN, delay);
@@ -160,11 +161,12 @@ void StatsLine::showBadges() {
 void StatsLine::showBadge(Renderable* sprite, float x, UColor glintColour, int captionId) {
     sprite->setPosition(x, BADGE_Y, 0.0f);
     if (global->configuration.detail >= 1) {
-        addChild(new GlintEffect(GLINT_COUNT, x, BADGE_Y, 0.0f, GLINT_MIN_SPEED, GLINT_MAX_SPEED, 0.0f,
-                                 2.0f * std::numbers::pi_v<float>, glintColour, 1.0 / GLINT_LIFETIME));
+        addChild(new GlintEffect(STATS_GLINT_COUNT, x, BADGE_Y, 0.0f, STATS_GLINT_MIN_SPEED,
+                                 STATS_GLINT_MAX_SPEED, 0.0f, 2.0f * std::numbers::pi_v<float>, glintColour,
+                                 1.0 / GLINT_LIFETIME));
     }
-    auto* caption =
-        new TextLabel(x, BADGE_Y, 0.0f, ryx->pLanguage->getText(captionId), global->fontSmallOutline, WHITE);
+    auto* caption = new TextLabel(x, BADGE_Y, 0.0f, ryx->pLanguage->getText(captionId),
+                                  global->fontSmallOutline, COLOUR_WHITE);
     caption->textFlags = CENTRED_RAISED;
     caption->bShadow = false;
     caption->fadeInTime = CAPTION_FADE;

@@ -1,14 +1,13 @@
 #include "level/TextGlyph.h"
 
+#include "app/Colours.h"
 #include "render/Quad.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double FULL_ALPHA = 255.0;
-constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
-constexpr int ALPHA_SHIFT = 24;
+constexpr double GLYPH_FULL_ALPHA = 255.0;
 
 // The linear step of t from a to b, clamped to [0, 1].
 double linearStep(double t, double a, double b) {
@@ -40,15 +39,15 @@ void TextGlyph::applyAlpha() {
         return;
     }
     const auto alpha = static_cast<uint32_t>(alphaAt(timeInState));
-    color = (color & RGB_MASK) | (alpha << ALPHA_SHIFT);
+    color = (color & COLOUR_RGB_MASK) | (alpha << COLOUR_ALPHA_SHIFT);
 }
 
 double TextGlyph::alphaAt(double t) const {
     if (t < delay + FADE_TIME) {
         const double s = linearStep(t, delay, delay + FADE_TIME);
-        return FULL_ALPHA * s * s;
+        return GLYPH_FULL_ALPHA * s * s;
     }
     const double end = delay + duration;
     const double s = linearStep(t, end - FADE_TIME, end);
-    return FULL_ALPHA - FULL_ALPHA * s * s;
+    return GLYPH_FULL_ALPHA - GLYPH_FULL_ALPHA * s * s;
 }

@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "level/CurrentProfile.h"
@@ -27,14 +28,6 @@ constexpr float FULL_MARKS_FROM_RIGHT = 1.5f;
 constexpr float RECORD_FROM_RIGHT = 0.5f;
 constexpr float VALUE_FROM_RIGHT = 2.0f;
 
-std::u16string countOf(int32_t got, int32_t total) {
-    return formatString(u"%d/%d", got, total);
-}
-
-std::u16string text(int id) {
-    return ryx->pLanguage->getText(id);
-}
-
 V3 cameraEye() {
     const Context* context = ryx->pCurrentContext;
     return context && context->pCamera ? context->pCamera->eye : V3();
@@ -44,7 +37,7 @@ float sign(bool bNegative) {
     return bNegative ? -1.0f : 1.0f;
 }
 
-float truncated(float v) {
+float wholePart(float v) {
     return static_cast<float>(static_cast<int>(v));
 }
 
@@ -60,45 +53,49 @@ ValleyBubble::ValleyBubble() {
 ValleyBubble::Row ValleyBubble::row(int k, const LevelStats& r) {
     switch (k) {
     case 1:
-        return {text(StringId::STATSSCORE), formatThousands(r.points), false, r.bPerfect, 0xFFFFFFFFu,
+        return {gameText(StringId::STATSSCORE),
+                formatThousands(r.points),
+                false,
+                r.bPerfect,
+                0xFFFFFFFFu,
                 r.bNewRecordPoints};
     case 2:
-        return {text(StringId::STATSPRESENTSREQUIRED),
-                countOf(r.presentsDelivered, r.presentsNeeded),
+        return {gameText(StringId::STATSPRESENTSREQUIRED),
+                formatCount(r.presentsDelivered, r.presentsNeeded),
                 r.presentsNeeded <= 0,
                 r.bFullPresents,
                 0xFFFF8000u,
                 r.bNewRecordPresents};
     case 3:
-        return {text(StringId::STATSPRESENTSEXTRA),
-                countOf(r.extraPresentsDelivered, r.extraPresents),
+        return {gameText(StringId::STATSPRESENTSEXTRA),
+                formatCount(r.extraPresentsDelivered, r.extraPresents),
                 r.extraPresents <= 0,
                 r.bFullExtraPresents,
                 0xFFFF0000u,
                 r.bNewRecordExtraPresents};
     case 4:
-        return {text(StringId::STATSITEMS),
-                countOf(r.itemsCollected, r.items),
+        return {gameText(StringId::STATSITEMS),
+                formatCount(r.itemsCollected, r.items),
                 r.items <= 0,
                 r.bFullItems,
                 0xFFFF00FFu,
                 r.bNewRecordItems};
     case 5:
-        return {text(StringId::STATSSECRETS),
-                countOf(r.secretsFound, r.secrets),
+        return {gameText(StringId::STATSSECRETS),
+                formatCount(r.secretsFound, r.secrets),
                 r.secrets <= 0,
                 r.bFullSecrets,
                 0xFF0080FFu,
                 r.bNewRecordSecrets};
     case 6:
-        return {text(StringId::STATSDEATHS),
+        return {gameText(StringId::STATSDEATHS),
                 formatString(u"%d", r.livesLost),
                 r.bBonusLevel,
                 r.bFullLives,
                 0xFF00FFFFu,
                 r.bNewRecordLives};
     default:
-        return {text(StringId::STATSTIME),
+        return {gameText(StringId::STATSTIME),
                 formatString(u"%s/%s", formatMinutesSeconds(r.time), formatMinutesSeconds(r.parTime)),
                 false,
                 r.bFullTime,
@@ -130,7 +127,7 @@ void ValleyBubble::placeFrame(const V3& at) {
     const V3 eye = cameraEye();
     const float sx = sign(at.x > eye.x);
     const float sy = sign(at.y > eye.y);
-    setPosition(truncated(at.x - MARKER_OFFSET_X * sx), truncated(at.y + MARKER_OFFSET_Y * sy), at.z);
+    setPosition(wholePart(at.x - MARKER_OFFSET_X * sx), wholePart(at.y + MARKER_OFFSET_Y * sy), at.z);
     setScale(sx, sy, 1.0f);
     update();
 }
@@ -174,8 +171,8 @@ void ValleyBubble::centrePanel() {
         highest = V3(std::max(highest.x, at.x), std::max(highest.y, at.y), 0.0f);
     }
     const V3 centre = boundsCentre;
-    const V3 offset(truncated(centre.x - (lowest.x + highest.x) / 2.0f),
-                    truncated(centre.y - (lowest.y + highest.y) / 2.0f + CENTRE_SHIFT_Y * scale.y), centre.z);
+    const V3 offset(wholePart(centre.x - (lowest.x + highest.x) / 2.0f),
+                    wholePart(centre.y - (lowest.y + highest.y) / 2.0f + CENTRE_SHIFT_Y * scale.y), centre.z);
     for (auto* link = firstChild; link; link = link->next) {
         auto* child = static_cast<Renderable*>(link);
         child->setPosition(child->position.x + offset.x, child->position.y + offset.y,

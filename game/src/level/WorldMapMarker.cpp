@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/NumberFormat.h"
+#include "app/PhysicalTime.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
 #include "io/ResourceManager.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr const char16_t* MARKER_SKIN = u"worldmapMarker:0";
 constexpr const char16_t* RING_SKIN = u"worldmapMarker:1";
-
-double physicalTime() {
-    return ryx->pTimeKeeper ? ryx->pTimeKeeper->getPhysicalTime() : 0.0;
-}
 
 } // namespace
 

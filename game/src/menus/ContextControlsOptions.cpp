@@ -19,12 +19,6 @@ MenuButton* addButton(ContextMenu& screen, float y, int captionId) {
     return button;
 }
 
-bool takeClick(MenuButton* button) {
-    const bool bClicked = button->bClicked;
-    button->bClicked = false;
-    return bClicked;
-}
-
 } // namespace
 
 ContextControlsOptions::ContextControlsOptions() {

@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "core/Ryx.h"
+#include "language/CurrentLanguage.h"
 #include "language/StringIds.h"
 #include "render/RyxGraphics.h"
 #include "text/FontQuad.h"
@@ -13,14 +14,10 @@
 namespace {
 
 constexpr int LAST_EXTRA_NAME = 24;
-constexpr float FULL_ALPHA = 255.0f;
-
-bool isRightToLeft() {
-    return ryx->pLanguage && ryx->pLanguage->bRightToLeft;
-}
+constexpr float CREDITS_FULL_ALPHA = 255.0f;
 
 uint32_t roundedAlpha(float share) {
-    return static_cast<uint32_t>(std::lround(FULL_ALPHA * std::clamp(share, 0.0f, 1.0f)));
+    return static_cast<uint32_t>(std::lround(CREDITS_FULL_ALPHA * std::clamp(share, 0.0f, 1.0f)));
 }
 
 } // namespace
@@ -42,7 +39,7 @@ void ContextCredits::addLine(float yOffset, UColor colour, const std::u16string&
         label = new TextLabel(0.0f, y, 0.0f, left, font, colour);
         label->textFlags = CENTRED;
     } else {
-        const bool bSwap = isRightToLeft();
+        const bool bSwap = isLanguageRightToLeft();
         const std::u16string& first = bSwap ? right : left;
         const std::u16string& second = bSwap ? left : right;
         float w = 0;
@@ -95,7 +92,7 @@ uint32_t ContextCredits::alphaAt(float y, float top, float bottom) {
     if (y < fadeInEnd) {
         return roundedAlpha((y - fadeInStart) / (fadeInEnd - fadeInStart));
     }
-    return static_cast<uint32_t>(FULL_ALPHA);
+    return static_cast<uint32_t>(CREDITS_FULL_ALPHA);
 }
 
 void ContextCredits::tickContents(double time, double dt) {

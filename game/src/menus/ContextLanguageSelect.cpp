@@ -5,6 +5,7 @@
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/FileUtils.h"
+#include "language/CurrentLanguage.h"
 #include "language/Language.h"
 #include "menus/LanguageFlag.h"
 #include "object/ChildIterator.h"
@@ -22,17 +23,13 @@ constexpr std::array<const char16_t*, 15> LANGUAGE_FLAG_CODES = {
     u"en", u"fr", u"de", u"it", u"es", u"ru", u"he", u"el", u"pl", u"ro", u"pt", u"ja", u"ko", u"cs", u"nl",
 };
 
-Language& language() {
-    return *static_cast<Language*>(ryx->pLanguage.get());
-}
-
 } // namespace
 
 int ContextLanguageSelect::autodetectLanguage() {
     const std::u16string code = getUserLocaleIsoCode();
     RYX_LOG(u"Trying to autodetect system language '%s'...", code);
-    for (int i = 0; i < language().languageCount(); ++i) {
-        if (Language::isLanguageEnabled(i) && code == language().getIsoCode(i)) {
+    for (int i = 0; i < gameLanguage().languageCount(); ++i) {
+        if (Language::isLanguageEnabled(i) && code == gameLanguage().getIsoCode(i)) {
             RYX_LOG(u"Found match.");
             return i;
         }
@@ -55,9 +52,9 @@ ContextLanguageSelect::ContextLanguageSelect() {
     bEscapeFinishes = false;
     bHideFrameRate = true;
     clearColour = DARK_BLUE;
-    for (int i = 0; i < language().languageCount(); ++i) {
+    for (int i = 0; i < gameLanguage().languageCount(); ++i) {
         if (Language::isLanguageEnabled(i)) {
-            addItem(new LanguageFlag(i, isoCode2skinIndex(language().getIsoCode(i))));
+            addItem(new LanguageFlag(i, isoCode2skinIndex(gameLanguage().getIsoCode(i))));
         }
     }
     layOutFlags();

@@ -19,18 +19,7 @@
 #include "online/WebServiceAddress.h"
 #include "render/RyxGraphics.h"
 
-namespace {
-
-// Reads and clears a button's click.
-bool takeClick(MenuButton* button) {
-    if (!button || !button->bClicked) {
-        return false;
-    }
-    button->bClicked = false;
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 ContextMain::ContextMain() {
     bDeleteWhenFinished = true;

@@ -18,8 +18,8 @@ BasicLink* createContextMenu() {
     return new ContextMenu;
 }
 
-constexpr float VIEW_WIDTH = RyxGraphics::FOV_WIDTH;
-constexpr float VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT;
+constexpr float MENU_VIEW_WIDTH = RyxGraphics::FOV_WIDTH;
+constexpr float MENU_VIEW_HEIGHT = RyxGraphics::FOV_HEIGHT;
 constexpr float MIN_TARGET_DISTANCE = 4.0f;
 constexpr float SCORE_SCALE = 256.0f;
 // More than 2 units of mouse movement in a frame goes back to pointer navigation.
@@ -67,7 +67,7 @@ bool isAnyReleased(const RyxInput& input) {
 }
 
 bool isOnView(const V3& anchor) {
-    return anchor.x >= 0 && anchor.x < VIEW_WIDTH && anchor.y > 0 && anchor.y <= VIEW_HEIGHT;
+    return anchor.x >= 0 && anchor.x < MENU_VIEW_WIDTH && anchor.y > 0 && anchor.y <= MENU_VIEW_HEIGHT;
 }
 
 bool isNoAnchor(const V3& anchor) {
@@ -98,9 +98,9 @@ float navigationScore(const V3& from, const V3& to, int direction) {
 }
 
 ContextMenu::ContextMenu()
-    : cornerX(static_cast<int32_t>(VIEW_WIDTH) / 2 + rowHeight / 2 - marginX),
-      cornerY(static_cast<int32_t>(VIEW_HEIGHT) / 2 - marginY) {
-    savedPointer = toPointerCoordinates(V3(0.0f, VIEW_HEIGHT / 2, 0.0f));
+    : cornerX(static_cast<int32_t>(MENU_VIEW_WIDTH) / 2 + rowHeight / 2 - marginX),
+      cornerY(static_cast<int32_t>(MENU_VIEW_HEIGHT) / 2 - marginY) {
+    savedPointer = toPointerCoordinates(V3(0.0f, MENU_VIEW_HEIGHT / 2, 0.0f));
     const bool bRightToLeft = ryx->pLanguage && ryx->pLanguage->bRightToLeft;
     captionAlignment = bRightToLeft ? CAPTION_RIGHT : CAPTION_LEFT;
     horizontalSign = bRightToLeft ? -1.0f : 1.0f;
@@ -209,7 +209,7 @@ void ContextMenu::onActivate(bool /*bFirst*/) {
     RyxInput& input = *ryx->pRyxInput;
     if (navigationMode == NAVIGATION_POINTER) {
         if (input.inputMode == RyxInput::INPUT_MODE_TOUCH) {
-            const V3 parked = toPointerCoordinates(V3(0.0f, VIEW_HEIGHT / 2, 0.0f));
+            const V3 parked = toPointerCoordinates(V3(0.0f, MENU_VIEW_HEIGHT / 2, 0.0f));
             input.setMousePosition(parked.x, parked.y, parked.z);
         }
         return;

@@ -1,5 +1,6 @@
 #include "menus/ContextMessageBox.h"
 
+#include "app/Colours.h"
 #include "app/Global.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 constexpr int LINE_TEXT_FLAGS = 3;
 constexpr float LINE_STEP_FACTOR = 1.25f;
 
@@ -93,7 +93,7 @@ float ContextMessageBox::addTitle(float y) {
     if (title.empty()) {
         return y;
     }
-    addChild(textLabel(boxPosition + V3(0.0f, y, 0.0f), title, global->fontLarge, WHITE));
+    addChild(textLabel(boxPosition + V3(0.0f, y, 0.0f), title, global->fontLarge, COLOUR_WHITE));
     return y - static_cast<float>(global->fontLarge->fontHeight) - lineStep();
 }
 
@@ -104,7 +104,8 @@ float ContextMessageBox::addQuestionLines(TextBlock& block, float y) {
         float x = std::trunc(-line->width / 2);
         for (ChildIterator segments(lines.current, 0); !segments.bDone; segments.next()) {
             const auto* segment = static_cast<TextSegment*>(segments.current);
-            const uint32_t colour = segment->color == TextMarkup::defaultTextColor ? WHITE : segment->color;
+            const uint32_t colour =
+                segment->color == TextMarkup::defaultTextColor ? COLOUR_WHITE : segment->color;
             TextLabel* label =
                 textLabel(boxPosition + V3(x, y, 0.0f), segment->text, global->fontMedium, colour);
             label->textFlags = LINE_TEXT_FLAGS;

@@ -15,17 +15,7 @@
 #include "online/ContextNetworkWizard1.h"
 #include "text/TextTable.h"
 
-namespace {
-
-bool takeClick(MenuButton* button) {
-    if (!button || !button->bClicked) {
-        return false;
-    }
-    button->bClicked = false;
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 ContextOptions::ContextOptions() {
     setUpOptionScreen(*this, StringId::OPTIONS);

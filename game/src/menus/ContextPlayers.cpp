@@ -6,6 +6,7 @@
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "language/StringIds.h"
 #include "menus/ContextTypewriter.h"
 #include "menus/MenuButton.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr float PANEL_WIDTH = 640.0f;
+constexpr float PLAYERS_PANEL_WIDTH = 640.0f;
 constexpr float PANEL_HEIGHT = 384.0f;
 constexpr int LEFT_TO_RIGHT_ROW_FLAGS = 0x212;
 constexpr int RIGHT_TO_LEFT_ROW_FLAGS = 0x218;
@@ -28,10 +29,6 @@ constexpr uint32_t CURRENT_COLOUR = 0xFFFFFFFFu;
 constexpr uint32_t OTHER_COLOUR = 0xCCFFFFFFu;
 constexpr char16_t CURRENT_MARKER = 1;
 
-bool isRightToLeft() {
-    return ryx->pLanguage && ryx->pLanguage->bRightToLeft;
-}
-
 } // namespace
 
 ContextPlayers::ContextPlayers() {
@@ -39,8 +36,8 @@ ContextPlayers::ContextPlayers() {
     FIND_RESOURCE(Sound, u"pop")->play();
     const TextTable& texts = *ryx->pLanguage;
     const float m = horizontalSign;
-    addChild(
-        new MenuTextPanel(V3(0, 0, 0), PANEL_WIDTH, PANEL_HEIGHT, true, texts.getText(StringId::PLAYERS)));
+    addChild(new MenuTextPanel(V3(0, 0, 0), PLAYERS_PANEL_WIDTH, PANEL_HEIGHT, true,
+                               texts.getText(StringId::PLAYERS)));
     addButton =
         new MenuButton(V3(-BUTTON_SPACING * m, BUTTONS_Y, 0.0f), texts.getText(StringId::ADDPLAYER), u"");
     addButton->setWidth(BUTTON_WIDTH);
@@ -118,7 +115,7 @@ void ContextPlayers::renderContents() {
 }
 
 void ContextPlayers::drawRow(int row, int32_t slot) {
-    const bool bRightToLeft = isRightToLeft();
+    const bool bRightToLeft = isLanguageRightToLeft();
     const bool bCurrent = slot == global->profiles.currentProfile;
     const float y = rowY(row);
     TextLabel name(bRightToLeft ? ROW_RIGHT : ROW_LEFT, y, 0.0f, global->profiles.getProfileName(slot),

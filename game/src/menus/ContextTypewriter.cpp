@@ -19,7 +19,7 @@ namespace {
 
 constexpr float TOUCH_PANEL_HEIGHT = 400.0f;
 constexpr float KEYBOARD_PANEL_HEIGHT = 256.0f;
-constexpr float PANEL_WIDTH = 640.0f;
+constexpr float TYPEWRITER_PANEL_WIDTH = 640.0f;
 constexpr float TOUCH_NAME_Y = 150.0f;
 constexpr float KEYBOARD_NAME_Y = 50.0f;
 constexpr float TOUCH_OK_Y = -150.0f;
@@ -58,8 +58,9 @@ void ContextTypewriter::buildLayout() {
     nameLabel = nullptr;
     const TextTable& texts = *ryx->pLanguage;
     const bool bTouch = isTouchMode();
-    addChild(new MenuTextPanel(V3(0, 0, 0), PANEL_WIDTH, bTouch ? TOUCH_PANEL_HEIGHT : KEYBOARD_PANEL_HEIGHT,
-                               true, texts.getText(StringId::ENTERYOURNAME)));
+    addChild(new MenuTextPanel(V3(0, 0, 0), TYPEWRITER_PANEL_WIDTH,
+                               bTouch ? TOUCH_PANEL_HEIGHT : KEYBOARD_PANEL_HEIGHT, true,
+                               texts.getText(StringId::ENTERYOURNAME)));
     nameLabel = new TextLabel(0.0f, bTouch ? TOUCH_NAME_Y : KEYBOARD_NAME_Y, 0.0f, u"", global->fontLarge,
                               0xFFFFFFFFu);
     nameLabel->bShadow = false;

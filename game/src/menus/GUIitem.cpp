@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double HOVER_FADE_PER_SECOND = 4.0;
+constexpr double GUI_HOVER_FADE_PER_SECOND = 4.0;
 constexpr float HELP_LINE_ABOVE_BOTTOM = 4.0f;
 constexpr uint32_t HELP_LINE_COLOUR = 0xFFFFFFFFu;
 constexpr uint32_t HELP_LINE_SHADOW = 0xFF000000u;
@@ -27,7 +27,7 @@ constexpr int DISABLED_FRAME = 0;
 constexpr int NORMAL_FRAME = 1;
 constexpr int FOCUSED_FRAME = 2;
 
-const EventDispatcher* dispatcher() {
+const EventDispatcher* guiDispatcher() {
     return ryx->pEventDispatcher.get();
 }
 
@@ -87,7 +87,7 @@ bool GUIitem::isDisabled() const {
 }
 
 bool GUIitem::hasFocus() const {
-    return dispatcher() && dispatcher()->getFocus() == this;
+    return guiDispatcher() && guiDispatcher()->getFocus() == this;
 }
 
 void GUIitem::update() {
@@ -101,8 +101,8 @@ void GUIitem::update() {
 
 void GUIitem::tick(double time, double dt) {
     RyxBase::tick(time, dt);
-    bHover = dispatcher() && dispatcher()->hoverLink.target == this;
-    hoverFade += bHover ? HOVER_FADE_PER_SECOND * dt : -HOVER_FADE_PER_SECOND * dt;
+    bHover = guiDispatcher() && guiDispatcher()->hoverLink.target == this;
+    hoverFade += bHover ? GUI_HOVER_FADE_PER_SECOND * dt : -GUI_HOVER_FADE_PER_SECOND * dt;
     hoverFade = std::clamp(hoverFade, 0.0, 1.0);
     currentColour =
         isDisabled() ? disabledColour : lerpColor(normalColour, hoverColour, static_cast<float>(hoverFade));

@@ -63,3 +63,11 @@ void MenuButton::askOrClick() {
     box->layout();
     global->contextManager->pushContext(box);
 }
+
+bool takeClick(MenuButton* button) {
+    if (!button || !button->bClicked) {
+        return false;
+    }
+    button->bClicked = false;
+    return true;
+}

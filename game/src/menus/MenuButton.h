@@ -20,3 +20,6 @@ class MenuButton : public MenuItem {
     bool isClickedByRelease() const;
     void askOrClick();
 };
+
+// Reads and clears the button's click; false for no button.
+bool takeClick(MenuButton* button);

@@ -1,5 +1,6 @@
 #include "menus/MenuItem.h"
 
+#include "app/Colours.h"
 #include "app/Global.h"
 #include "app/TextureFrame.h"
 #include "audio/Sound.h"
@@ -9,6 +10,7 @@
 #include "input/RyxInput.h"
 #include "input/TouchContact.h"
 #include "io/ResourceManager.h"
+#include "language/CurrentLanguage.h"
 #include "menus/ContextMenu.h"
 #include "render/NineSliceFrame.h"
 #include "render/Quad.h"
@@ -24,11 +26,11 @@
 namespace {
 
 constexpr float NARROW_VIEWPORT = 0.5f;
-constexpr double HOVER_FADE_PER_SECOND = 4.0;
+constexpr double MENU_ITEM_HOVER_FADE_PER_SECOND = 4.0;
 constexpr float PULSE_PER_SECOND = 4.0f;
 constexpr float PULSE_SQUASH = 0.15f;
 constexpr float MIN_FIT_WIDTH = 10.0f;
-constexpr float CAPTION_GAP = 5.0f;
+constexpr float MENU_ITEM_CAPTION_GAP = 5.0f;
 constexpr float DESCRIPTION_ABOVE_BOTTOM = 2.0f;
 constexpr uint32_t DESCRIPTION_COLOUR = 0xFFFFFFFFu;
 constexpr uint32_t DESCRIPTION_SHADOW = 0x80000000u;
@@ -41,21 +43,13 @@ FontQuad* captionFont() {
     return bNarrow ? global->fontSmall : global->fontMedium;
 }
 
-bool isRightToLeft() {
-    return ryx->pLanguage && ryx->pLanguage->bRightToLeft;
-}
-
-uint32_t withAlpha(uint32_t colour, uint32_t alpha) {
-    return (colour & 0x00FFFFFFu) | (alpha << 24);
-}
-
 } // namespace
 
 MenuItem::MenuItem(V3 position, const std::u16string& caption, const std::u16string& description)
     : captionAlignment(ContextMenu::captionAlignment), caption(caption), description(description),
       font(captionFont()) {
     bHasInvXform = true;
-    if (isRightToLeft()) {
+    if (isLanguageRightToLeft()) {
         position.x = -position.x;
     }
     setPosition(position.x, position.y, position.z);
@@ -140,7 +134,7 @@ void MenuItem::updateHover() {
 void MenuItem::updateFade(double dt) {
     const RyxInput& input = *ryx->pRyxInput;
     if (input.inputMode == RyxInput::INPUT_MODE_MOUSE) {
-        hoverFade += bHover ? HOVER_FADE_PER_SECOND * dt : -HOVER_FADE_PER_SECOND * dt;
+        hoverFade += bHover ? MENU_ITEM_HOVER_FADE_PER_SECOND * dt : -MENU_ITEM_HOVER_FADE_PER_SECOND * dt;
     } else {
         const TouchContact* first = input.getContact(0);
         hoverFade = bHover && first && first->bDown && !first->bPressed ? 1.0 : 0.0;
@@ -194,7 +188,7 @@ void MenuItem::drawCaption() {
     switch (captionAlignment) {
     case CAPTION_LEFT:
         flags = TextFlags::RIGHT | TextFlags::CENTRE_ON_LINE;
-        carrier.setPosition(-w / 2 - CAPTION_GAP, 0.0f, 0.0f);
+        carrier.setPosition(-w / 2 - MENU_ITEM_CAPTION_GAP, 0.0f, 0.0f);
         break;
     case CAPTION_CENTRE: {
         flags = TextFlags::CENTRE | TextFlags::CENTRE_ON_LINE;
@@ -204,11 +198,11 @@ void MenuItem::drawCaption() {
     }
     case CAPTION_RIGHT:
         flags = TextFlags::CENTRE_ON_LINE;
-        carrier.setPosition(w / 2 + CAPTION_GAP, 0.0f, 0.0f);
+        carrier.setPosition(w / 2 + MENU_ITEM_CAPTION_GAP, 0.0f, 0.0f);
         break;
     case CAPTION_ABOVE:
         flags = TextFlags::CENTRE | TextFlags::BOTTOM;
-        carrier.setPosition(0.0f, h / 2 + CAPTION_GAP, 0.0f);
+        carrier.setPosition(0.0f, h / 2 + MENU_ITEM_CAPTION_GAP, 0.0f);
         break;
     default:
         RYX_ERROR_AS(u"MenuItem::render", u"Invalid caption location.");

@@ -14,10 +14,10 @@
 
 namespace {
 constexpr uint32_t DEBUG_TOUCH_ALPHA = 64;
-constexpr uint32_t FULL_ALPHA = 255;
-constexpr int GLINT_COUNT = 3;
-constexpr float GLINT_MIN_SPEED = 5.0f;
-constexpr float GLINT_MAX_SPEED = 25.0f;
+constexpr uint32_t POINTER_FULL_ALPHA = 255;
+constexpr int POINTER_GLINT_COUNT = 3;
+constexpr float POINTER_GLINT_MIN_SPEED = 5.0f;
+constexpr float POINTER_GLINT_MAX_SPEED = 25.0f;
 constexpr uint32_t GLINT_COLOUR = 0xFFFFFFFFu;
 constexpr double GLINT_AGE_RATE = 4.0;
 } // namespace
@@ -40,12 +40,12 @@ void MousePointer::followPointer() {
 
 void MousePointer::showForInputMode() {
     const bool bTouch = ryx->pRyxInput->inputMode == RyxInput::INPUT_MODE_TOUCH;
-    uint32_t alpha = FULL_ALPHA;
+    uint32_t alpha = POINTER_FULL_ALPHA;
     if (ryx->bDebugLocked) {
         bHidden = bTouch;
     } else {
         bHidden = false;
-        alpha = bTouch ? DEBUG_TOUCH_ALPHA : FULL_ALPHA;
+        alpha = bTouch ? DEBUG_TOUCH_ALPHA : POINTER_FULL_ALPHA;
     }
     color = (color & 0x00FFFFFFu) | (alpha << 24);
 }
@@ -56,8 +56,8 @@ void MousePointer::sparkleOnPress() {
     if (!top || !top->bShowPointer || !ryx->pRyxInput->isAnyContactPressed()) {
         return;
     }
-    addChild(new GlintEffect(GLINT_COUNT, position.x, position.y, position.z, GLINT_MIN_SPEED,
-                             GLINT_MAX_SPEED, 0.0f, 2.0f * std::numbers::pi_v<float>, GLINT_COLOUR,
+    addChild(new GlintEffect(POINTER_GLINT_COUNT, position.x, position.y, position.z, POINTER_GLINT_MIN_SPEED,
+                             POINTER_GLINT_MAX_SPEED, 0.0f, 2.0f * std::numbers::pi_v<float>, GLINT_COLOUR,
                              GLINT_AGE_RATE));
 }
 

@@ -1,5 +1,6 @@
 #include "menus/RadialFader.h"
 
+#include "app/Colours.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "render/RyxGraphics.h"
@@ -18,7 +19,6 @@ constexpr float HOLE_EDGE_RADIUS = 250.0f;
 constexpr float HOLE_SCALE_DIVISOR = 37.0f;
 constexpr int RING_STEPS = 32;
 constexpr float RING_MARGIN = 5.0f;
-constexpr D3DCOLOR OPAQUE_BLACK = 0xFF000000u;
 
 } // namespace
 
@@ -70,8 +70,8 @@ void RadialFader::drawRing(float innerRadius) const {
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / (RING_STEPS - 1);
         const float c = std::cos(angle);
         const float s = std::sin(angle);
-        strip.push_back(Vertex{outerRadius * c, outerRadius * s, 0.0f, OPAQUE_BLACK, 0.0f, 0.0f});
-        strip.push_back(Vertex{innerRadius * c, innerRadius * s, 0.0f, OPAQUE_BLACK, 0.0f, 0.0f});
+        strip.push_back(Vertex{outerRadius * c, outerRadius * s, 0.0f, COLOUR_OPAQUE_BLACK, 0.0f, 0.0f});
+        strip.push_back(Vertex{innerRadius * c, innerRadius * s, 0.0f, COLOUR_OPAQUE_BLACK, 0.0f, 0.0f});
     }
     if (graphics.dxDevice) {
         graphics.dxDevice->setRenderState(D3DRS_ALPHABLENDENABLE, 0);

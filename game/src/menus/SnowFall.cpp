@@ -6,6 +6,7 @@
 #include "render/Camera.h"
 #include "render/RyxGraphics.h"
 #include "render/Texture.h"
+#include "util/MathUtils.h"
 #include "util/Random.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 constexpr float QUARTER_PI = std::numbers::pi_v<float> / 4.0f;
 constexpr float FLAKE_SCALE = 0.5f;
 constexpr float PHASE_SPEED = 2.0f;
@@ -42,7 +42,7 @@ SnowFall::SnowFall(Camera* camera, float areaFactor, float density)
 void SnowFall::placeFlake(SnowFlake& flake) const {
     const float halfWidth = areaFactor * static_cast<float>(RyxGraphics::FOV_WIDTH / 2);
     const float halfHeight = areaFactor * static_cast<float>(RyxGraphics::FOV_HEIGHT / 2);
-    flake.phase = uniform() * TWO_PI;
+    flake.phase = uniform() * kTwoPi;
     flake.baseZ = static_cast<float>(RyxGraphics::FOV_WIDTH / -3) * uniform();
     flake.baseY = -halfHeight + 2.0f * halfHeight * uniform();
     flake.baseX = -halfWidth + 2.0f * halfWidth * uniform();
@@ -74,9 +74,9 @@ void SnowFall::moveFlake(SnowFlake& flake, double dt) const {
     } else if (flake.baseY > eye.y + halfHeight) {
         flake.baseY -= 2.0f * halfHeight;
     }
-    flake.phase = std::fmod(flake.phase + PHASE_SPEED * step, TWO_PI);
+    flake.phase = std::fmod(flake.phase + PHASE_SPEED * step, kTwoPi);
     if (flake.phase < 0) {
-        flake.phase += TWO_PI;
+        flake.phase += kTwoPi;
     }
     flake.baseX -= DRIFT_SPEED * step;
     flake.baseY -= FALL_SPEED * step;
@@ -87,7 +87,7 @@ void SnowFall::moveFlake(SnowFlake& flake, double dt) const {
 // The animation runs once per sway.
 void SnowFall::animateFlake(SnowFlake& flake) const {
     const int lastFrame = std::max(static_cast<int>(flakeSkin->skins.size()) - 1, 0);
-    const float u = std::clamp(flake.phase / TWO_PI, 0.0f, 1.0f);
+    const float u = std::clamp(flake.phase / kTwoPi, 0.0f, 1.0f);
     flake.pSkin = textureFrame(*flakeSkin, static_cast<int>(u * static_cast<float>(lastFrame)));
 }
 

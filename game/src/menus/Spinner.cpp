@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
+#include "language/CurrentLanguage.h"
 #include "render/Skin.h"
 #include "text/FontQuad.h"
 #include "text/TextTable.h"
@@ -16,7 +17,7 @@ Spinner::Spinner(V3 position, int32_t* value, int32_t minValue, int32_t maxValue
       step(step) {}
 
 bool Spinner::isRightToLeft() {
-    return ryx->pLanguage && ryx->pLanguage->bRightToLeft;
+    return isLanguageRightToLeft();
 }
 
 void Spinner::tick(double time, double dt) {

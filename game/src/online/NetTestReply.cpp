@@ -13,9 +13,9 @@ namespace {
 
 constexpr int MAX_OCTET = 255;
 constexpr int MAX_OCTET_DIGITS = 3;
-constexpr int MAX_PORT = 65535;
-constexpr int MAX_PORT_DIGITS = 5;
-constexpr uint8_t FIRST_PRINTABLE = 32;
+constexpr int REPLY_MAX_PORT = 65535;
+constexpr int REPLY_MAX_PORT_DIGITS = 5;
+constexpr uint8_t REPLY_FIRST_PRINTABLE = 32;
 constexpr uint8_t LAST_PRINTABLE = 127;
 
 // A decimal number of one to maxDigits digits at the position, moved past; nothing when there is none.
@@ -84,8 +84,8 @@ std::optional<NetAddress> NetTestReply::parseMasterServer(std::u16string_view te
     if (!expect(text, position, u':')) {
         return std::nullopt;
     }
-    const std::optional<int> port = readNumber(text, position, MAX_PORT_DIGITS);
-    if (!port || *port < 1 || *port > MAX_PORT || position != text.size()) {
+    const std::optional<int> port = readNumber(text, position, REPLY_MAX_PORT_DIGITS);
+    if (!port || *port < 1 || *port > REPLY_MAX_PORT || position != text.size()) {
         return std::nullopt;
     }
     NetAddress result;
@@ -118,7 +118,7 @@ void NetTestReply::readSigned(const uint8_t* bytes, size_t count) {
 void NetTestReply::readPlain(const uint8_t* bytes, size_t count) {
     const size_t checked = std::min(count, PRINTABLE_PREFIX);
     const bool bPrintable = count > 0 && std::all_of(bytes, bytes + checked, [](uint8_t byte) {
-                                return byte >= FIRST_PRINTABLE && byte <= LAST_PRINTABLE;
+                                return byte >= REPLY_FIRST_PRINTABLE && byte <= LAST_PRINTABLE;
                             });
     if (!bPrintable) {
         logLines.push_back(UNPRINTABLE);

@@ -14,8 +14,8 @@ constexpr std::u16string_view SCHEME_SEPARATOR = u"://";
 constexpr std::u16string_view HTTP = u"http";
 constexpr std::u16string_view HTTPS = u"https";
 constexpr std::u16string_view WEBSITE_SOURCE = u"?src=FVLv1.11";
-constexpr int MAX_PORT = 65535;
-constexpr size_t MAX_PORT_DIGITS = 5;
+constexpr int ADDRESS_MAX_PORT = 65535;
+constexpr size_t ADDRESS_MAX_PORT_DIGITS = 5;
 constexpr size_t MAX_HOST_LENGTH = 253;
 
 bool isHostCharacter(char16_t c) {
@@ -36,7 +36,7 @@ bool isValidHost(std::u16string_view host) {
 }
 
 bool isValidPort(std::u16string_view port) {
-    if (port.empty() || port.size() > MAX_PORT_DIGITS) {
+    if (port.empty() || port.size() > ADDRESS_MAX_PORT_DIGITS) {
         return false;
     }
     int value = 0;
@@ -46,7 +46,7 @@ bool isValidPort(std::u16string_view port) {
         }
         value = value * 10 + (c - u'0');
     }
-    return value >= 1 && value <= MAX_PORT;
+    return value >= 1 && value <= ADDRESS_MAX_PORT;
 }
 
 std::u16string_view trimmed(std::u16string_view text) {

@@ -59,7 +59,7 @@ BezierVertex* findNearest(RyxBase& vertices, V3 p, bool bHandle) {
     return nearest;
 }
 
-Vertex coloured(const V3& p, uint32_t colour) {
+Vertex markerVertex(const V3& p, uint32_t colour) {
     return {p.x, p.y, p.z, colour, 0.0f, 0.0f};
 }
 
@@ -351,7 +351,7 @@ void BezierPath::drawEditor() {
     V3 p;
     segment->evaluate(p, t);
     const V3 tip = p + V3{std::cos(a), std::sin(a), 0.0f} * MARKER_LENGTH;
-    const std::vector<Vertex> marker = {coloured(local2world(p), COLOUR_MARKER_BASE),
-                                        coloured(local2world(tip), COLOUR_MARKER_TIP)};
+    const std::vector<Vertex> marker = {markerVertex(local2world(p), COLOUR_MARKER_BASE),
+                                        markerVertex(local2world(tip), COLOUR_MARKER_TIP)};
     VertexBuffer::drawUntexturedOnce(marker, PRIMITIVE_LINELIST);
 }

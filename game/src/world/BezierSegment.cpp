@@ -21,7 +21,7 @@ BasicLink* createBezierSegment() {
     return new BezierSegment;
 }
 
-Vertex coloured(const V3& p, uint32_t colour) {
+Vertex handleVertex(const V3& p, uint32_t colour) {
     return {p.x, p.y, p.z, colour, 0.0f, 0.0f};
 }
 
@@ -103,14 +103,14 @@ void BezierSegment::drawEditor(Renderable* owner) {
     for (int i = 0; i < EDITOR_SAMPLES; ++i) {
         V3 p;
         evaluate(p, static_cast<float>(i) / static_cast<float>(EDITOR_SAMPLES - 1));
-        points.push_back(coloured(owner->local2world(p), COLOUR_CURVE));
+        points.push_back(handleVertex(owner->local2world(p), COLOUR_CURVE));
     }
     VertexBuffer::drawUntexturedOnce(points, PRIMITIVE_POINTLIST);
     const std::vector<Vertex> handles = {
-        coloured(owner->local2world(a->vertex), COLOUR_HANDLE_BASE),
-        coloured(owner->local2world(a->vertex + a->tangent), COLOUR_HANDLE_END),
-        coloured(owner->local2world(b->vertex), COLOUR_HANDLE_BASE),
-        coloured(owner->local2world(b->vertex + b->tangent), COLOUR_HANDLE_END),
+        handleVertex(owner->local2world(a->vertex), COLOUR_HANDLE_BASE),
+        handleVertex(owner->local2world(a->vertex + a->tangent), COLOUR_HANDLE_END),
+        handleVertex(owner->local2world(b->vertex), COLOUR_HANDLE_BASE),
+        handleVertex(owner->local2world(b->vertex + b->tangent), COLOUR_HANDLE_END),
     };
     VertexBuffer::drawUntexturedOnce(handles, PRIMITIVE_LINELIST);
 }

@@ -38,10 +38,10 @@ BasicLink* createEditorObject() {
 
 constexpr float ROTATION_WRAP = 6.2831855f;
 
-RyxInput& input() {
+RyxInput& editorInput() {
     return *ryx->pRyxInput;
 }
-EventDispatcher* dispatcher() {
+EventDispatcher* editorDispatcher() {
     return ryx ? ryx->pEventDispatcher.get() : nullptr;
 }
 
@@ -184,7 +184,7 @@ void EditorObject::renderObject() {
 }
 
 void EditorObject::drawFocusOverlays() {
-    if (input().isKeyDown(KEY_LEFT_SHIFT)) {
+    if (editorInput().isKeyDown(KEY_LEFT_SHIFT)) {
         const V3 pointer = findContext()->mousePosition;
         drawEditorArrow(position.x, position.y, position.z, pointer.x, pointer.y, pointer.z, MEASURE_COLOUR);
     }
@@ -225,7 +225,7 @@ void EditorObject::notifyEdited() {
     event.type = EVENT_EDITED_NOTIFICATION;
     event.pSender = this;
     event.pTarget = this;
-    event.pDispatcher = dispatcher();
+    event.pDispatcher = editorDispatcher();
     deliverEvent(event);
     notifyLinks();
 }
@@ -334,9 +334,9 @@ void EditorObject::clampScaleForInverse() {
 }
 
 void EditorObject::onDrag() {
-    if (input().isKeyDownWithModifiers(KEY_R, MODIFIERS_NONE)) {
+    if (editorInput().isKeyDownWithModifiers(KEY_R, MODIFIERS_NONE)) {
         rotateByDrag();
-    } else if (input().isKeyDown(KEY_S)) {
+    } else if (editorInput().isKeyDown(KEY_S)) {
         scaleByDrag();
     } else {
         moveByDrag();
@@ -345,7 +345,7 @@ void EditorObject::onDrag() {
 }
 
 void EditorObject::raiseEdited() {
-    if (EventDispatcher* events = dispatcher()) {
+    if (EventDispatcher* events = editorDispatcher()) {
         events->dispatchEvent(EVENT_EDITED, this, this);
         return;
     }
@@ -375,7 +375,7 @@ void EditorObject::scaleByDrag() {
     const V3 lc = world2local(context->mousePosition);
     float fx = lp.x == 0.0f ? 1.0f : std::fabs(lc.x / lp.x);
     float fy = lp.y == 0.0f ? 1.0f : std::fabs(lc.y / lp.y);
-    const int modifiers = input().modifiers;
+    const int modifiers = editorInput().modifiers;
     if (modifiers != MODIFIERS_SHIFT) {
         fx = fy = (fx + fy) * 0.5f;
     }
@@ -407,13 +407,13 @@ void EditorObject::moveByDrag() {
 }
 
 bool EditorObject::onSelectionSweep(Event& event) {
-    EventDispatcher* events = dispatcher();
+    EventDispatcher* events = editorDispatcher();
     RyxBase* hovered = events ? events->hoverLink.target : nullptr;
-    if (!input().isMouseButtonDown(RIGHT_MOUSE_BUTTON) || hovered == this || !isEditorObject(hovered)) {
+    if (!editorInput().isMouseButtonDown(RIGHT_MOUSE_BUTTON) || hovered == this || !isEditorObject(hovered)) {
         return handleByDelegate(event);
     }
     auto* h = static_cast<EditorObject*>(hovered);
-    if (input().isKeyDown(KEY_LEFT_SHIFT)) {
+    if (editorInput().isKeyDown(KEY_LEFT_SHIFT)) {
         for (EditorObject* member = this; member->pNextSelected; member = member->pNextSelected) {
             if (member->pNextSelected == h) {
                 member->pNextSelected = h->pNextSelected;
@@ -433,7 +433,7 @@ bool EditorObject::onSelectionSweep(Event& event) {
 }
 
 bool EditorObject::onKey(Event& event) {
-    RyxInput& keys = input();
+    RyxInput& keys = editorInput();
     if (keys.isKeyHit(KEY_DELETE)) {
         if (!bUndeletable) {
             bPendingDelete = true;
@@ -503,11 +503,11 @@ void EditorObject::restackByPointer(bool bAbove) {
         return;
     }
     EditorObject* hero = isEditorObject(heroObject) ? static_cast<EditorObject*>(heroObject) : nullptr;
-    if (input().isKeyDown(KEY_RIGHT_SHIFT)) {
+    if (editorInput().isKeyDown(KEY_RIGHT_SHIFT)) {
         placeProxy(nullptr, bAbove);
         return;
     }
-    EventDispatcher* events = dispatcher();
+    EventDispatcher* events = editorDispatcher();
     RyxBase* h = events ? events->hoverLink.target : nullptr;
     if (!h) {
         placeProxy(hero, bAbove);
@@ -557,7 +557,7 @@ EditorObject* EditorObject::cloneBeside(EditorObject* original) {
 
 void EditorObject::duplicate() {
     EditorObject* copy = cloneBeside(this);
-    if (EventDispatcher* events = dispatcher()) {
+    if (EventDispatcher* events = editorDispatcher()) {
         events->setFocus(copy);
     }
     EditorObject* lastCopy = copy;

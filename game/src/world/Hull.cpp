@@ -32,9 +32,6 @@ BasicLink* createHull() {
     return new Hull;
 }
 
-constexpr int MODIFIERS_NONE = 0;
-constexpr int MODIFIERS_SHIFT = 1;
-
 // Red, green and blue halved, alpha kept.
 uint32_t halved(uint32_t colour) {
     const uint32_t r = ((colour >> 16) & 0xff) / 2;
@@ -47,7 +44,7 @@ Vertex lineVertex(const V3& p, uint32_t colour) {
     return {p.x, p.y, p.z, colour, 0.0f, 0.0f};
 }
 
-template <class T> T* asKind(BasicLink* node) {
+template <class T> T* asHullPart(BasicLink* node) {
     auto* object = static_cast<RyxBase*>(node);
     return object->getClass()->isKindOf(&T::classRecord) ? static_cast<T*>(object) : nullptr;
 }
@@ -106,7 +103,7 @@ HullSegment* Hull::newConnectedSegment(HullVertex* first, HullVertex* second,
 }
 
 void Hull::addHullPoint(float x, float y, float z, bool connect, const std::u16string& function) {
-    HullVertex* previous = vertices.lastChild ? asKind<HullVertex>(vertices.lastChild) : nullptr;
+    HullVertex* previous = vertices.lastChild ? asHullPart<HullVertex>(vertices.lastChild) : nullptr;
     auto* vertex = new HullVertex;
     registerNewObject(vertex, function);
     vertex->vertex = {x, y, z};
@@ -121,11 +118,11 @@ void Hull::closeLoop() {
     if (countVertices() < 2) {
         return;
     }
-    auto* first = asKind<HullVertex>(vertices.firstChild);
-    auto* last = asKind<HullVertex>(vertices.lastChild);
+    auto* first = asHullPart<HullVertex>(vertices.firstChild);
+    auto* last = asHullPart<HullVertex>(vertices.lastChild);
     HullSegment* closing = newConnectedSegment(last, first, u"Hull::closeLoop");
     addSegment(closing);
-    auto* firstSegment = asKind<HullSegment>(segments.firstChild);
+    auto* firstSegment = asHullPart<HullSegment>(segments.firstChild);
     if (!firstSegment) {
         return;
     }
@@ -137,14 +134,14 @@ void Hull::closeLoop() {
 
 HullVertex* Hull::getVertex(int index) {
     RyxBase* node = childAt(vertices, index);
-    HullVertex* result = node ? asKind<HullVertex>(node) : nullptr;
+    HullVertex* result = node ? asHullPart<HullVertex>(node) : nullptr;
     RYX_ASSERT(result != NULL);
     return result;
 }
 
 HullSegment* Hull::getSegment(int index) {
     RyxBase* node = childAt(segments, index);
-    HullSegment* result = node ? asKind<HullSegment>(node) : nullptr;
+    HullSegment* result = node ? asHullPart<HullSegment>(node) : nullptr;
     RYX_ASSERT(result != NULL);
     return result;
 }
@@ -155,7 +152,7 @@ void Hull::addVertex(HullVertex* vertex) {
 }
 
 void Hull::addSegment(HullSegment* segment) {
-    HullSegment* last = segments.lastChild ? asKind<HullSegment>(segments.lastChild) : nullptr;
+    HullSegment* last = segments.lastChild ? asHullPart<HullSegment>(segments.lastChild) : nullptr;
     segments.addChild(segment);
     updateBoundingRadius();
     if (!last) {
@@ -170,7 +167,7 @@ void Hull::addSegment(HullSegment* segment) {
 void Hull::updateBoundingRadius() {
     float largest = 0.0f;
     for (ChildIterator it(&vertices, 0); !it.bDone; it.next()) {
-        const HullVertex* vertex = asKind<HullVertex>(it.current);
+        const HullVertex* vertex = asHullPart<HullVertex>(it.current);
         if (!vertex) {
             continue;
         }
@@ -185,7 +182,7 @@ HullVertex* Hull::findNearestVertex(float x, float y, float z) {
     HullVertex* nearest = nullptr;
     const V3 point{x, y, z};
     for (ChildIterator it(&vertices, 0); !it.bDone; it.next()) {
-        auto* vertex = asKind<HullVertex>(it.current);
+        auto* vertex = asHullPart<HullVertex>(it.current);
         if (!vertex) {
             continue;
         }
@@ -205,7 +202,7 @@ void Hull::deleteNearestVertex(float x, float y, float z) {
         return;
     }
     for (ChildIterator it(&segments, 0); !it.bDone; it.next()) {
-        auto* segment = asKind<HullSegment>(it.current);
+        auto* segment = asHullPart<HullSegment>(it.current);
         if (!segment || (segment->getV1() != vertex && segment->getV2() != vertex)) {
             continue;
         }
@@ -248,16 +245,16 @@ bool Hull::onEditKey() {
     if (bEvenlySpaced || !pointerInOwnerSpace(p)) {
         return false;
     }
-    if (input.isKeyHitWithModifiers(KEY_A, MODIFIERS_NONE) ||
-        input.isKeyHitWithModifiers(KEY_A, MODIFIERS_SHIFT)) {
-        addHullPoint(p.x, p.y, p.z, input.modifiers == MODIFIERS_NONE);
+    if (input.isKeyHitWithModifiers(KEY_A, RyxInput::MODIFIERS_NONE) ||
+        input.isKeyHitWithModifiers(KEY_A, RyxInput::MODIFIERS_SHIFT)) {
+        addHullPoint(p.x, p.y, p.z, input.modifiers == RyxInput::MODIFIERS_NONE);
         return true;
     }
-    if (input.isKeyHitWithModifiers(KEY_C, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_C, RyxInput::MODIFIERS_NONE)) {
         closeLoop();
         return true;
     }
-    if (input.isKeyHitWithModifiers(KEY_D, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_D, RyxInput::MODIFIERS_NONE)) {
         deleteNearestVertex(p.x, p.y, p.z);
         updateBoundingRadius();
         return true;
@@ -281,7 +278,8 @@ bool Hull::handleEvent(Event& event) {
         }
         break;
     case Event::POINTER_MOVED:
-        if (!bEvenlySpaced && getOwner() && ryx->pRyxInput->isKeyDownWithModifiers(KEY_M, MODIFIERS_NONE)) {
+        if (!bEvenlySpaced && getOwner() &&
+            ryx->pRyxInput->isKeyDownWithModifiers(KEY_M, RyxInput::MODIFIERS_NONE)) {
             moveNearestVertex();
             updateBoundingRadius();
             return true;
@@ -302,7 +300,7 @@ std::vector<Vertex> Hull::buildOutlineVertices() {
     const int frame = ryx->frameCounter;
     const uint32_t base = bHeroOnly ? COLOUR_HERO_ONLY : COLOUR_SEGMENT;
     for (ChildIterator it(&segments, 0); !it.bDone; it.next()) {
-        auto* segment = asKind<HullSegment>(it.current);
+        auto* segment = asHullPart<HullSegment>(it.current);
         const HullVertex* first = segment ? segment->getV1() : nullptr;
         const HullVertex* second = segment ? segment->getV2() : nullptr;
         if (!first || !second) {
@@ -338,7 +336,7 @@ void Hull::drawPoints() {
     Renderable sprite;
     sprite.pSkin = FIND_RESOURCE(Skin, u"editor_symbols:2");
     for (ChildIterator it(&vertices, 0); !it.bDone; it.next()) {
-        const HullVertex* vertex = asKind<HullVertex>(it.current);
+        const HullVertex* vertex = asHullPart<HullVertex>(it.current);
         if (!vertex) {
             continue;
         }

@@ -10,7 +10,7 @@
 
 namespace {
 
-Skin* frameOf(const Texture& texture, int32_t frame) {
+Skin* bulbFrame(const Texture& texture, int32_t frame) {
     return texture.skins[static_cast<size_t>(frame)];
 }
 
@@ -38,14 +38,14 @@ LightBulb::LightBulb(int32_t index, float x, float y, float z, uint32_t color)
     requireFrames(*offTexture, base->skins.size(), u"xmas_light_off");
     requireFrames(*onTexture, base->skins.size(), u"xmas_light_on");
     frame = static_cast<int32_t>(randomNext() % base->skins.size());
-    setSkin(frameOf(*base, frame));
+    setSkin(bulbFrame(*base, frame));
     light.color = color != 0 ? color : CYCLE_COLOURS[index % 4];
 }
 
 void LightBulb::tick(double time, double) {
     const auto state = static_cast<int64_t>(index * STATE_LAG_PER_BULB + time * STATES_PER_SECOND);
     const Texture* image = state % 2 == 0 ? offTexture : onTexture;
-    light.setSkin(frameOf(*image, frame));
+    light.setSkin(bulbFrame(*image, frame));
 }
 
 void LightBulb::render() {

@@ -6,17 +6,17 @@
 #include "world/BezierPath.h"
 #include "world/BezierSegment.h"
 #include "world/BezierVertex.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 
 namespace {
 
-RPC* createCall() {
+RPC* createBezierSegmentConnectCall() {
     return new RpcBezierSegmentConnect;
 }
 
 } // namespace
 
-RpcClass RpcBezierSegmentConnect::classRecord(0x144c541cu, &RPC::classRecord, createCall);
+RpcClass RpcBezierSegmentConnect::classRecord(0x144c541cu, &RPC::classRecord, createBezierSegmentConnectCall);
 
 RpcBezierSegmentConnect::RpcBezierSegmentConnect(RyxBase* target, BezierPath* path, BezierVertex* first,
                                                  BezierVertex* second)

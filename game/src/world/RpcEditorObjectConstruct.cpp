@@ -3,12 +3,13 @@
 #include "world/EditorObject.h"
 
 namespace {
-RPC* createCall() {
+RPC* createEditorObjectConstructCall() {
     return new RpcEditorObjectConstruct;
 }
 } // namespace
 
-RpcClass RpcEditorObjectConstruct::classRecord(0x04a77e06u, &RPC::classRecord, createCall);
+RpcClass RpcEditorObjectConstruct::classRecord(0x04a77e06u, &RPC::classRecord,
+                                               createEditorObjectConstructCall);
 
 RpcEditorObjectConstruct::RpcEditorObjectConstruct(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &EditorObject::classRecord;

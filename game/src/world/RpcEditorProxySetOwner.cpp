@@ -5,15 +5,15 @@
 #include "object/PropertyPointer.h"
 #include "world/EditorObject.h"
 #include "world/EditorProxy.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 
 namespace {
-RPC* createCall() {
+RPC* createEditorProxySetOwnerCall() {
     return new RpcEditorProxySetOwner;
 }
 } // namespace
 
-RpcClass RpcEditorProxySetOwner::classRecord(0x8f4c2c0au, &RPC::classRecord, createCall);
+RpcClass RpcEditorProxySetOwner::classRecord(0x8f4c2c0au, &RPC::classRecord, createEditorProxySetOwnerCall);
 
 RpcEditorProxySetOwner::RpcEditorProxySetOwner(RyxBase* target, EditorObject* owner)
     : RPC(target, true, true, false), owner(owner) {

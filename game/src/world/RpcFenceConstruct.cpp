@@ -3,12 +3,12 @@
 #include "world/Fence.h"
 
 namespace {
-RPC* createCall() {
+RPC* createFenceConstructCall() {
     return new RpcFenceConstruct;
 }
 } // namespace
 
-RpcClass RpcFenceConstruct::classRecord(0xd4d5e7c9u, &RPC::classRecord, createCall);
+RpcClass RpcFenceConstruct::classRecord(0xd4d5e7c9u, &RPC::classRecord, createFenceConstructCall);
 
 RpcFenceConstruct::RpcFenceConstruct(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &Fence::classRecord;

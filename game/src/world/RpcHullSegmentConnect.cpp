@@ -6,17 +6,17 @@
 #include "world/Hull.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 
 namespace {
 
-RPC* createCall() {
+RPC* createHullSegmentConnectCall() {
     return new RpcHullSegmentConnect;
 }
 
 } // namespace
 
-RpcClass RpcHullSegmentConnect::classRecord(0x2956ea30u, &RPC::classRecord, createCall);
+RpcClass RpcHullSegmentConnect::classRecord(0x2956ea30u, &RPC::classRecord, createHullSegmentConnectCall);
 
 RpcHullSegmentConnect::RpcHullSegmentConnect(RyxBase* target, Hull* hull, HullVertex* first,
                                              HullVertex* second)

@@ -4,16 +4,16 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "world/Hull.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 #include "world/ZynObject.h"
 
 namespace {
-RPC* createCall() {
+RPC* createHullSetRefCall() {
     return new RpcHullSetRef;
 }
 } // namespace
 
-RpcClass RpcHullSetRef::classRecord(0xefb170fdu, &RPC::classRecord, createCall);
+RpcClass RpcHullSetRef::classRecord(0xefb170fdu, &RPC::classRecord, createHullSetRefCall);
 
 RpcHullSetRef::RpcHullSetRef(RyxBase* target, ZynObject* owner)
     : RPC(target, true, true, false), owner(owner) {

@@ -3,12 +3,12 @@
 #include "world/LightCord.h"
 
 namespace {
-RPC* createCall() {
+RPC* createLightCordConstructCall() {
     return new RpcLightCordConstruct;
 }
 } // namespace
 
-RpcClass RpcLightCordConstruct::classRecord(0x6b924dc9u, &RPC::classRecord, createCall);
+RpcClass RpcLightCordConstruct::classRecord(0x6b924dc9u, &RPC::classRecord, createLightCordConstructCall);
 
 RpcLightCordConstruct::RpcLightCordConstruct(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &LightCord::classRecord;

@@ -4,16 +4,17 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 #include "world/SkinDeformer.h"
 
 namespace {
-RPC* createCall() {
+RPC* createSkinDeformerConstructCall() {
     return new RpcSkinDeformerConstruct;
 }
 } // namespace
 
-RpcClass RpcSkinDeformerConstruct::classRecord(0x6f069806u, &RPC::classRecord, createCall);
+RpcClass RpcSkinDeformerConstruct::classRecord(0x6f069806u, &RPC::classRecord,
+                                               createSkinDeformerConstructCall);
 
 RpcSkinDeformerConstruct::RpcSkinDeformerConstruct(RyxBase* target, Quad* quad)
     : RPC(target, true, true, false), quad(quad) {

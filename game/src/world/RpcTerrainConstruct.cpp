@@ -5,12 +5,12 @@
 #include "world/Terrain.h"
 
 namespace {
-RPC* createCall() {
+RPC* createTerrainConstructCall() {
     return new RpcTerrainConstruct;
 }
 } // namespace
 
-RpcClass RpcTerrainConstruct::classRecord(0x1820693du, &RPC::classRecord, createCall);
+RpcClass RpcTerrainConstruct::classRecord(0x1820693du, &RPC::classRecord, createTerrainConstructCall);
 
 RpcTerrainConstruct::RpcTerrainConstruct(RyxBase* target, int32_t segments, int32_t segmentWidth)
     : RPC(target, true, true, false), segments(segments), segmentWidth(segmentWidth) {

@@ -5,17 +5,17 @@
 #include "object/PropertyInt.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 #include "world/Terrain.h"
 #include "world/TerrainDeco.h"
 
 namespace {
-RPC* createCall() {
+RPC* createTerrainDecoConstructCall() {
     return new RpcTerrainDecoConstruct;
 }
 } // namespace
 
-RpcClass RpcTerrainDecoConstruct::classRecord(0x6a482018u, &RPC::classRecord, createCall);
+RpcClass RpcTerrainDecoConstruct::classRecord(0x6a482018u, &RPC::classRecord, createTerrainDecoConstructCall);
 
 RpcTerrainDecoConstruct::RpcTerrainDecoConstruct(RyxBase* target, Terrain* terrain, Quad* quad,
                                                  int32_t segments, int32_t flags)

@@ -4,16 +4,17 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 #include "world/VegetationBend.h"
 
 namespace {
-RPC* createCall() {
+RPC* createVegetationBendConstructCall() {
     return new RpcVegetationBendConstruct;
 }
 } // namespace
 
-RpcClass RpcVegetationBendConstruct::classRecord(0xae3d0bb7u, &RPC::classRecord, createCall);
+RpcClass RpcVegetationBendConstruct::classRecord(0xae3d0bb7u, &RPC::classRecord,
+                                                 createVegetationBendConstructCall);
 
 RpcVegetationBendConstruct::RpcVegetationBendConstruct(RyxBase* target, Quad* quad)
     : RPC(target, true, true, false), quad(quad) {

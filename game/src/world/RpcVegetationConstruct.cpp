@@ -4,16 +4,16 @@
 #include "object/PropertyContainer.h"
 #include "object/PropertyPointer.h"
 #include "render/Quad.h"
-#include "world/RpcArguments.h"
+#include "world/RpcObjectArgument.h"
 #include "world/Vegetation.h"
 
 namespace {
-RPC* createCall() {
+RPC* createVegetationConstructCall() {
     return new RpcVegetationConstruct;
 }
 } // namespace
 
-RpcClass RpcVegetationConstruct::classRecord(0x7e0bf63eu, &RPC::classRecord, createCall);
+RpcClass RpcVegetationConstruct::classRecord(0x7e0bf63eu, &RPC::classRecord, createVegetationConstructCall);
 
 RpcVegetationConstruct::RpcVegetationConstruct(RyxBase* target, Quad* quad)
     : RPC(target, true, true, false), quad(quad) {

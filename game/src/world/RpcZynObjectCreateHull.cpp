@@ -3,12 +3,12 @@
 #include "world/ZynObject.h"
 
 namespace {
-RPC* createCall() {
+RPC* createZynObjectCreateHullCall() {
     return new RpcZynObjectCreateHull;
 }
 } // namespace
 
-RpcClass RpcZynObjectCreateHull::classRecord(0x650f02f6u, &RPC::classRecord, createCall);
+RpcClass RpcZynObjectCreateHull::classRecord(0x650f02f6u, &RPC::classRecord, createZynObjectCreateHullCall);
 
 RpcZynObjectCreateHull::RpcZynObjectCreateHull(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &ZynObject::classRecord;

@@ -3,12 +3,12 @@
 #include "world/ZynObject.h"
 
 namespace {
-RPC* createCall() {
+RPC* createZynObjectDeleteHullCall() {
     return new RpcZynObjectDeleteHull;
 }
 } // namespace
 
-RpcClass RpcZynObjectDeleteHull::classRecord(0x287d9c35u, &RPC::classRecord, createCall);
+RpcClass RpcZynObjectDeleteHull::classRecord(0x287d9c35u, &RPC::classRecord, createZynObjectDeleteHullCall);
 
 RpcZynObjectDeleteHull::RpcZynObjectDeleteHull(RyxBase* target) : RPC(target, true, true, false) {
     targetClass = &ZynObject::classRecord;

@@ -31,9 +31,6 @@ BasicLink* createTerrain() {
     return new Terrain;
 }
 
-constexpr int MODIFIERS_NONE = 0;
-constexpr int MODIFIERS_SHIFT = 1;
-constexpr int MODIFIERS_CTRL = 2;
 constexpr int SELECT_ALL_START = -1;
 constexpr int SELECT_ALL_END = 999999;
 
@@ -264,14 +261,15 @@ bool Terrain::handleEvent(Event& event) {
     if (!input || !isIndexed()) {
         return ZynObject::handleEvent(event);
     }
-    if (event.type == Event::POINTER_MOVED && (input->isKeyDownWithModifiers(KEY_A, MODIFIERS_NONE) ||
-                                               input->isKeyDownWithModifiers(KEY_Z, MODIFIERS_NONE) ||
-                                               input->isKeyDownWithModifiers(KEY_D, MODIFIERS_NONE))) {
+    if (event.type == Event::POINTER_MOVED &&
+        (input->isKeyDownWithModifiers(KEY_A, RyxInput::MODIFIERS_NONE) ||
+         input->isKeyDownWithModifiers(KEY_Z, RyxInput::MODIFIERS_NONE) ||
+         input->isKeyDownWithModifiers(KEY_D, RyxInput::MODIFIERS_NONE))) {
         shapeByDrag();
-    } else if (event.type == Event::KEY && input->isKeyDownWithModifiers(KEY_D, MODIFIERS_SHIFT)) {
+    } else if (event.type == Event::KEY && input->isKeyDownWithModifiers(KEY_D, RyxInput::MODIFIERS_SHIFT)) {
         clearSelections();
     } else if (event.type == Event::KEY && input->getKeyPressed() == KEY_S) {
-        if (input->modifiers == MODIFIERS_CTRL) {
+        if (input->modifiers == RyxInput::MODIFIERS_CONTROL) {
             topSelectionStart = bottomSelectionStart = SELECT_ALL_START;
             topSelectionEnd = bottomSelectionEnd = SELECT_ALL_END;
         }

@@ -25,10 +25,6 @@ BasicLink* createTerrainDeco() {
     return new TerrainDeco;
 }
 
-constexpr int MODIFIERS_NONE = 0;
-constexpr int MODIFIERS_SHIFT = 1;
-constexpr int MODIFIERS_CTRL = 2;
-
 void addPlaneVector(PropertyContainer* list, const char16_t* name, V3* vector) {
     auto* container = static_cast<PropertyContainer*>(list->addChild(new PropertyContainer(name, 0)));
     container->addChild(new PropertyFloat(u"x", 0, &vector->x));
@@ -126,26 +122,26 @@ Skin** TerrainDeco::getSkinField(RuntimeClass** outClass) {
 
 bool TerrainDeco::onKey() {
     RyxInput& input = *ryx->pRyxInput;
-    if (input.isKeyHitWithModifiers(KEY_Z, MODIFIERS_NONE)) {
+    if (input.isKeyHitWithModifiers(KEY_Z, RyxInput::MODIFIERS_NONE)) {
         const int taper = skinFlags & (TAPER_IN | TAPER_OUT);
         const int next = taper == 0           ? TAPER_IN
                          : taper == TAPER_IN  ? TAPER_OUT
                          : taper == TAPER_OUT ? TAPER_IN | TAPER_OUT
                                               : 0;
         skinFlags = (skinFlags & ~(TAPER_IN | TAPER_OUT)) | next;
-    } else if (input.isKeyHitWithModifiers(KEY_X, MODIFIERS_NONE)) {
+    } else if (input.isKeyHitWithModifiers(KEY_X, RyxInput::MODIFIERS_NONE)) {
         skinFlags ^= STRAIGHT_UP;
-    } else if (input.isKeyHitWithModifiers(KEY_C, MODIFIERS_NONE)) {
+    } else if (input.isKeyHitWithModifiers(KEY_C, RyxInput::MODIFIERS_NONE)) {
         const int pair = skinFlags & (FLIP | BOTTOM_ROW);
         const int next = pair == 0 ? 3 : pair == 3 ? 2 : pair == 2 ? 1 : 0;
         skinFlags = (skinFlags & ~(FLIP | BOTTOM_ROW)) | next;
-    } else if (input.isKeyHitWithModifiers(KEY_W, MODIFIERS_NONE)) {
+    } else if (input.isKeyHitWithModifiers(KEY_W, RyxInput::MODIFIERS_NONE)) {
         skinNudgeAbs.y += 1.0f;
-    } else if (input.isKeyHitWithModifiers(KEY_W, MODIFIERS_SHIFT)) {
+    } else if (input.isKeyHitWithModifiers(KEY_W, RyxInput::MODIFIERS_SHIFT)) {
         skinNudge.y += 1.0f;
-    } else if (input.isKeyHitWithModifiers(KEY_S, MODIFIERS_NONE)) {
+    } else if (input.isKeyHitWithModifiers(KEY_S, RyxInput::MODIFIERS_NONE)) {
         skinNudgeAbs.y -= 1.0f;
-    } else if (input.isKeyHitWithModifiers(KEY_S, MODIFIERS_SHIFT)) {
+    } else if (input.isKeyHitWithModifiers(KEY_S, RyxInput::MODIFIERS_SHIFT)) {
         skinNudge.y -= 1.0f;
     } else if (const int key = input.getKeyPressed(); key == KEY_Q) {
         ++skinSegments;
@@ -166,7 +162,7 @@ bool TerrainDeco::handleEvent(Event& event) {
     }
     if (event.type == Event::KEY) {
         Terrain* terrain = getTerrain();
-        if (terrain && ryx->pRyxInput->isKeyHitWithModifiers(KEY_T, MODIFIERS_CTRL)) {
+        if (terrain && ryx->pRyxInput->isKeyHitWithModifiers(KEY_T, RyxInput::MODIFIERS_CONTROL)) {
             if (ContextEditor* editor = requireGameController(u"TerrainDeco::handleEvent")->editor) {
                 editor->editObject(terrain);
             }

@@ -16,7 +16,7 @@ BasicLink* createVegetation() {
     return new Vegetation;
 }
 
-float heightAt(const Terrain& terrain, float x) {
+float plantGroundHeight(const Terrain& terrain, float x) {
     float y = 0.0f;
     terrain.getHeightAt(x, &y, nullptr);
     return y;
@@ -100,7 +100,7 @@ PixelRect Vegetation::cutRect(const PixelRect& rect, float left, float top, floa
 
 void Vegetation::editorSetPosition(float x, float y, float z) {
     if (const Terrain* terrain = getTerrain()) {
-        terrainHoverY = y - heightAt(*terrain, x);
+        terrainHoverY = y - plantGroundHeight(*terrain, x);
         terrainDeltaX = x - terrain->position.x;
     }
     position = {x, y, z};
@@ -113,7 +113,7 @@ void Vegetation::editorChanged() {
     refreshSkin();
     V3 seat = position;
     if (const Terrain* terrain = getTerrain()) {
-        seat.y = heightAt(*terrain, position.x) + terrainHoverY;
+        seat.y = plantGroundHeight(*terrain, position.x) + terrainHoverY;
         seat.x = terrain->position.x + terrainDeltaX;
     }
     position = seat;

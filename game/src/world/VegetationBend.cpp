@@ -29,7 +29,7 @@ BasicLink* createVegetationBend() {
     return new VegetationBend;
 }
 
-float heightAt(const Terrain& terrain, float x) {
+float bendGroundHeight(const Terrain& terrain, float x) {
     float y = 0.0f;
     terrain.getHeightAt(x, &y, nullptr);
     return y;
@@ -175,7 +175,7 @@ void VegetationBend::turnBaseBendByDrag() {
 
 void VegetationBend::editorSetPosition(float x, float y, float z) {
     if (const Terrain* terrain = getTerrain()) {
-        terrainHoverY = y - heightAt(*terrain, x);
+        terrainHoverY = y - bendGroundHeight(*terrain, x);
         terrainDeltaX = x - terrain->position.x;
     }
     position = {x, y, z};
@@ -188,7 +188,7 @@ void VegetationBend::editorChanged() {
     refreshSkin();
     V3 seat = position;
     if (const Terrain* terrain = getTerrain()) {
-        seat.y = heightAt(*terrain, position.x) + terrainHoverY;
+        seat.y = bendGroundHeight(*terrain, position.x) + terrainHoverY;
         seat.x = terrain->position.x + terrainDeltaX;
     }
     position = seat;

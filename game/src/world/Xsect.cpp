@@ -29,7 +29,7 @@ template <class Visit> void forEachCandidate(ObjectList& candidates, Visit visit
     }
 }
 
-ZynObject* ownerOf(const HullSegment* segment) {
+ZynObject* contactOwner(const HullSegment* segment) {
     return segment->pHull->getOwner();
 }
 
@@ -74,7 +74,7 @@ class RunTransform {
     template <class Convert> V3 get(const HullSegment* segment, Convert convert) {
         if (segment->pHull != hull) {
             hull = segment->pHull;
-            local = convert(ownerOf(segment));
+            local = convert(contactOwner(segment));
         }
         return local;
     }
@@ -238,7 +238,7 @@ void Xsect::findPotentialSolution(HullSegment* segment) {
     if (!inCollisionRange(segment, segment->pXdotAlong)) {
         return;
     }
-    segment->pXWorld = ownerOf(segment)->local2world(contact);
+    segment->pXWorld = contactOwner(segment)->local2world(contact);
     segment->wasPotentialSolutionInIteration = iteration;
     numPotentialSolutions += 1;
 }
@@ -313,14 +313,14 @@ HullSegment* Xsect::chooseSolution() {
         if (segment->violations == 0) {
             return segment;
         }
-        if (movedThisFrame(ownerOf(segment)) && segment->violations < fewest) {
+        if (movedThisFrame(contactOwner(segment)) && segment->violations < fewest) {
             chosen = segment;
             fewest = segment->violations;
         }
     }
     if (!chosen) {
         forEachCandidate(candidates, [&](HullSegment* segment) {
-            if (segment->wasViolatedInIteration == iteration && movedThisFrame(ownerOf(segment))) {
+            if (segment->wasViolatedInIteration == iteration && movedThisFrame(contactOwner(segment))) {
                 chosen = segment;
             }
         });
@@ -339,7 +339,7 @@ HullSegment* Xsect::chooseSolution() {
         if (segment->wasPotentialSolutionInIteration != iteration) {
             continue;
         }
-        if (!movedThisFrame(ownerOf(segment))) {
+        if (!movedThisFrame(contactOwner(segment))) {
             return segment;
         }
         if (!firstPotential) {
@@ -381,7 +381,7 @@ void Xsect::runPhase2(Hull* hull) {
 }
 
 void Xsect::findPhase2Crossing(Hull* hull, HullSegment* edge) {
-    ZynObject* edgeOwner = ownerOf(edge);
+    ZynObject* edgeOwner = contactOwner(edge);
     const V3 a = edgeOwner->local2world(edge->getV1()->vertex);
     const V3 b = edgeOwner->local2world(edge->getV2()->vertex);
     RunTransform runA;
@@ -402,7 +402,7 @@ void Xsect::findPhase2Crossing(Hull* hull, HullSegment* edge) {
         if (!inCollisionRange(segment, alongCoordinate(segment, crossing))) {
             return;
         }
-        const V3 world = ownerOf(segment)->local2world(crossing);
+        const V3 world = contactOwner(segment)->local2world(crossing);
         const float distance = (p1World - world).squaredLength();
         if (phase2_bestDistanceSq > distance) {
             phase2_bestDistanceSq = distance;
@@ -447,7 +447,7 @@ void Xsect::applyStop(HullSegment* segment) {
 }
 
 void Xsect::applyReflect(HullSegment* segment) {
-    ZynObject* owner = ownerOf(segment);
+    ZynObject* owner = contactOwner(segment);
     if (bPhase2Solution) {
         // The second phase may pick a segment that skipped this iteration's end-point test.
         segment->p2Local = owner->world2local(p2World);
@@ -482,7 +482,7 @@ void Xsect::applySlide(HullSegment* segment) {
         behind->ignoreInIteration = iteration + 1;
     }
     contactWorld = segment->pXWorld;
-    destWorld = ownerOf(segment)->local2world(startOf(segment) + segment->along * t);
+    destWorld = contactOwner(segment)->local2world(startOf(segment) + segment->along * t);
     p1World = contactWorld;
     p2World = destWorld;
     direction = (p2World - p1World).normalize();

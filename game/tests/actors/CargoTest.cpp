@@ -2,13 +2,12 @@
 
 #include "actors/Cargo.h"
 #include "level/GameController.h"
+#include "support/TestClock.h"
 #include "world/Hull.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double DT = 1.0 / 64;
 
 class CargoTest : public ActorTest {
   protected:

@@ -7,14 +7,13 @@
 #include "level/GameController.h"
 #include "object/ChildIterator.h"
 #include "support/CreatureTest.h"
+#include "support/TestTolerances.h"
 #include "util/Random.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 class OwlTest : public CreatureTest {
   protected:

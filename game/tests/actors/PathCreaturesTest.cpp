@@ -6,6 +6,7 @@
 #include "io/ResourceManager.h"
 #include "render/Texture.h"
 #include "support/CreatureTest.h"
+#include "support/TestTolerances.h"
 #include "util/MathUtils.h"
 #include "world/BezierPath.h"
 
@@ -13,8 +14,6 @@
 #include <functional>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 class PathCreaturesTest : public CreatureTest {
   protected:

@@ -1,6 +1,7 @@
 #include "actors/PathPlatform.h"
 #include "actors/Santa.h"
 #include "support/CreatureTest.h"
+#include "support/TestTolerances.h"
 #include "util/MathUtils.h"
 #include "world/BezierPath.h"
 #include "world/Hull.h"
@@ -8,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 // A straight vertical path of 200 units with tangents a third of the chord (even speed).
 constexpr float RISE = 200.0f;

@@ -1,9 +1,8 @@
 #include "actors/Rotator.h"
 #include "support/CreatureTest.h"
+#include "support/TestTolerances.h"
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 class RotatorTest : public CreatureTest {
   protected:

@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr int THORNS = 4;
+constexpr int HAZARD_THORNS = 4;
 
 class SantaHazardsTest : public SantaStageTest {
   protected:
     SantaHazardsTest() { steps(2); }
 
     Area* thornsAt(V3 position) {
-        Area* area = stage.addArea(position, true, THORNS);
+        Area* area = stage.addArea(position, true, HAZARD_THORNS);
         area->editorSetScale(4, 4, 1);
         return area;
     }

@@ -3,14 +3,13 @@
 #include "actors/Santa.h"
 #include "input/RyxInput.h"
 #include "level/GameController.h"
+#include "support/TestTolerances.h"
 #include "world/Area.h"
 #include "world/Hull.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float EPSILON = 1e-3f;
 
 class SantaJumpTest : public SantaStageTest {
   protected:
@@ -126,7 +125,7 @@ TEST_F(SantaJumpTest, PressedAgainstAWallWithoutFootingTheKeysDoNothingForATick)
     const V3 before = santa->velocity;
     step({KEY_RIGHT, KEY_FIRE});
     EXPECT_EQ(santa->jumpCount, 0);
-    EXPECT_NEAR(santa->velocity.x, 0.0f, EPSILON);
+    EXPECT_NEAR(santa->velocity.x, 0.0f, LOOSE_TOLERANCE);
     EXPECT_LT(santa->velocity.y, before.y);
 }
 

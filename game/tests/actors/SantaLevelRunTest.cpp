@@ -19,6 +19,7 @@
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
 #include "object/StateWatch.h"
+#include "support/TestClock.h"
 #include "util/Random.h"
 #include "world/Area.h"
 #include "world/Hull.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr double DT = 1.0 / 64;
 constexpr int AREA_WATER = 2;
 
 // The level of the Santa scenarios, saved by the level fixture and played by the level runner from the

@@ -16,6 +16,8 @@
 #include "object/ChildIterator.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
+#include "support/TestClock.h"
+#include "support/TestKeys.h"
 #include "world/Area.h"
 #include "world/HullSegment.h"
 
@@ -23,13 +25,10 @@
 
 namespace {
 
-constexpr double DT = 1.0 / 64;
-constexpr int KEY_LEFT = 203;
-constexpr int KEY_RIGHT = 205;
-constexpr int KEY_UP = 45;
-constexpr int KEY_FIRE = 57;
-constexpr int SNOW = 5;
-constexpr int WOOD = 3;
+constexpr int SCENARIO_KEY_UP = 45;
+constexpr int SCENARIO_KEY_FIRE = 57;
+constexpr int SCENARIO_SNOW = 5;
+constexpr int SCENARIO_WOOD = 3;
 
 // The level of the actor scenarios on the world's stage, the controller playing: snow on both sides of
 // the sleigh's gap, a wooden block, presents #1 and #2, house #1, water, a save point, thorns, the
@@ -39,9 +38,9 @@ class SantaLevelScenarioTest : public ActorTest {
   protected:
     SantaLevelScenarioTest() {
         GameController* GC = stage.controller();
-        actorstage::addBox(stage, -1600, -100, 1010, 0, SNOW);
-        actorstage::addBox(stage, 1190, -100, 1600, 0, SNOW);
-        actorstage::addBox(stage, 450, 0, 650, 100, WOOD);
+        actorstage::addBox(stage, -1600, -100, 1010, 0, SCENARIO_SNOW);
+        actorstage::addBox(stage, 1190, -100, 1600, 0, SCENARIO_SNOW);
+        actorstage::addBox(stage, 450, 0, 650, 100, SCENARIO_WOOD);
         santa = actorstage::addSanta(stage, {0, 0, 0});
         first = actorstage::addPresent(stage, 0, {100, 0, 0}, 1);
         actorstage::addHome(stage, 0, {300, 60, 0}, 1);
@@ -90,7 +89,7 @@ class SantaLevelScenarioTest : public ActorTest {
         GameController* GC = stage.controller();
         GC->useCandidate.link(nullptr);
         GC->useCandidatePriority = 0;
-        if (keys.isKeyHit(KEY_UP)) {
+        if (keys.isKeyHit(SCENARIO_KEY_UP)) {
             chooseCandidate();
         }
         time += DT;
@@ -150,7 +149,7 @@ TEST_F(SantaLevelScenarioTest, AJumpOntoTheWoodenBlockAndDownAgain) {
     while (tick < 150) {
         std::set<int> keys = {KEY_RIGHT};
         if (tick + 1 >= 56 && tick + 1 <= 110) {
-            keys.insert(KEY_FIRE);
+            keys.insert(SCENARIO_KEY_FIRE);
         }
         frame(keys);
         highest = std::max(highest, santa->physPoint.position.y);
@@ -173,10 +172,10 @@ TEST_F(SantaLevelScenarioTest, APresentCarriedToItsHouseIsDeliveredAndSantaReach
             keys.insert(KEY_RIGHT);
         }
         if (tick + 1 == 18) {
-            keys.insert(KEY_UP);
+            keys.insert(SCENARIO_KEY_UP);
         }
         if (tick + 1 == 56) {
-            keys.insert(KEY_FIRE);
+            keys.insert(SCENARIO_KEY_FIRE);
         }
         frame(keys);
         if (tick == 18) {
@@ -208,7 +207,7 @@ TEST_F(SantaLevelScenarioTest, APresentCarriedIntoWaterIsRuinedAndWaitsAtItsPlac
             keys.insert(KEY_LEFT);
         }
         if (tick + 1 == 18) {
-            keys.insert(KEY_UP);
+            keys.insert(SCENARIO_KEY_UP);
         }
         frame(keys);
         if (tick == 18) {

@@ -2,6 +2,7 @@
 
 #include "actors/Santa.h"
 #include "level/GameController.h"
+#include "support/TestTolerances.h"
 #include "world/Area.h"
 
 #include <cmath>
@@ -18,8 +19,6 @@ struct FeelCase {
     float jumpSpeed;
     float apexHeight;
 };
-
-constexpr float EPSILON = 1e-3f;
 
 class SantaFeelTest : public SantaStageTest, public ::testing::WithParamInterface<FeelCase> {
   protected:
@@ -48,14 +47,14 @@ TEST_P(SantaFeelTest, TopSpeedBrakingAndJumpFollowTheZone) {
     }
     EXPECT_EQ(topTick, feel.topSpeedTick);
     EXPECT_FLOAT_EQ(santa->velocity.x, feel.topSpeed);
-    EXPECT_NEAR(santa->physPoint.position.x - startX, feel.topSpeedX, EPSILON);
+    EXPECT_NEAR(santa->physPoint.position.x - startX, feel.topSpeedX, LOOSE_TOLERANCE);
 
     const int released = tickCount;
     while (santa->velocity.x != 0.0f && tickCount < released + 200) {
         step();
     }
     EXPECT_EQ(tickCount - released, feel.stopTicks);
-    EXPECT_NEAR(santa->physPoint.position.x - startX, feel.stopX, EPSILON);
+    EXPECT_NEAR(santa->physPoint.position.x - startX, feel.stopX, LOOSE_TOLERANCE);
     EXPECT_EQ(santa->velocity.y, 0.0f);
 
     const float ground = santa->physPoint.position.y;
@@ -68,14 +67,14 @@ TEST_P(SantaFeelTest, TopSpeedBrakingAndJumpFollowTheZone) {
     for (int i = 0; i < 60; ++i) {
         step();
         const float y = santa->physPoint.position.y;
-        if (y > highest + EPSILON) {
+        if (y > highest + LOOSE_TOLERANCE) {
             highest = y;
             firstApex = lastApex = tickCount - jumped + 1;
-        } else if (std::fabs(y - highest) <= EPSILON) {
+        } else if (std::fabs(y - highest) <= LOOSE_TOLERANCE) {
             lastApex = tickCount - jumped + 1;
         }
     }
-    EXPECT_NEAR(highest - ground, feel.apexHeight, EPSILON);
+    EXPECT_NEAR(highest - ground, feel.apexHeight, LOOSE_TOLERANCE);
     EXPECT_EQ(firstApex, 24);
     EXPECT_EQ(lastApex, 25);
 }

@@ -16,13 +16,12 @@
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
 #include "render/SmokeEffect.h"
+#include "support/TestClock.h"
 
 namespace {
 
-constexpr double DT = 1.0 / 64;
-constexpr int INPUT_MODE_TOUCH = 2;
-constexpr float VIEW_WIDTH = 800;
-constexpr float VIEW_HEIGHT = 480;
+constexpr float NEW_LEVEL_VIEW_WIDTH = 800;
+constexpr float NEW_LEVEL_VIEW_HEIGHT = 480;
 
 // A level as "ryxtool newlevel" writes it, played by the level runner from the first tick of play
 // (state 4 at once, a camera following Santa) in ticks of 1/64 s, at the Detail setting given.
@@ -56,8 +55,8 @@ class SantaNewLevelTest : public LevelTest {
     void touchJumpButton(bool bDown) {
         const HudTouchButton& button = *hud().jumpButton;
         RyxInput& input = game->input();
-        const V3 window = input.screenToWindow(
-            V3(button.position.x + VIEW_WIDTH / 2, button.position.y + VIEW_HEIGHT / 2, 0.0f));
+        const V3 window = input.screenToWindow(V3(button.position.x + NEW_LEVEL_VIEW_WIDTH / 2,
+                                                  button.position.y + NEW_LEVEL_VIEW_HEIGHT / 2, 0.0f));
         const int x = static_cast<int>(window.x * 100.0f);
         const int y = static_cast<int>(window.y * 100.0f);
         if (bDown) {
@@ -70,7 +69,7 @@ class SantaNewLevelTest : public LevelTest {
     SoundLog sounds;
 };
 
-template <class T> int countOf(RyxBase* parent) {
+template <class T> int childrenOfClass(RyxBase* parent) {
     int n = 0;
     for (ChildIterator it(parent, 0); !it.bDone; it.next()) {
         n += dynamic_cast<T*>(static_cast<RyxBase*>(it.current)) != nullptr;
@@ -89,7 +88,7 @@ TEST_F(SantaNewLevelTest, SantaComesToRestOnTheGround) {
 
 TEST_F(SantaNewLevelTest, AFingerHeldOnTheJumpButtonJumpsOnceAndAFreshPressJumpsAgain) {
     start();
-    game->input().setInputMode(INPUT_MODE_TOUCH);
+    game->input().setInputMode(RyxInput::INPUT_MODE_TOUCH);
     ticks(64);
     ASSERT_FALSE(hud().jumpButton->bHidden);
     touchJumpButton(true);
@@ -118,8 +117,8 @@ TEST_P(SantaDetailTest, TheRespawnAndThePropellerSmokeOnlyAtHighDetail) {
     int propellerSmoke = 0;
     for (int i = 0; i < 320; ++i) {
         ticks(1);
-        respawnSmoke = std::max(respawnSmoke, countOf<SmokeEffect>(controller().fgEffectsList));
-        propellerSmoke = std::max(propellerSmoke, countOf<SmokeEffect>(&sleigh().propeller));
+        respawnSmoke = std::max(respawnSmoke, childrenOfClass<SmokeEffect>(controller().fgEffectsList));
+        propellerSmoke = std::max(propellerSmoke, childrenOfClass<SmokeEffect>(&sleigh().propeller));
     }
     EXPECT_EQ(santa().state, Santa::STATE_ALIVE) << "respawned";
     EXPECT_EQ(respawnSmoke > 0, detail == 1);

@@ -1,10 +1,10 @@
 #include "actors/Shuttle.h"
 
+#include "support/TestClock.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr double DT = 1.0 / 64;
 
 // Ticks an open-path shuttle until its direction changes; the tick of the change, or -1.
 int ticksUntilTurn(Shuttle& shuttle, int limit) {

@@ -11,6 +11,7 @@
 #include "level/OverlayHint.h"
 #include "level/SpeechBubble.h"
 #include "object/ChildIterator.h"
+#include "support/TestKeys.h"
 #include "text/TextBlock.h"
 #include "text/TextLine.h"
 #include "text/TextSegment.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int KEY_SPACE = 57;
-constexpr int KEY_A = 30;
 constexpr uint32_t KEY_NAME_COLOUR = 0xffffff80;
 
 class TriggerHintTest : public TriggerStageTest {

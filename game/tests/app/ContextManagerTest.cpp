@@ -3,6 +3,7 @@
 #include "menus/MenuButton.h"
 #include "menus/RadialFader.h"
 #include "support/ShellTestEngine.h"
+#include "support/TestKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ESCAPE = 1;
-constexpr int SPACE = 57;
 
 // A screen that writes what happens to it into a shared journal and can run a step in its tick.
 class RecordingScreen : public Context {
@@ -56,7 +54,7 @@ class ContextManagerTest : public ::testing::Test {
     void frame(const std::set<int>& keys = {}) {
         shell.advance();
         RyxInput& input = shell.input();
-        for (int code : {ESCAPE, SPACE}) {
+        for (int code : {KEY_ESCAPE, KEY_SPACE}) {
             input.keys[code] = keys.contains(code) ? RyxInput::DOWN_BIT : 0;
             input.previousKeys[code] = heldBefore.contains(code) ? RyxInput::DOWN_BIT : 0;
         }
@@ -124,7 +122,7 @@ TEST_F(ContextManagerTest, EscapeFinishesTheTopOrAsksOnceWhetherToQuit) {
     RecordingScreen* closing = screen("closing");
     stack().pushContext(closing);
     frame();
-    frame({ESCAPE});
+    frame({KEY_ESCAPE});
     EXPECT_TRUE(closing->bFinished);
 
     RecordingScreen* below = screen("below");
@@ -133,9 +131,9 @@ TEST_F(ContextManagerTest, EscapeFinishesTheTopOrAsksOnceWhetherToQuit) {
     stack().pushContext(below);
     stack().pushContext(asking);
     frame();
-    frame({ESCAPE});
-    frame({ESCAPE});
-    frame({ESCAPE});
+    frame({KEY_ESCAPE});
+    frame({KEY_ESCAPE});
+    frame({KEY_ESCAPE});
     auto* box = dynamic_cast<ContextMessageBox*>(stack().topScreen());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->prev, asking);
@@ -159,10 +157,10 @@ TEST_F(ContextManagerTest, EscapeOnTheQuestionClosesOnlyTheQuestion) {
     asking->bConfirmEscape = true;
     stack().pushContext(asking);
     frame();
-    frame({ESCAPE});
+    frame({KEY_ESCAPE});
     frame();
     ASSERT_NE(dynamic_cast<ContextMessageBox*>(stack().topScreen()), nullptr);
-    frame({ESCAPE});
+    frame({KEY_ESCAPE});
     frame();
     EXPECT_EQ(stack().topScreen(), asking);
     EXPECT_FALSE(asking->bFinished);
@@ -178,7 +176,7 @@ TEST_F(ContextManagerTest, TheQuitAnswerFinishesTheScreenThatAsked) {
     stack().pushContext(asking);
     frame();
     asking->onTick = [&] { stack().pushContext(pushed); };
-    frame({ESCAPE});
+    frame({KEY_ESCAPE});
     auto* box = dynamic_cast<ContextMessageBox*>(stack().topScreen());
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->prev, pushed);
@@ -197,13 +195,13 @@ TEST_F(ContextManagerTest, FireClosesOnlyWhenPressedInTheFrame) {
     frame();
     RecordingScreen* closable = screen("closable");
     closable->bFinishOnAnyInput = true;
-    frame({SPACE});
+    frame({KEY_SPACE});
     stack().pushContext(closable);
-    frame({SPACE});
-    frame({SPACE});
+    frame({KEY_SPACE});
+    frame({KEY_SPACE});
     EXPECT_FALSE(closable->bFinished);
     frame();
-    frame({SPACE});
+    frame({KEY_SPACE});
     EXPECT_TRUE(closable->bFinished);
 
     RecordingScreen* kept = screen("kept");
@@ -211,7 +209,7 @@ TEST_F(ContextManagerTest, FireClosesOnlyWhenPressedInTheFrame) {
     kept->bEscapeFinishes = false;
     stack().pushContext(kept);
     frame();
-    frame({SPACE, ESCAPE});
+    frame({KEY_SPACE, KEY_ESCAPE});
     EXPECT_FALSE(kept->bFinished);
 }
 

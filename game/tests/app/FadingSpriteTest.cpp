@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double FADE_FRAME = 1.0 / 60.0;
 
 uint32_t alphaOf(const FadingSprite& sprite) {
     return sprite.color >> 24;
@@ -23,7 +23,7 @@ class FadingSpriteTest : public ::testing::Test {
     }
 
     // The parent's tick walk deletes the sprite once it asks for it.
-    void ticks(int count, double step = FRAME) {
+    void ticks(int count, double step = FADE_FRAME) {
         for (int i = 0; i < count; ++i) {
             parent.tick(0, step);
         }

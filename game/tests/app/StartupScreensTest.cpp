@@ -7,13 +7,12 @@
 #include "menus/RadialFader.h"
 #include "object/ChildIterator.h"
 #include "support/ShellTestEngine.h"
+#include "support/TestKeys.h"
 #include "text/TextLabel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int ESCAPE = 1;
 
 class StartupScreensTest : public ::testing::Test {
   protected:
@@ -33,10 +32,10 @@ class StartupScreensTest : public ::testing::Test {
     // Escape hit in one frame, then let go in the next.
     void frameWithEscape() {
         shell.advance();
-        shell.input().keys[ESCAPE] = RyxInput::DOWN_BIT;
-        shell.input().previousKeys[ESCAPE] = 0;
+        shell.input().keys[KEY_ESCAPE] = RyxInput::DOWN_BIT;
+        shell.input().previousKeys[KEY_ESCAPE] = 0;
         shell.stack().tickWrapper(0, ShellTestEngine::FRAME_STEP);
-        shell.input().keys[ESCAPE] = 0;
+        shell.input().keys[KEY_ESCAPE] = 0;
     }
 
     ShellTestEngine shell;

@@ -20,6 +20,7 @@
 #include "object/RuntimeClassManager.h"
 #include "render/Skin.h"
 #include "support/EditorTest.h"
+#include "support/TestKeys.h"
 #include "util/StringUtils.h"
 #include "world/EditorObject.h"
 #include "world/Terrain.h"
@@ -36,11 +37,9 @@ namespace {
 constexpr int KEY_F1 = 59;
 constexpr int KEY_F2 = 60;
 constexpr int KEY_F3 = 61;
-constexpr int KEY_X = 45;
 constexpr int KEY_G = 34;
 constexpr int KEY_B = 48;
 constexpr int KEY_V = 47;
-constexpr int KEY_DELETE = 211;
 constexpr int MIDDLE = 2;
 constexpr uint32_t GRID_COLOUR = 0x20FFFFFFu;
 

@@ -1,6 +1,7 @@
 #include "core/Ryx.h"
 #include "editor/ContextEditorView.h"
 #include "editor/EditorPaletteEntry.h"
+#include "editor/EditorWidget.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "object/ChildIterator.h"
@@ -21,13 +22,11 @@
 
 namespace {
 
-constexpr int VALUE_CHANGED = 8;
-
 // Hears the value-changed events sent to it.
 class PickTarget : public RyxBase {
   public:
     bool handleEvent(Event& event) override {
-        if (event.type == VALUE_CHANGED) {
+        if (event.type == EditorWidget::EVENT_VALUE_CHANGED) {
             ++changes;
         }
         return true;

@@ -5,13 +5,13 @@
 #include "level/FollowCamera.h"
 #include "level/GameController.h"
 #include "level/WaypointCamera.h"
+#include "support/TestClock.h"
+#include "support/TestTolerances.h"
 #include "world/ZynObject.h"
 
 namespace {
 
-constexpr float TOLERANCE = 0.01f;
-constexpr double STEP = 0.25;
-constexpr double FRAME = 1.0 / 32.0;
+constexpr double CAMERA_STEP = 0.25;
 
 // A level on the area (-4000, 4800, 4000, 0) and a game layer whose camera the views join.
 class CameraViewTest : public WorldTest {
@@ -25,7 +25,7 @@ class CameraViewTest : public WorldTest {
     WaypointCamera& camera() const { return *stage.controller()->contextGame->waypointCamera(); }
 
     // The camera's frames of the step until the time.
-    void runUntil(double endTime, double step = STEP) {
+    void runUntil(double endTime, double step = CAMERA_STEP) {
         while (clock + step / 2 < endTime) {
             clock += step;
             camera().updateCamera(clock, step);
@@ -42,10 +42,10 @@ class CameraViewTest : public WorldTest {
 };
 
 void expectEye(const Camera& camera, float x, float y) {
-    EXPECT_NEAR(camera.eye.x, x, TOLERANCE);
-    EXPECT_NEAR(camera.eye.y, y, TOLERANCE);
-    EXPECT_NEAR(camera.lookAt.x, x, TOLERANCE);
-    EXPECT_NEAR(camera.lookAt.y, y, TOLERANCE);
+    EXPECT_NEAR(camera.eye.x, x, COARSE_TOLERANCE);
+    EXPECT_NEAR(camera.eye.y, y, COARSE_TOLERANCE);
+    EXPECT_NEAR(camera.lookAt.x, x, COARSE_TOLERANCE);
+    EXPECT_NEAR(camera.lookAt.y, y, COARSE_TOLERANCE);
 }
 
 struct FixedRow {
@@ -66,8 +66,8 @@ TEST_F(CameraViewTest, FixedViewsStayInsideThePlayingArea) {
     for (const FixedRow& row : rows) {
         setArea(row.areaLeft, 4800, row.areaRight, 0);
         FixedCamera view(row.aim.x, row.aim.y, row.aim.z);
-        EXPECT_NEAR(view.eye.x, row.x, TOLERANCE) << row.aim.x;
-        EXPECT_NEAR(view.eye.y, row.y, TOLERANCE) << row.aim.y;
+        EXPECT_NEAR(view.eye.x, row.x, COARSE_TOLERANCE) << row.aim.x;
+        EXPECT_NEAR(view.eye.y, row.y, COARSE_TOLERANCE) << row.aim.y;
         EXPECT_EQ(view.eye.z, row.aim.z);
         EXPECT_EQ(view.lookAt.x, view.eye.x);
         EXPECT_EQ(view.lookAt.y, view.eye.y);
@@ -93,8 +93,8 @@ TEST_F(CameraViewTest, FollowViewKeepsSantaInsideItsDeadZone) {
     for (const auto& row : rows) {
         santa->position = row.santa;
         view.tick(0, FRAME);
-        EXPECT_NEAR(view.eye.x, row.x, TOLERANCE) << row.santa.x;
-        EXPECT_NEAR(view.eye.y, row.y, TOLERANCE) << row.santa.y;
+        EXPECT_NEAR(view.eye.x, row.x, COARSE_TOLERANCE) << row.santa.x;
+        EXPECT_NEAR(view.eye.y, row.y, COARSE_TOLERANCE) << row.santa.y;
         EXPECT_EQ(view.eye.z, -400.0f);
     }
 }

@@ -10,6 +10,7 @@
 #include "menus/RadialFader.h"
 #include "render/Skin.h"
 #include "support/CutSceneTest.h"
+#include "support/TestTolerances.h"
 #include "util/MathUtils.h"
 
 #include <ryx/platform/Audio.h>
@@ -19,8 +20,6 @@
 #include <functional>
 
 namespace {
-
-constexpr float NEAR = 1e-3f;
 
 int childCount(const RyxBase& parent) {
     int count = 0;
@@ -73,7 +72,7 @@ TEST_F(ContextIntroTest, FliesInThroughTheCloudsAndLosesTheSack) {
 
     runUntil(3.0 - STEP);
     EXPECT_EQ(intro.sleigh->position.x, -700.0f);
-    EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), NEAR);
+    EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), LOOSE_TOLERANCE);
     EXPECT_FALSE(intro.propellerSound.bPlayed);
     runUntil(3.0);
     EXPECT_TRUE(intro.propellerSound.bPlayed);
@@ -83,8 +82,8 @@ TEST_F(ContextIntroTest, FliesInThroughTheCloudsAndLosesTheSack) {
     runUntil(10.0);
     EXPECT_EQ(intro.cloudsCreated, 4);
     runUntil(13.0);
-    EXPECT_NEAR(intro.sleigh->position.x, 0.0f, NEAR);
-    EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), NEAR);
+    EXPECT_NEAR(intro.sleigh->position.x, 0.0f, LOOSE_TOLERANCE);
+    EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), LOOSE_TOLERANCE);
     runUntil(20.0);
     EXPECT_EQ(intro.cloudsCreated, 4);
     EXPECT_EQ(intro.sleigh->rotation.z, 0.0f);
@@ -113,8 +112,8 @@ TEST_F(ContextIntroTest, FliesInThroughTheCloudsAndLosesTheSack) {
     runUntil(32.25);
     EXPECT_EQ(intro.santa->head.pSkin, headSkin(0));
     runUntil(32.5);
-    EXPECT_NEAR(intro.sack->position.x, -400.0f, NEAR);
-    EXPECT_NEAR(intro.sack->position.y, -440.0f, NEAR);
+    EXPECT_NEAR(intro.sack->position.x, -400.0f, LOOSE_TOLERANCE);
+    EXPECT_NEAR(intro.sack->position.y, -440.0f, LOOSE_TOLERANCE);
     EXPECT_NEAR(intro.sack->rotation.z, 4.0f * kPi, 1e-4);
     runUntil(33.0);
     EXPECT_EQ(intro.santa->head.pSkin, headSkin(2));
@@ -122,7 +121,7 @@ TEST_F(ContextIntroTest, FliesInThroughTheCloudsAndLosesTheSack) {
     EXPECT_EQ(childCount(*intro.caption), 6);
     runUntil(38.0);
     EXPECT_EQ(intro.santa->head.pSkin, headSkin(0));
-    EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), NEAR) << "the bobbing goes on";
+    EXPECT_NEAR(intro.sleigh->position.y, bobbedY(intro.time), LOOSE_TOLERANCE) << "the bobbing goes on";
 
     runUntil(50.0 - STEP);
     EXPECT_EQ(game->stack().pRadialFader->target, 0.0f);

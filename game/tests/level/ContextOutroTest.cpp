@@ -4,12 +4,11 @@
 #include "menus/ContextCredits.h"
 #include "render/Renderable.h"
 #include "support/CutSceneTest.h"
+#include "support/TestTolerances.h"
 
 namespace {
 
-constexpr float NEAR = 1e-3f;
-
-int childCount(const RyxBase& parent) {
+int outroChildCount(const RyxBase& parent) {
     int count = 0;
     for (const BasicLink* child = parent.firstChild; child; child = child->next) {
         ++count;
@@ -38,17 +37,18 @@ TEST_F(ContextOutroTest, TellsTheEndOverDawnCloudsAndRollsTheCredits) {
     runUntil(9.0 - STEP);
     EXPECT_EQ(outro.sleigh->position.x, -700.0f);
     EXPECT_FALSE(outro.propellerSound.bPlayed);
-    EXPECT_GT(childCount(*outro.backClouds) + childCount(*outro.frontClouds), 0);
+    EXPECT_GT(outroChildCount(*outro.backClouds) + outroChildCount(*outro.frontClouds), 0);
     EXPECT_TRUE(allTinted(*outro.backClouds, 0xFFFF8000u));
     EXPECT_TRUE(allTinted(*outro.frontClouds, 0xFFFF8000u));
     runUntil(9.0);
     EXPECT_TRUE(outro.propellerSound.bPlayed);
 
     runUntil(15.5);
-    EXPECT_GT(childCount(*outro.captionLine2), 0);
+    EXPECT_GT(outroChildCount(*outro.captionLine2), 0);
     runUntil(25.5);
-    EXPECT_EQ(childCount(*outro.captionLine1), 16) << "Congratulations!";
-    EXPECT_EQ(childCount(*outro.captionLine2), 0) << "the line of 15 s has faded and nothing replaced it";
+    EXPECT_EQ(outroChildCount(*outro.captionLine1), 16) << "Congratulations!";
+    EXPECT_EQ(outroChildCount(*outro.captionLine2), 0)
+        << "the line of 15 s has faded and nothing replaced it";
 
     runUntil(70.0 - STEP);
     EXPECT_EQ(outro.credits, nullptr);
@@ -56,8 +56,8 @@ TEST_F(ContextOutroTest, TellsTheEndOverDawnCloudsAndRollsTheCredits) {
     runUntil(70.0);
     ASSERT_NE(outro.credits, nullptr);
     EXPECT_EQ(outro.credits->parentObject(), &outro);
-    EXPECT_GT(childCount(*static_cast<ContextCredits*>(outro.credits)->lines), 0);
-    EXPECT_NEAR(outro.sleigh->position.x, 700.0f, NEAR);
+    EXPECT_GT(outroChildCount(*static_cast<ContextCredits*>(outro.credits)->lines), 0);
+    EXPECT_NEAR(outro.sleigh->position.x, 700.0f, LOOSE_TOLERANCE);
 
     runUntil(135.0);
     EXPECT_EQ(outro.cloudsCreated, 95) << "no clouds come with the credits";

@@ -18,6 +18,7 @@
 #include "object/RuntimeClass.h"
 #include "render/Skin.h"
 #include "support/SoundLog.h"
+#include "support/TestKeys.h"
 #include "support/WorldMapTest.h"
 #include "util/StringUtils.h"
 
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_RIGHT = 205;
 constexpr double FRAME_TOLERANCE = 2 * (1.0 / 32.0);
 
 // Stand-in cut-scene screens the map makes in place of the real ones, counted by scene.

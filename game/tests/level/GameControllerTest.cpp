@@ -22,6 +22,7 @@
 #include "object/ChildIterator.h"
 #include "render/Renderable.h"
 #include "support/LevelTest.h"
+#include "support/TestKeys.h"
 #include "world/Backdrop.h"
 #include "world/Hull.h"
 #include "world/HullSegment.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int KEY_X = 45;
 constexpr int KEY_F5 = 63;
 constexpr int KEY_F8 = 66;
 

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int TOUCHSCREEN_FRAMES = 8;
-constexpr int IMAGE_SIZE = 16;
+constexpr int LAYER_FILE_IMAGE_SIZE = 16;
 
 // Headless, the layers of a level file spawn from their class ids with everything their constructors
 // make, and nothing of that is stored twice.
@@ -29,7 +29,7 @@ class LayerFileTest : public WorldTest {
             auto* quad = new Quad;
             quad->pTexture = touchscreen.get();
             touchscreen->addChild(quad);
-            quad->setSize(IMAGE_SIZE, IMAGE_SIZE);
+            quad->setSize(LAYER_FILE_IMAGE_SIZE, LAYER_FILE_IMAGE_SIZE);
             resources.addResource(quad, formatString(u"hud-touchscreen:%d", frame));
         }
     }
@@ -41,7 +41,8 @@ class LayerFileTest : public WorldTest {
         return layer;
     }
 
-    std::unique_ptr<Texture> touchscreen = std::make_unique<Texture>(IMAGE_SIZE, IMAGE_SIZE, 0);
+    std::unique_ptr<Texture> touchscreen =
+        std::make_unique<Texture>(LAYER_FILE_IMAGE_SIZE, LAYER_FILE_IMAGE_SIZE, 0);
 };
 
 TEST_F(LayerFileTest, SkyAndHudLayersLoadBackFromALevelFile) {

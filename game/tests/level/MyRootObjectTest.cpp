@@ -16,15 +16,13 @@
 #include "net/RoleScope.h"
 #include "render/Renderable.h"
 #include "support/LevelTest.h"
+#include "support/TestKeys.h"
 
 #include <ryx/platform/DirectInput.h>
 
 #include <string>
 
 namespace {
-
-constexpr int KEY_ESCAPE = 1;
-constexpr int INPUT_MODE_TOUCH = 2;
 
 class MyRootObjectTest : public LevelTest {
   protected:
@@ -112,7 +110,7 @@ TEST_F(MyRootObjectTest, EscapeOpensThePauseMenuOnlyWithoutAnOverlay) {
 }
 
 TEST_F(MyRootObjectTest, ATapNearTheVisiblePauseIconPauses) {
-    game->input().setInputMode(INPUT_MODE_TOUCH);
+    game->input().setInputMode(RyxInput::INPUT_MODE_TOUCH);
     playing();
     frame();
     ASSERT_FALSE(hud().pauseIcon->bHidden);
@@ -135,7 +133,7 @@ TEST_F(MyRootObjectTest, ATapNearTheVisiblePauseIconPauses) {
 }
 
 TEST_F(MyRootObjectTest, TheHelpAndStatisticsIconsOpenTheirOverlaysBuilt) {
-    game->input().setInputMode(INPUT_MODE_TOUCH);
+    game->input().setInputMode(RyxInput::INPUT_MODE_TOUCH);
     playing();
     frame();
     tap(695, 445);

@@ -17,15 +17,13 @@
 #include "render/Texture.h"
 #include "support/LevelOverlayStage.h"
 #include "support/SyntheticFont.h"
+#include "support/TestKeys.h"
 #include "text/TextLabel.h"
 
 #include <functional>
 #include <vector>
 
 namespace {
-
-constexpr int ESCAPE = 1;
-constexpr int SPACE = 57;
 
 std::vector<TextLabel*> labelsOf(RyxBase& parent) {
     std::vector<TextLabel*> labels;
@@ -37,7 +35,7 @@ std::vector<TextLabel*> labelsOf(RyxBase& parent) {
     return labels;
 }
 
-template <class T> T* firstOf(RyxBase& parent) {
+template <class T> T* firstOverlayOf(RyxBase& parent) {
     for (ChildIterator it(&parent, 0); !it.bDone; it.next()) {
         if (auto* found = dynamic_cast<T*>(it.current)) {
             return found;
@@ -97,8 +95,8 @@ TEST_F(OverlayTest, CloseKeysInTheFirstTenthOfASecondAreDroppedAndLaterOnesClose
         {"map", [] { return new OverlayMiniMap; }, config.keyBindings[GameConfiguration::MAP].primary},
         {"statistics", [] { return new ContextStatistics; },
          config.keyBindings[GameConfiguration::ALTFIRE].primary},
-        {"pause", [] { return new ContextPause; }, ESCAPE},
-        {"how to play", [] { return new ContextHowToPlay; }, ESCAPE},
+        {"pause", [] { return new ContextPause; }, KEY_ESCAPE},
+        {"how to play", [] { return new ContextHowToPlay; }, KEY_ESCAPE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -178,7 +176,7 @@ TEST_F(OverlayTest, HintPanelsFitTitleIconAndTextAndAreNeverNarrowerThanHigh) {
         hint.local_setHint(row.title, row.text, row.icon, -1);
         EXPECT_EQ(hint.contentWidth, row.width);
         EXPECT_EQ(hint.contentHeight, row.height);
-        auto* panel = firstOf<MenuTextPanel>(hint);
+        auto* panel = firstOverlayOf<MenuTextPanel>(hint);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->pSkin->width, row.width + 100);
         EXPECT_EQ(panel->pSkin->height, row.height + 100);
@@ -317,9 +315,9 @@ TEST_F(OverlayTest, PauseRestartAsksFirstAndTheJumpKeyOnEndLevelQuitsAtOnce) {
     shell.input().setMousePosition(over.x, over.y, over.z);
     frame(pause);
     ASSERT_TRUE(pause.quitButton->bHover);
-    press(SPACE);
+    press(KEY_SPACE);
     frame(pause);
-    release(SPACE);
+    release(KEY_SPACE);
     EXPECT_EQ(stage->server->resultCode, ContextPause::RESULT_QUIT);
     pause.optionsButton->bClicked = true;
     frame(pause);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double STEP = 1.0 / 32.0;
+constexpr double FIGURE_STEP = 1.0 / 32.0;
 constexpr float GASP_HEAD_ANGLE = -0.2617994f;
 
 Skin* skin(const std::u16string& name) {
@@ -28,9 +28,9 @@ int eyeFrames() {
 // Poses the figure each frame from `from` until `until` seconds.
 double poseFor(SantaFigure& figure, double from, double until) {
     double t = from;
-    while (t + STEP <= until) {
-        t += STEP;
-        figure.pose(t, STEP);
+    while (t + FIGURE_STEP <= until) {
+        t += FIGURE_STEP;
+        figure.pose(t, FIGURE_STEP);
     }
     return t;
 }
@@ -55,7 +55,7 @@ TEST_F(SantaFigureTest, SitsStillWithThePartsOnTheFigure) {
     EXPECT_EQ(figure.eyes.matrixB._41, figure.head.xform._41);
 
     figure.facing = -1;
-    figure.pose(3.0 + STEP, STEP);
+    figure.pose(3.0 + FIGURE_STEP, FIGURE_STEP);
     EXPECT_EQ(figure.scale.x, -1.0f);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double STEP = 1.0 / 32;
+constexpr double BUBBLE_STEP = 1.0 / 32;
 
 class SpeechBubbleTest : public LevelOverlayTest {
   protected:
@@ -85,7 +85,7 @@ TEST_F(SpeechBubbleTest, BubblesSitBesideTheirOwnerAndMirrorTheirShift) {
         SpeechBubble bubble(object, 5, 7, 0, row.style);
         bubble.setScale(row.scaleX, 1, 1);
         bubble.setText(u"hello", 0);
-        bubble.tick(0, STEP);
+        bubble.tick(0, BUBBLE_STEP);
         EXPECT_EQ(bubble.position, row.position) << row.style << " " << row.scaleX;
     }
 }
@@ -97,21 +97,21 @@ TEST_F(SpeechBubbleTest, AnAwaitedJumpKeepsTheBubbleAndAGoneOwnerRemovesIt) {
     bubble.dismissMode = SpeechBubble::AWAIT_JUMP;
     for (int i = 0; i < 10; ++i) {
         advance();
-        bubble.tick(0, STEP);
+        bubble.tick(0, BUBBLE_STEP);
     }
     EXPECT_FALSE(bubble.bPendingDelete);
     press(global->configuration.keyBindings[GameConfiguration::FIRE].primary);
     advance();
-    bubble.tick(0, STEP);
+    bubble.tick(0, BUBBLE_STEP);
     EXPECT_EQ(bubble.dismissMode, SpeechBubble::NO_ACTION);
     advance();
-    bubble.tick(0, STEP);
+    bubble.tick(0, BUBBLE_STEP);
     EXPECT_TRUE(bubble.bPendingDelete);
 
     SpeechBubble orphan(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
     orphan.setText(u"bye", 10.0);
     object->destroy();
-    orphan.tick(0, STEP);
+    orphan.tick(0, BUBBLE_STEP);
     EXPECT_TRUE(orphan.bPendingDelete);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SpeechBubbleTest, AnAwaitedUseEndsWithTheUseKeyOrATriggerOrPresentChosenF
             press(useKey);
         }
         advance();
-        bubble.tick(0, STEP);
+        bubble.tick(0, BUBBLE_STEP);
         release(useKey);
         advance();
         EXPECT_EQ(bubble.dismissMode == SpeechBubble::NO_ACTION, row.bDone)

@@ -3,6 +3,7 @@
 #include "level/SpriteText.h"
 #include "level/TextGlyph.h"
 #include "render/Quad.h"
+#include "support/TestClock.h"
 #include "text/FontQuad.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double FRAME = 1.0 / 32.0;
 constexpr int SPACING = 1;
 
 // A font of three letters, G 10, O 12 and ! 4 units wide, and É: an E (8) with an accent (6) at (1, 9).

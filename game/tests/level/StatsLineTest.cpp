@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double STEP = 1.0 / 32;
+constexpr double STATS_STEP = 1.0 / 32;
 
 class StatsLineTest : public LevelOverlayTest {
   protected:
@@ -20,7 +20,7 @@ class StatsLineTest : public LevelOverlayTest {
     // Ticks until the line is in the state with that much time in it.
     static void runTo(StatsLine& line, int state, double timeInState) {
         for (int i = 0; i < 1000 && !(line.state == state && line.timeInState >= timeInState - 1e-9); ++i) {
-            line.tick(0, STEP);
+            line.tick(0, STATS_STEP);
         }
         ASSERT_EQ(line.state, state);
         ASSERT_DOUBLE_EQ(line.timeInState, timeInState);

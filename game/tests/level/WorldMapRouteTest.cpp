@@ -1,6 +1,7 @@
 #include "level/BezierPathSimple.h"
 #include "level/ContextValley.h"
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,9 @@
 
 namespace {
 
-constexpr float TOLERANCE = 0.01f;
-
-void expectNear(const V3& actual, float x, float y, const std::string& what) {
-    EXPECT_NEAR(actual.x, x, TOLERANCE) << what;
-    EXPECT_NEAR(actual.y, y, TOLERANCE) << what;
+void expectRouteNear(const V3& actual, float x, float y, const std::string& what) {
+    EXPECT_NEAR(actual.x, x, COARSE_TOLERANCE) << what;
+    EXPECT_NEAR(actual.y, y, COARSE_TOLERANCE) << what;
     EXPECT_EQ(actual.z, 0.0f) << what;
 }
 
@@ -39,7 +38,7 @@ TEST(WorldMapRouteTest, EvaluationClampsToTheEnds) {
                  {route.pathLength, V3(-370, 104, 0)},
                  {route.pathLength + 100.0f, V3(-370, 104, 0)}};
     for (const auto& c : cases) {
-        expectNear(route.evaluateL(c.L), c.expected.x, c.expected.y, std::to_string(c.L));
+        expectRouteNear(route.evaluateL(c.L), c.expected.x, c.expected.y, std::to_string(c.L));
     }
 }
 
@@ -49,25 +48,25 @@ TEST(WorldMapRouteTest, LaterPointsContinueTheRoute) {
     BezierPathSimple route;
     route.addPoint(V3(0, 0, 0), V3(100, 0, 0));
     route.addPoint(V3(300, 0, 0), V3(100, 0, 0));
-    EXPECT_NEAR(route.pathLength, 300.0f, TOLERANCE);
+    EXPECT_NEAR(route.pathLength, 300.0f, COARSE_TOLERANCE);
     route.addPoint(V3(300, 300, 0), V3(0, 100, 0));
     EXPECT_EQ(route.segments.countChildren(), 2);
-    EXPECT_NEAR(route.pathLength - 300.0f, 328.85f, TOLERANCE);
-    expectNear(route.evaluateL(150.0f), 150.0f, 0.0f, "middle of the first");
-    expectNear(route.evaluateL(300.0f), 300.0f, 0.0f, "start of the second");
-    expectNear(route.evaluateL(464.42f), 337.5f, 112.5f, "middle of the second");
+    EXPECT_NEAR(route.pathLength - 300.0f, 328.85f, COARSE_TOLERANCE);
+    expectRouteNear(route.evaluateL(150.0f), 150.0f, 0.0f, "middle of the first");
+    expectRouteNear(route.evaluateL(300.0f), 300.0f, 0.0f, "start of the second");
+    expectRouteNear(route.evaluateL(464.42f), 337.5f, 112.5f, "middle of the second");
 }
 
 TEST(WorldMapRouteTest, TheMapsMarkersLieAlongItsRoute) {
-    EXPECT_NEAR(ContextValley::routeLength(), 815.45f, TOLERANCE);
+    EXPECT_NEAR(ContextValley::routeLength(), 815.45f, COARSE_TOLERANCE);
     const std::array<V3, 10> expected{V3(-100, 120, 0),          V3(335.24f, -152.608f, 0),
                                       V3(294.32f, -106.944f, 0), V3(232.28f, -63.776f, 0),
                                       V3(154.16f, -23.872f, 0),  V3(65, 12, 0),
                                       V3(-30.16f, 43.072f, 0),   V3(-126.28f, 68.576f, 0),
                                       V3(-218.32f, 87.744f, 0),  V3(-301.24f, 99.808f, 0)};
     for (int level = 0; level < 10; ++level) {
-        expectNear(ContextValley::markerPosition(level), expected[static_cast<size_t>(level)].x,
-                   expected[static_cast<size_t>(level)].y, "marker " + std::to_string(level));
+        expectRouteNear(ContextValley::markerPosition(level), expected[static_cast<size_t>(level)].x,
+                        expected[static_cast<size_t>(level)].y, "marker " + std::to_string(level));
     }
 }
 

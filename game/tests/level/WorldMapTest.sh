@@ -12,19 +12,15 @@ built_folder="$1"
 closewindow="$2"
 ryxtool="$3"
 make_fixture="$4"
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/e2e-helpers.sh"
+e2e_begin
 program_folder="$home/program"
+install_program "$program_folder" "$built_folder" "$make_fixture"
 mkdir -p "$program_folder/levels"
-cp "$built_folder/frostvale" "$built_folder/FVL.cfg.static" "$program_folder/"
-"$make_fixture" "$program_folder"
 "$ryxtool" newlevel "$program_folder/levels/a0.lev" --set weatherIntensity=1 --program "$program_folder" >/dev/null
-export XDG_DATA_HOME="$home/data"
-export FROSTVALE_NONINTERACTIVE_ERRORS=1
-export SDL_AUDIODRIVER=dummy
-data="$XDG_DATA_HOME/Norwick/FVL/1.11"
-# shellcheck source=../support/EndToEnd.sh
-source "$(dirname "$0")/../support/EndToEnd.sh"
+use_data_home "$home/data"
+# Keys stay down a few frames however slow the level's frames are on a busy machine.
+key_hold_seconds=0.3
 
 step() { echo "world map: $*"; }
 
@@ -48,12 +44,8 @@ cd "$program_folder"
 ./frostvale -safe &
 run=$!
 wait_for "log_has 'Global initialization complete at t='" || fail "the loader did not finish"
-key Escape
-key Escape
-wait_for "log_has 'Global::saveUserData(): Saving.'" || fail "the main menu did not come on top"
-xdotool type --delay 150 "Tester"
-key Return
-wait_for "log_has \"Changing profile to 'Tester'...\"" || fail "the typed name made no profile"
+skip_to_main_menu
+enter_name Tester
 
 step "Start Game opens the map with its welcome"
 click 0 -50
@@ -102,9 +94,7 @@ reopened() { [ "$(shot_mean "$1")" -ge $((mean_b * 8 / 10)) ]; }
 shot_until reopened >/dev/null || fail "the iris did not reopen"
 
 step "closing ends the program with 0"
-wait_for "'$closewindow' Frostvale" || fail "no window to close"
-wait_for_exit "$run" status
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_program "$run"
 
 map="$("$ryxtool" worldmap "$data/FVL.pro")" || fail "ryxtool worldmap refused FVL.pro"
 grep -qE '^level 0 unlocked 1 completed 0 shown 1 plays 1 ' <<<"$map" || fail "level 0 not played once: $map"

@@ -11,6 +11,7 @@
 #include "render/Texture.h"
 #include "support/FatalErrorCapture.h"
 #include "support/MenuScreenTest.h"
+#include "support/TestKeys.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,8 @@
 
 namespace {
 
-constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_TAB = 15;
 constexpr int KEY_KEYPAD_ENTER = 156;
-constexpr int KEY_LEFT = 203;
-constexpr int KEY_RIGHT = 205;
-constexpr int KEY_DELETE = 211;
-constexpr char16_t BACKSPACE = 8;
 constexpr char16_t RETURN_CHAR = 13;
 constexpr int VALUE_CHANGED = Event::FIRST_APPLICATION_TYPE;
 
@@ -247,12 +243,12 @@ TEST_F(GuiItemsTest, BackspaceEscapeAndDeleteEditAsDocumented) {
     GUIeditBox* box = addBox(&value);
     box->tick(0, 0.01);
     dispatcher().setFocus(box);
-    key(0, BACKSPACE);
+    key(0, TYPED_BACKSPACE);
     EXPECT_EQ(box->text, u"a");
     key(KEY_LEFT);
     key(KEY_LEFT);
     EXPECT_EQ(box->cursor, 0);
-    key(0, BACKSPACE);
+    key(0, TYPED_BACKSPACE);
     EXPECT_EQ(box->text, u"a");
     type(u"zzz");
     key(KEY_ESCAPE);
@@ -273,7 +269,7 @@ TEST_F(GuiItemsTest, TheCursorStaysWithinTheText) {
     GUIeditBox* box = addBox();
     dispatcher().setFocus(box);
     type(u"125");
-    key(0, BACKSPACE);
+    key(0, TYPED_BACKSPACE);
     key(KEY_LEFT);
     type(u"9");
     EXPECT_EQ(box->text, u"192");

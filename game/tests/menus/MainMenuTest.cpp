@@ -42,7 +42,7 @@ template <class T> int countOnStack(ContextManager& stack) {
     return count;
 }
 
-size_t countOf(const std::string& haystack, const std::string& needle) {
+size_t occurrences(const std::string& haystack, const std::string& needle) {
     size_t count = 0;
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
         ++count;
@@ -61,7 +61,9 @@ class MainMenuTest : public MenuScreenTest {
         shell.engine().pConfig->setString(WebServiceAddress::SECTION, WebServiceAddress::KEY, address);
     }
 
-    size_t savings() const { return countOf(shell.graphics.logText(), "Global::saveUserData(): Saving."); }
+    size_t savings() const {
+        return occurrences(shell.graphics.logText(), "Global::saveUserData(): Saving.");
+    }
 };
 
 TEST_F(MainMenuTest, TheMenuHoldsItsEightItemsInOrder) {

@@ -7,6 +7,7 @@
 #include "menus/TypewriterKey.h"
 #include "render/Skin.h"
 #include "support/MenuScreenTest.h"
+#include "support/TestKeys.h"
 #include "text/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr char16_t TAB = 9;
-constexpr char16_t BACKSPACE = 8;
 constexpr char16_t ENTER = 13;
 
 class PlayersTest : public MenuScreenTest {
@@ -161,7 +161,7 @@ TEST_F(PlayersTest, TheNameEntryKeepsSixteenPrintableCharacters) {
         {u"    ", u"    ", false},
         {u"ab" + std::u16string(1, TAB) + u"\x1e" + u"c", u"abc", true},
         {u"x" + surrogatePair + u"y", u"xy", true},
-        {std::u16string(1, BACKSPACE) + u"ab" + std::u16string(1, BACKSPACE), u"a", true},
+        {std::u16string(1, TYPED_BACKSPACE) + u"ab" + std::u16string(1, TYPED_BACKSPACE), u"a", true},
     };
     for (const Row& row : rows) {
         global->contextManager = std::make_unique<ContextManager>();
@@ -212,7 +212,7 @@ TEST_F(PlayersTest, TouchModeBringsTheKeyboardAndKeepsTheName) {
     }
     EXPECT_EQ(keys[0]->position, V3(-222, 50, 0));
     EXPECT_EQ(keys[25]->position, V3(74, -100, 0));
-    EXPECT_EQ(keys[27]->character, BACKSPACE);
+    EXPECT_EQ(keys[27]->character, TYPED_BACKSPACE);
     keys[25]->onClick();
     EXPECT_EQ(entry->pendingKey, u'z');
     EXPECT_FLOAT_EQ(keys[25]->pSkin->width, 72.0f);

@@ -14,9 +14,9 @@ namespace {
 using Reply = LoopbackHttpServer::Reply;
 
 const std::string CRLF = "\r\n";
-const std::string BOUNDARY = std::string(27, '-') + "7d33992b80330";
-const std::string DELIMITER = CRLF + "--" + BOUNDARY + CRLF;
-const std::string CLOSING = CRLF + "--" + BOUNDARY + "--" + CRLF;
+const std::string EXPECTED_BOUNDARY = std::string(27, '-') + "7d33992b80330";
+const std::string DELIMITER = CRLF + "--" + EXPECTED_BOUNDARY + CRLF;
+const std::string CLOSING = CRLF + "--" + EXPECTED_BOUNDARY + "--" + CRLF;
 
 class HttpRequestTest : public ::testing::Test {
   protected:
@@ -53,7 +53,7 @@ TEST_F(HttpRequestTest, StandardFieldsMakeTheDocumentedParts) {
     standard->host.clear();
     standard->start();
     EXPECT_EQ(bufferText(standard->body), expected + CLOSING);
-    EXPECT_EQ(std::string(HttpRequest::BOUNDARY), BOUNDARY);
+    EXPECT_EQ(std::string(HttpRequest::BOUNDARY), EXPECTED_BOUNDARY);
     EXPECT_EQ(standard->body.size, 451);
 }
 

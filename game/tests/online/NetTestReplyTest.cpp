@@ -1,6 +1,7 @@
 #include "online/NetTestReply.h"
 #include "io/LittleEndian.h"
 #include "io/MD5Context.h"
+#include "support/SignedReply.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string envelope(const std::string& payload, int lengthAdjustment = 0, bool bGoodDigest = true) {
-    std::string bytes(24, '\0');
-    writeLittleEndian32(reinterpret_cast<uint8_t*>(bytes.data()), NetTestReply::SIGNED_MAGIC);
-    writeLittleEndian32(reinterpret_cast<uint8_t*>(bytes.data()) + 4,
-                        static_cast<uint32_t>(static_cast<int>(payload.size()) + lengthAdjustment));
-    Md5Digest digest = md5Digest(payload.data(), payload.size());
-    if (!bGoodDigest) {
-        digest[15] ^= 1;
-    }
-    std::copy(digest.begin(), digest.end(), bytes.begin() + 8);
-    return bytes + payload;
-}
 
 const std::string MASTER_AND_MESSAGE = "masterServer=10.0.0.1:5000\r\nmessage=Hello\r\n";
 
@@ -43,12 +31,12 @@ TEST(NetTestReplyTest, ReadsPlainAndSignedReplies) {
         {"above 127", "AB\xC3\xA9", {}, {u"Received unprintable reply!"}, u""},
         {"control fifth", unsignedThenControl, {u"ABCD\u0001"}, {}, u""},
         {"empty", "", {}, {u"Received unprintable reply!"}, u""},
-        {"signed empty", envelope(""), {}, {}, u""},
-        {"length one short", envelope(MASTER_AND_MESSAGE, -1), {}, {u"Could not decode reply!"}, u""},
-        {"23 bytes", envelope("").substr(0, 23), {}, {u"Could not decode reply!"}, u""},
-        {"wrong digest", envelope(MASTER_AND_MESSAGE, 0, false), {}, {u"Could not decode reply!"}, u""},
-        {"master server and message", envelope(MASTER_AND_MESSAGE), {u"Hello"}, {}, u"10.0.0.1:5000"},
-        {"message with format marks", envelope("message=%s%n\r\n"), {u"%s%n"}, {}, u""},
+        {"signed empty", signedReply(""), {}, {}, u""},
+        {"length one short", signedReply(MASTER_AND_MESSAGE, -1), {}, {u"Could not decode reply!"}, u""},
+        {"23 bytes", signedReply("").substr(0, 23), {}, {u"Could not decode reply!"}, u""},
+        {"wrong digest", signedReply(MASTER_AND_MESSAGE, 0, false), {}, {u"Could not decode reply!"}, u""},
+        {"master server and message", signedReply(MASTER_AND_MESSAGE), {u"Hello"}, {}, u"10.0.0.1:5000"},
+        {"message with format marks", signedReply("message=%s%n\r\n"), {u"%s%n"}, {}, u""},
     };
     for (const ReplyCase& c : cases) {
         const NetTestReply reply(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
@@ -56,11 +44,11 @@ TEST(NetTestReplyTest, ReadsPlainAndSignedReplies) {
         EXPECT_EQ(reply.logLines, c.logged) << c.name;
         EXPECT_EQ(reply.masterServer ? reply.masterServer->toString() : u"", c.masterServer) << c.name;
     }
-    EXPECT_EQ(envelope(MASTER_AND_MESSAGE).size(), 67u);
+    EXPECT_EQ(signedReply(MASTER_AND_MESSAGE).size(), 67u);
 }
 
 TEST(NetTestReplyTest, MasterServerInTheSettingsLayout) {
-    const std::string bytes = envelope(MASTER_AND_MESSAGE);
+    const std::string bytes = signedReply(MASTER_AND_MESSAGE);
     const NetTestReply reply(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     ASSERT_TRUE(reply.masterServer.has_value());
     const platform::SocketAddress socket = reply.masterServer->getSockAddr();
@@ -91,7 +79,7 @@ TEST(NetTestReplyTest, MasterServerTakesOnlyFourNumbersAndAPort) {
 }
 
 TEST(NetTestReplyTest, UnusableMasterServerIsLoggedAndLeftCleared) {
-    const std::string bytes = envelope("masterServer=example.com:80\r\n");
+    const std::string bytes = signedReply("masterServer=example.com:80\r\n");
     const NetTestReply reply(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     EXPECT_FALSE(reply.masterServer.has_value());
     ASSERT_EQ(reply.logLines.size(), 1u);

@@ -13,6 +13,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/OnlineTestSupport.h"
 #include "support/ShellTestEngine.h"
+#include "support/SignedReply.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +28,6 @@
 namespace {
 
 using Reply = LoopbackHttpServer::Reply;
-
-std::string envelope(const std::string& payload) {
-    std::string bytes(24, '\0');
-    writeLittleEndian32(reinterpret_cast<uint8_t*>(bytes.data()), NetTestReply::SIGNED_MAGIC);
-    writeLittleEndian32(reinterpret_cast<uint8_t*>(bytes.data()) + 4, static_cast<uint32_t>(payload.size()));
-    const Md5Digest digest = md5Digest(payload.data(), payload.size());
-    std::copy(digest.begin(), digest.end(), bytes.begin() + 8);
-    return bytes + payload;
-}
 
 // Holds the game's UDP port while it lives (when nothing else does).
 class HeldGamePort {
@@ -81,7 +73,7 @@ TEST_F(NetworkWizardTest, FullScreenIsLeftForTheTestAndComesBack) {
     // When another program holds the port already, it is just as busy.
     const HeldGamePort port;
     server.setDefaultReply(
-        Reply::withStatus(200, envelope("masterServer=10.0.0.1:5000\r\nmessage=Hello\r\n")));
+        Reply::withStatus(200, signedReply("masterServer=10.0.0.1:5000\r\nmessage=Hello\r\n")));
     global->configuration.bFullScreen = true;
     global->configuration.bNetworkConfigured = false;
     auto* wizard = new ContextNetworkWizard1;

@@ -8,7 +8,7 @@
 #include "util/StringUtils.h"
 
 namespace {
-constexpr int TEXTURE_SIZE = 16;
+constexpr int ACTOR_TEXTURE_SIZE = 16;
 constexpr int PRESENT_KINDS = 14;
 } // namespace
 
@@ -82,7 +82,7 @@ void ActorImages::addUniform(const std::u16string& name, int count, Frame frame,
 // The frames as "name:first", "name:first+1", ...; "editor_icons_more" adds frames to "editor_icons".
 void ActorImages::add(const std::u16string& name, const std::vector<Frame>& frames, int firstFrame) {
     ResourceManager& resources = *ryx->pResourceManager;
-    auto* texture = new Texture(TEXTURE_SIZE, TEXTURE_SIZE, 0);
+    auto* texture = new Texture(ACTOR_TEXTURE_SIZE, ACTOR_TEXTURE_SIZE, 0);
     textures.push_back(texture);
     const bool bMore = name == u"editor_icons_more";
     const std::u16string frameName = bMore ? u"editor_icons" : name;

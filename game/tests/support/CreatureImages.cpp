@@ -8,7 +8,7 @@
 #include "util/StringUtils.h"
 
 namespace {
-constexpr int TEXTURE_SIZE = 16;
+constexpr int CREATURE_TEXTURE_SIZE = 16;
 } // namespace
 
 CreatureImages::CreatureImages() {
@@ -49,7 +49,7 @@ void CreatureImages::addSounds() {
 
 void CreatureImages::add(const std::u16string& name, const std::vector<Frame>& frames) {
     ResourceManager& resources = *ryx->pResourceManager;
-    auto* texture = new Texture(TEXTURE_SIZE, TEXTURE_SIZE, 0);
+    auto* texture = new Texture(CREATURE_TEXTURE_SIZE, CREATURE_TEXTURE_SIZE, 0);
     textures.push_back(texture);
     // Only the frames given: not the whole-texture frame that a new texture starts with.
     for (Skin* skin : texture->skins) {

@@ -17,8 +17,8 @@
 #include "util/StringUtils.h"
 
 namespace {
-constexpr int IMAGE_SIZE = 16;
-constexpr int GLYPH_WIDTH = 8;
+constexpr int LAYER_IMAGE_SIZE = 16;
+constexpr int LAYER_GLYPH_WIDTH = 8;
 constexpr int HUD_TOUCHSCREEN_FRAMES = 8;
 constexpr int GUI_GAME_HUD_FRAMES = 3;
 } // namespace
@@ -55,13 +55,13 @@ LayerTest::~LayerTest() {
 }
 
 void LayerTest::addImage(const std::u16string& name, int frames) {
-    auto texture = std::make_unique<Texture>(IMAGE_SIZE, IMAGE_SIZE, 0);
+    auto texture = std::make_unique<Texture>(LAYER_IMAGE_SIZE, LAYER_IMAGE_SIZE, 0);
     graphics.engine->pResourceManager->addResource(texture.get(), name);
     for (int frame = 0; frame < frames; ++frame) {
         auto* quad = new Quad;
         quad->pTexture = texture.get();
         texture->addChild(quad);
-        quad->setSize(IMAGE_SIZE, IMAGE_SIZE);
+        quad->setSize(LAYER_IMAGE_SIZE, LAYER_IMAGE_SIZE);
         graphics.engine->pResourceManager->addResource(quad, formatString(u"%s:%d", name, frame));
     }
     textures.push_back(std::move(texture));
@@ -70,12 +70,12 @@ void LayerTest::addImage(const std::u16string& name, int frames) {
 FontQuad* LayerTest::makeFont() {
     auto font = std::make_unique<FontQuad>();
     font->bUseFontCache = false;
-    auto texture = std::make_unique<Texture>(IMAGE_SIZE, IMAGE_SIZE, 0);
+    auto texture = std::make_unique<Texture>(LAYER_IMAGE_SIZE, LAYER_IMAGE_SIZE, 0);
     for (const char16_t c : std::u16string(u"0123456789:,.")) {
         auto* quad = new Quad;
         quad->pTexture = texture.get();
         texture->addChild(quad);
-        quad->setSize(GLYPH_WIDTH, IMAGE_SIZE);
+        quad->setSize(LAYER_GLYPH_WIDTH, LAYER_IMAGE_SIZE);
         font->getGlyph(c).pBaseQuad = quad;
     }
     textures.push_back(std::move(texture));

@@ -23,10 +23,9 @@
 
 namespace {
 
-constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
 constexpr double LEVEL_VERSION = 1.11;
 
-template <class T> T* firstOf(RyxBase* list) {
+template <class T> T* firstInList(RyxBase* list) {
     for (ChildIterator it(list, 0); !it.bDone; it.next()) {
         auto* object = static_cast<RyxBase*>(it.current);
         if (object->getClass()->isKindOf(&T::classRecord)) {
@@ -52,7 +51,7 @@ LevelFixture::LevelFixture(const std::vector<uint8_t>& level)
     if (level.empty()) {
         maker->start(nullptr);
     } else {
-        Packet packet(LEVEL_FILE_FLAGS, static_cast<int>(level.size()));
+        Packet packet(Packet::LEVEL_FILE, static_cast<int>(level.size()));
         packet.loadReceived(level.data(), static_cast<int>(level.size()), false);
         maker->start(&packet);
     }
@@ -74,19 +73,19 @@ GameController& LevelFixture::controller() const {
 }
 
 Santa& LevelFixture::santa() const {
-    return *firstOf<Santa>(controller().santaList);
+    return *firstInList<Santa>(controller().santaList);
 }
 
 Sleigh& LevelFixture::sleigh() const {
-    return *firstOf<Sleigh>(controller().sleighList);
+    return *firstInList<Sleigh>(controller().sleighList);
 }
 
 void LevelFixture::removeGround() {
     RyxBase* objects = controller().objectList;
-    while (auto* strip = firstOf<TerrainDeco>(objects)) {
+    while (auto* strip = firstInList<TerrainDeco>(objects)) {
         strip->destroy();
     }
-    while (auto* ground = firstOf<Terrain>(objects)) {
+    while (auto* ground = firstInList<Terrain>(objects)) {
         ground->destroy();
     }
 }
@@ -147,7 +146,7 @@ void LevelFixture::placeBoundsCentre(EditorObject& object, V3 point) {
 }
 
 std::vector<uint8_t> LevelFixture::save() const {
-    Packet level(LEVEL_FILE_FLAGS, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
+    Packet level(Packet::LEVEL_FILE, ContextLevelManager::MAX_LEVEL_FILE_SIZE);
     maker->sendInitialState(&level);
     return {level.data(), level.data() + level.getLength()};
 }

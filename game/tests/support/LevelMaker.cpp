@@ -7,9 +7,7 @@
 #include "net/NetConnection.h"
 #include "net/Packet.h"
 
-namespace {
-constexpr int LEVEL_FILE_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-}
+namespace {}
 
 LevelMaker::LevelMaker(const char16_t* name)
     : maker(ContextLevelManager::HOST_KIND, ContextLevelManager::MAX_PLAYERS, ContextLevelManager::GAME_ID,
@@ -28,7 +26,7 @@ GameController& LevelMaker::controller() const {
 }
 
 std::vector<uint8_t> LevelMaker::levelBytes(int maxSize) {
-    Packet level(LEVEL_FILE_FLAGS, maxSize);
+    Packet level(Packet::LEVEL_FILE, maxSize);
     maker.sendInitialState(&level);
     return std::vector<uint8_t>(level.data(), level.data() + level.getLength());
 }

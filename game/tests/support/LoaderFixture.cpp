@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int IMAGE_SIZE = 16;
-constexpr int VIEW_WIDTH = 800;
-constexpr int VIEW_HEIGHT = 480;
+constexpr int LOADER_IMAGE_SIZE = 16;
+constexpr int LOADER_VIEW_WIDTH = 800;
+constexpr int LOADER_VIEW_HEIGHT = 480;
 constexpr int JPEG_QUALITY = 90;
 constexpr uint32_t CLEAR = 0x00FFFFFFu;
 constexpr uint32_t OGG_RATE = 22050;
@@ -56,14 +56,14 @@ bool isLevelMap(const std::u16string& name) {
 }
 
 int imageWidth(const std::u16string& name) {
-    return name.starts_with(u"intro") ? VIEW_WIDTH
+    return name.starts_with(u"intro") ? LOADER_VIEW_WIDTH
            : isLevelMap(name)         ? GameController::MINIMAP_WIDTH
-                                      : IMAGE_SIZE;
+                                      : LOADER_IMAGE_SIZE;
 }
 int imageHeight(const std::u16string& name) {
-    return name.starts_with(u"intro") ? VIEW_HEIGHT
+    return name.starts_with(u"intro") ? LOADER_VIEW_HEIGHT
            : isLevelMap(name)         ? GameController::MINIMAP_HEIGHT
-                                      : IMAGE_SIZE;
+                                      : LOADER_IMAGE_SIZE;
 }
 
 std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {

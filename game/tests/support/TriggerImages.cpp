@@ -9,8 +9,8 @@
 #include "util/StringUtils.h"
 
 namespace {
-constexpr int TEXTURE_SIZE = 16;
-constexpr float GLYPH_WIDTH = 8.0f;
+constexpr int TRIGGER_TEXTURE_SIZE = 16;
+constexpr float TRIGGER_GLYPH_WIDTH = 8.0f;
 constexpr char16_t FIRST_GLYPH = u' ';
 constexpr char16_t LAST_GLYPH = u'~';
 } // namespace
@@ -22,14 +22,14 @@ TriggerImages::TriggerImages(int sweetFrames) {
     add(u"sweets", sweetFrames, SWEET_SIZE, SWEET_SIZE);
     add(u"gui-game-speechBubble", 3, 64, 64);
     add(u"gui-game-square", 1, 64, 64);
-    glyphPage = std::make_unique<Texture>(TEXTURE_SIZE, TEXTURE_SIZE, 0);
+    glyphPage = std::make_unique<Texture>(TRIGGER_TEXTURE_SIZE, TRIGGER_TEXTURE_SIZE, 0);
     glyphFont = std::make_unique<FontQuad>();
     glyphFont->bUseFontCache = false;
     for (char16_t c = FIRST_GLYPH; c <= LAST_GLYPH; ++c) {
         auto* quad = new Quad;
         quad->pTexture = glyphPage.get();
         glyphPage->addChild(quad);
-        quad->setSize(GLYPH_WIDTH, TEXTURE_SIZE);
+        quad->setSize(TRIGGER_GLYPH_WIDTH, TRIGGER_TEXTURE_SIZE);
         glyphFont->getGlyph(c).pBaseQuad = quad;
     }
     ResourceManager& resources = *ryx->pResourceManager;
@@ -55,7 +55,7 @@ TriggerImages::~TriggerImages() {
 
 void TriggerImages::add(const std::u16string& name, int frames, float width, float height) {
     ResourceManager& resources = *ryx->pResourceManager;
-    auto* texture = new Texture(TEXTURE_SIZE, TEXTURE_SIZE, 0);
+    auto* texture = new Texture(TRIGGER_TEXTURE_SIZE, TRIGGER_TEXTURE_SIZE, 0);
     textures.push_back(texture);
     resources.addResource(texture, name);
     // The frames replace the texture's whole-image quad, so that frame N is skins[N].

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
 constexpr int ICON_SIZE = 16;
 constexpr float SQUARE_HALF_SIDE = 10.0f;
 
@@ -116,7 +115,7 @@ void WorldStage::buildController() {
 }
 
 void WorldStage::load(const std::vector<uint8_t>& bytes) {
-    Packet level(LEVEL_FLAGS, static_cast<int>(bytes.size()));
+    Packet level(Packet::LEVEL_FILE, static_cast<int>(bytes.size()));
     level.loadReceived(bytes.data(), static_cast<int>(bytes.size()), false);
     server->start(&level);
     ReplicationRole::setCurrent(server.get());
@@ -124,7 +123,7 @@ void WorldStage::load(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> WorldStage::save() {
-    Packet level(LEVEL_FLAGS, -1);
+    Packet level(Packet::LEVEL_FILE, -1);
     server->sendInitialState(&level);
     return {level.data(), level.data() + level.getLength()};
 }

@@ -180,3 +180,38 @@ bmp_pixel() {
   [ "$bmp_height" -gt 0 ] && line=$((bmp_height - 1 - y))
   od -An -tu1 -j$((bmp_offset + line * row + x * bytes)) -N3 "$file"
 }
+
+# The colour bytes of a rectangle of a BMP of 24 or 32 bits, given in the menus' view units (origin at
+# the centre, y up; the shot shows the whole view), one row a line. With "outside" instead of "inside",
+# everything but the rectangle.
+bmp_region() {
+  local file="$1" mode="$2" x0="$3" y0="$4" x1="$5" y1="$6"
+  bmp_header "$file"
+  od -An -v -tu1 -w$(((bmp_width * bmp_bits / 8 + 3) / 4 * 4)) -j"$bmp_offset" "$file" |
+    awk -v width="$bmp_width" -v height="$bmp_height" -v bytes=$((bmp_bits / 8)) -v mode="$mode" \
+      -v x0="$x0" -v y0="$y0" -v x1="$x1" -v y1="$y1" '
+      BEGIN { h = height < 0 ? -height : height }
+      {
+        row = height > 0 ? height - NR : NR - 1
+        vy = 240 - (row + 0.5) * 480 / h
+        line = ""
+        for (x = 0; x < width; x++) {
+          vx = (x + 0.5) * 800 / width - 400
+          inside = vx >= x0 && vx <= x1 && vy >= y0 && vy <= y1
+          if ((mode == "inside") != inside) continue
+          i = x * bytes + 1
+          line = line " " $i " " $(i + 1) " " $(i + 2)
+        }
+        if (line != "") print line
+      }'
+}
+
+# A digest of a rectangle (or of everything outside it) of a shot.
+region_digest() {
+  bmp_region "$@" | md5sum | cut -d' ' -f1
+}
+
+# The mean of the colour bytes of a whole shot, as an integer.
+shot_mean() {
+  bmp_region "$1" outside 1 1 0 0 | awk '{ for (i = 1; i <= NF; i++) { s += $i; n++ } } END { printf "%d\n", n ? s / n : 0 }'
+}

@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
@@ -14,13 +15,12 @@
 
 namespace {
 
-constexpr float TOLERANCE = 1e-3f;
-constexpr float IMAGE_WIDTH = 256.0f;
+constexpr float BACKDROP_IMAGE_WIDTH = 256.0f;
 constexpr float SCREEN_WIDTH = 800.0f;
 
 std::vector<V3> tilesOf(const Camera& camera, const Backdrop::Layer& layer, float offsetY = 0.0f) {
-    return Backdrop::tilePositions(camera, IMAGE_WIDTH, layer.horizontalDivisor, layer.verticalDivisor,
-                                   {0, offsetY, 0}, SCREEN_WIDTH);
+    return Backdrop::tilePositions(camera, BACKDROP_IMAGE_WIDTH, layer.horizontalDivisor,
+                                   layer.verticalDivisor, {0, offsetY, 0}, SCREEN_WIDTH);
 }
 
 TEST(BackdropLayers, FarHillsRepeatAfterTheCameraMovesTwoImageWidths) {
@@ -29,18 +29,18 @@ TEST(BackdropLayers, FarHillsRepeatAfterTheCameraMovesTwoImageWidths) {
     const std::vector<V3> before = tilesOf(camera, Backdrop::FAR_HILLS_LAYER);
     const float leftBefore = camera.getViewRect(0).left;
     const float rightBefore = camera.getViewRect(0).right;
-    camera.eye.x += 2 * IMAGE_WIDTH;
+    camera.eye.x += 2 * BACKDROP_IMAGE_WIDTH;
     const std::vector<V3> after = tilesOf(camera, Backdrop::FAR_HILLS_LAYER);
     const float leftAfter = camera.getViewRect(0).left;
     ASSERT_FALSE(before.empty());
     ASSERT_EQ(before.size(), after.size());
-    EXPECT_NEAR(after[0].x - leftAfter, before[0].x - leftBefore, TOLERANCE);
+    EXPECT_NEAR(after[0].x - leftAfter, before[0].x - leftBefore, LOOSE_TOLERANCE);
     EXPECT_LE(before[0].x, leftBefore);
-    EXPECT_GT(before[0].x + IMAGE_WIDTH, leftBefore);
+    EXPECT_GT(before[0].x + BACKDROP_IMAGE_WIDTH, leftBefore);
     EXPECT_LT(before.back().x, rightBefore);
-    EXPECT_GE(before.back().x + IMAGE_WIDTH, rightBefore);
+    EXPECT_GE(before.back().x + BACKDROP_IMAGE_WIDTH, rightBefore);
     for (size_t i = 1; i < before.size(); ++i) {
-        EXPECT_NEAR(before[i].x - before[i - 1].x, IMAGE_WIDTH, TOLERANCE);
+        EXPECT_NEAR(before[i].x - before[i - 1].x, BACKDROP_IMAGE_WIDTH, LOOSE_TOLERANCE);
     }
 }
 
@@ -48,10 +48,10 @@ TEST(BackdropLayers, TheArcticLayerRisesSevenEighthsOfTheCamerasRise) {
     Camera camera;
     const float y0 = tilesOf(camera, Backdrop::ARCTIC_LAYER).front().y;
     camera.eye.y += 8.0f;
-    EXPECT_NEAR(tilesOf(camera, Backdrop::ARCTIC_LAYER).front().y - y0, 7.0f, TOLERANCE);
+    EXPECT_NEAR(tilesOf(camera, Backdrop::ARCTIC_LAYER).front().y - y0, 7.0f, LOOSE_TOLERANCE);
     const float scale = -camera.eye.z / (SCREEN_WIDTH * 0.5f);
     EXPECT_NEAR(tilesOf(camera, Backdrop::ARCTIC_LAYER, -240.0f).front().y - (y0 + 7.0f), -240.0f * scale,
-                TOLERANCE);
+                LOOSE_TOLERANCE);
 }
 
 TEST(BackdropLayers, AnImageWithoutWidthGivesNoTiles) {

@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "input/RyxInput.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 BezierPath* addPath(WorldStage& stage) {
     auto* path = new BezierPath;

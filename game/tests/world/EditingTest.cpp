@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int SHIFT = 1;
-constexpr int CTRL = 2;
 constexpr int ALT = 3;
 
 class EditingTest : public WorldTest {
@@ -73,7 +71,10 @@ TEST_F(EditingTest, ScaleByModifiers) {
         int modifiers;
         float sx;
         float sy;
-    } cases[] = {{0, 1.75f, 1.75f}, {SHIFT, 2.0f, 1.5f}, {ALT, 1.75f, 1.0f}, {CTRL, 1.0f, 1.0f}};
+    } cases[] = {{0, 1.75f, 1.75f},
+                 {RyxInput::MODIFIERS_SHIFT, 2.0f, 1.5f},
+                 {ALT, 1.75f, 1.0f},
+                 {RyxInput::MODIFIERS_CONTROL, 1.0f, 1.0f}};
     for (const auto& c : cases) {
         object->setScale(1, 1, 3);
         releaseKeys();
@@ -81,13 +82,13 @@ TEST_F(EditingTest, ScaleByModifiers) {
         drag(*object, {10, 10, 0}, {20, 15, 0});
         EXPECT_FLOAT_EQ(object->scale.x, c.sx) << c.modifiers;
         EXPECT_FLOAT_EQ(object->scale.y, c.sy) << c.modifiers;
-        EXPECT_FLOAT_EQ(object->scale.z, c.modifiers == CTRL ? 1.0f : 3.0f);
+        EXPECT_FLOAT_EQ(object->scale.z, c.modifiers == RyxInput::MODIFIERS_CONTROL ? 1.0f : 3.0f);
     }
 }
 
 TEST_F(EditingTest, ScaleClampsAwayFromZero) {
     releaseKeys();
-    holdKey(EditorObject::KEY_S, SHIFT);
+    holdKey(EditorObject::KEY_S, RyxInput::MODIFIERS_SHIFT);
     drag(*object, {10, 10, 0}, {0.001f, 10, 0});
     EXPECT_FLOAT_EQ(object->scale.x, 0.01f);
     object->setScale(1, 1, 1);
@@ -135,7 +136,7 @@ TEST_F(EditingTest, DuplicateCopiesTheGroupExceptUnduplicatableMembers) {
     a->pNextSelected = b;
     b->pNextSelected = c;
     releaseKeys();
-    pressKey(EditorObject::KEY_V, CTRL);
+    pressKey(EditorObject::KEY_V, RyxInput::MODIFIERS_CONTROL);
     EXPECT_TRUE(send(Event::KEY, object));
     auto* copy = static_cast<EditorObject*>(dispatcher().getFocus());
     ASSERT_NE(copy, object);
@@ -239,15 +240,15 @@ TEST_F(EditingTest, FocusDeleteMirrorAndUndo) {
     EXPECT_FLOAT_EQ(object->position.x, 1.0f);
     EXPECT_FLOAT_EQ(object->position.y, 1.0f);
     releaseKeys();
-    pressKey(EditorObject::KEY_Z, CTRL);
+    pressKey(EditorObject::KEY_Z, RyxInput::MODIFIERS_CONTROL);
     send(Event::KEY, object);
     EXPECT_FLOAT_EQ(object->position.x, 0.0f);
     releaseKeys();
-    pressKey(EditorObject::KEY_F, CTRL);
+    pressKey(EditorObject::KEY_F, RyxInput::MODIFIERS_CONTROL);
     send(Event::KEY, object);
     EXPECT_FLOAT_EQ(object->scale.x, -1.0f);
     releaseKeys();
-    pressKey(EditorObject::KEY_B, CTRL);
+    pressKey(EditorObject::KEY_B, RyxInput::MODIFIERS_CONTROL);
     EXPECT_TRUE(send(Event::KEY, object));
     EXPECT_EQ(editor->palette->targetObject.target, object);
     EXPECT_EQ(editor->palette->targetField, reinterpret_cast<RyxBase**>(&object->pSkin));

@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float TOLERANCE = 1e-4f;
 constexpr float BEAM_WIDTH = 64.0f;
 
 class FenceTest : public WorldTest {

@@ -2,6 +2,7 @@
 
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
+#include "input/RyxInput.h"
 #include "level/GameController.h"
 #include "object/ChildIterator.h"
 #include "object/Event.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int KEY_H = 35;
-constexpr int CTRL = 2;
 
 class GameObjectTest : public WorldTest {
   protected:
@@ -70,7 +70,7 @@ TEST_F(GameObjectTest, CtrlHCreatesTheHullOnceAndHandsItToTheEditor) {
     ZynObject* object = stage.addObject({0, 0, 0});
     dispatcher().setFocus(object);
     releaseKeys();
-    pressKey(KEY_H, CTRL);
+    pressKey(KEY_H, RyxInput::MODIFIERS_CONTROL);
     EXPECT_TRUE(send(Event::KEY, object));
     Hull* hull = object->pHull;
     ASSERT_NE(hull, nullptr);

@@ -1,4 +1,6 @@
+#include "input/RyxInput.h"
 #include "support/FatalErrorCapture.h"
+#include "support/TestKeys.h"
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
@@ -17,11 +19,8 @@
 
 namespace {
 
-constexpr int KEY_A = 30;
-constexpr int KEY_C = 46;
 constexpr int KEY_D = 32;
 constexpr int KEY_M = 50;
-constexpr int SHIFT = 1;
 
 class HullTest : public WorldTest {
   protected:
@@ -143,7 +142,7 @@ TEST_F(HullTest, EditorKeysAddJoinStartStripsAndChainByCreation) {
     EXPECT_EQ(hull->countSegments(), 0);
     EXPECT_TRUE(editKey(KEY_A, 0, {10, 0, 0}));
     EXPECT_EQ(hull->countSegments(), 1);
-    EXPECT_TRUE(editKey(KEY_A, SHIFT, {20, 10, 0}));
+    EXPECT_TRUE(editKey(KEY_A, RyxInput::MODIFIERS_SHIFT, {20, 10, 0}));
     EXPECT_EQ(hull->countVertices(), 3);
     EXPECT_EQ(hull->countSegments(), 1);
     EXPECT_TRUE(editKey(KEY_A, 0, {30, 10, 0}));

@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 class LightCordTest : public WorldTest {
   protected:

@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "core/Ryx.h"
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 class SceneryTest : public WorldTest {
   protected:

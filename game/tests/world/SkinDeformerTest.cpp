@@ -7,6 +7,7 @@
 #include "object/ChildIterator.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
+#include "support/TestTolerances.h"
 #include "world/BezierVertex.h"
 #include "world/DeformedSkinMesh.h"
 #include "world/ScrollingSkinDeformer.h"
@@ -17,19 +18,18 @@
 
 namespace {
 
-constexpr float TOLERANCE = 1e-4f;
-constexpr int IMAGE_WIDTH = 200;
+constexpr int DEFORMER_IMAGE_WIDTH = 200;
 constexpr int IMAGE_HEIGHT = 32;
 
 class SkinDeformerTest : public WorldTest {
   protected:
-    SkinDeformerTest() : texture(std::make_unique<Texture>(IMAGE_WIDTH, IMAGE_HEIGHT, 0)) {
+    SkinDeformerTest() : texture(std::make_unique<Texture>(DEFORMER_IMAGE_WIDTH, IMAGE_HEIGHT, 0)) {
         ResourceManager& resources = *ryx->pResourceManager;
         resources.addResource(texture.get(), u"ribbon");
         quad = new Quad;
         quad->pTexture = texture.get();
         texture->addChild(quad);
-        quad->setSize(IMAGE_WIDTH, IMAGE_HEIGHT);
+        quad->setSize(DEFORMER_IMAGE_WIDTH, IMAGE_HEIGHT);
         resources.addResource(quad, u"ribbon:0");
     }
 

@@ -6,6 +6,7 @@
 #include "object/Event.h"
 #include "render/Quad.h"
 #include "render/VertexBuffer.h"
+#include "support/TestKeys.h"
 #include "world/Terrain.h"
 #include "world/TerrainDeco.h"
 #include "world/TerrainSkin.h"
@@ -15,9 +16,7 @@
 namespace {
 
 constexpr int KEY_Z = 44;
-constexpr int KEY_C = 46;
 constexpr int KEY_Q = 16;
-constexpr int KEY_A = 30;
 
 class TerrainDecoTest : public WorldTest {
   protected:

@@ -1,6 +1,8 @@
 #include "support/WorldTest.h"
 
+#include "input/RyxInput.h"
 #include "object/Event.h"
+#include "support/TestKeys.h"
 #include "world/EditorProxy.h"
 #include "world/Hull.h"
 #include "world/HullSegment.h"
@@ -11,9 +13,7 @@
 
 namespace {
 
-constexpr int KEY_A = 30;
 constexpr int KEY_S = 31;
-constexpr int CTRL = 2;
 
 class TerrainTest : public WorldTest {
   protected:
@@ -177,7 +177,7 @@ TEST_F(TerrainTest, SmoothingWithSAndCtrlS) {
     EXPECT_EQ(row(*terrain, 0), valley);
 
     releaseKeys();
-    pressKey(KEY_S, CTRL);
+    pressKey(KEY_S, RyxInput::MODIFIERS_CONTROL);
     send(Event::KEY, terrain);
     const std::vector<float> smoothed = {700, 400, 400, 550, 700};
     for (size_t i = 0; i < 5; ++i) {

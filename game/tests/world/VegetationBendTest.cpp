@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "core/Context.h"
@@ -22,8 +23,6 @@
 #include <string>
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
 
 class VegetationBendTest : public WorldTest {
   protected:

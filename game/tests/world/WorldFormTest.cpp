@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int LEVEL_FLAGS = Packet::NETWORK | Packet::PERSISTENT;
-
 class WorldFormTest : public WorldTest {
   protected:
     static std::vector<uint8_t> bytesOf(const Packet& packet) {
@@ -36,7 +34,7 @@ class WorldFormTest : public WorldTest {
     }
 
     static std::vector<uint8_t> written(RyxBase& object) {
-        Packet packet(LEVEL_FLAGS, -1);
+        Packet packet(Packet::LEVEL_FILE, -1);
         object.netSerialize(packet);
         return bytesOf(packet);
     }
@@ -116,7 +114,7 @@ class WorldFormTest : public WorldTest {
     }
 
     void expectForm(RyxBase& object, const std::function<void(Packet&)>& assemble) const {
-        Packet expected(LEVEL_FLAGS, -1);
+        Packet expected(Packet::LEVEL_FILE, -1);
         assemble(expected);
         end(expected, object);
         EXPECT_EQ(written(object), bytesOf(expected)) << wideToUtf8(object.getClass()->name);

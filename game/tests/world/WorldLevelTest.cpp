@@ -19,7 +19,7 @@ namespace {
 
 class WorldLevelTest : public WorldTest {};
 
-std::vector<RyxBase*> childrenOf(RyxBase* list) {
+std::vector<RyxBase*> levelChildrenOf(RyxBase* list) {
     std::vector<RyxBase*> children;
     for (ChildIterator it(list, 0); !it.bDone; it.next()) {
         children.push_back(static_cast<RyxBase*>(it.current));
@@ -28,7 +28,7 @@ std::vector<RyxBase*> childrenOf(RyxBase* list) {
 }
 
 template <class T> T* firstOfClass(RyxBase* list) {
-    for (RyxBase* child : childrenOf(list)) {
+    for (RyxBase* child : levelChildrenOf(list)) {
         if (child->getClass() == &T::classRecord) {
             return static_cast<T*>(child);
         }
@@ -80,7 +80,7 @@ TEST_F(WorldLevelTest, StoredSegmentGeometryIsKeptAndEachHullIsFiledOnce) {
     EXPECT_FLOAT_EQ(block->pHull->getSegment(1)->length, 99.0f);
     EXPECT_FLOAT_EQ(block->pHull->getSegment(0)->length, 20.0f);
     EXPECT_TRUE(block->bHasInvXform);
-    const std::vector<RyxBase*> hulls = childrenOf(GC->hullList);
+    const std::vector<RyxBase*> hulls = levelChildrenOf(GC->hullList);
     EXPECT_EQ(hulls.size(), 2u);
     EXPECT_EQ(std::set<RyxBase*>(hulls.begin(), hulls.end()).size(), hulls.size());
     Terrain* terrain = firstOfClass<Terrain>(GC->objectList);

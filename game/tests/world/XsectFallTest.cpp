@@ -24,7 +24,7 @@ constexpr int FALLS = 200;
 constexpr const char* LONG_RUN_VARIABLE = "FROSTVALE_LONG_PROPERTY_TESTS";
 constexpr int LONG_RUN_FALLS = 2000;
 constexpr float ALLOWED_DEPTH = 0.125f + 1e-3f;
-constexpr float QUARTER_PI = 0.785398163f;
+constexpr float FALL_QUARTER_PI = 0.785398163f;
 
 struct Box {
     float left;
@@ -33,7 +33,7 @@ struct Box {
     float top;
 };
 
-enum class Policy { FALLER, WALKER };
+enum class FallPolicy { FALLER, WALKER };
 
 int fallCount() {
     return std::getenv(LONG_RUN_VARIABLE) ? LONG_RUN_FALLS : FALLS;
@@ -89,24 +89,25 @@ class XsectFallTest : public WorldTest {
     }
 
     // One tick of a mover: gravity, the integration, then one query from before to after.
-    void step(Particle& body, Policy policy) {
+    void step(Particle& body, FallPolicy policy) {
         const V3 before = body.position;
         body.force = {0.0f, GRAVITY, 0.0f};
         body.tick(0, TICK);
         const V3 after = body.position;
-        const uint32_t flags = policy == Policy::WALKER ? Xsect::FLAG_HERO | Xsect::FLAG_CONTACT_HULLS : 0;
+        const uint32_t flags =
+            policy == FallPolicy::WALKER ? Xsect::FLAG_HERO | Xsect::FLAG_CONTACT_HULLS : 0;
         Xsect query(before.x, before.y, before.z, after.x, after.y, after.z, flags);
         query.gatherHulls();
         bool bHit = false;
         while (query.checkHits()) {
             bHit = true;
-            if (policy == Policy::FALLER) {
+            if (policy == FallPolicy::FALLER) {
                 query.handleHit(XSECT_REFLECT);
                 body.velocity = query.direction * body.velocity.length();
                 continue;
             }
             const bool bSlide =
-                after.x - before.x != 0.0f || std::fabs(query.final_hs->getWorldAngle()) > QUARTER_PI;
+                after.x - before.x != 0.0f || std::fabs(query.final_hs->getWorldAngle()) > FALL_QUARTER_PI;
             query.handleHit(bSlide ? XSECT_SLIDE : XSECT_STOP);
             const float along = body.velocity.x * query.direction.x + body.velocity.y * query.direction.y;
             body.velocity = query.direction * along;
@@ -116,7 +117,7 @@ class XsectFallTest : public WorldTest {
         }
     }
 
-    void runFalls(Policy policy, uint32_t seed) {
+    void runFalls(FallPolicy policy, uint32_t seed) {
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> across(-1000.0f, 1000.0f);
         std::uniform_real_distribution<float> height(20.0f, 400.0f);
@@ -146,11 +147,11 @@ class XsectFallTest : public WorldTest {
 };
 
 TEST_F(XsectFallTest, FallersNeverEndATickBehindASolidSegment) {
-    runFalls(Policy::FALLER, 99);
+    runFalls(FallPolicy::FALLER, 99);
 }
 
 TEST_F(XsectFallTest, WalkersNeverEndATickBehindASolidSegment) {
-    runFalls(Policy::WALKER, 77);
+    runFalls(FallPolicy::WALKER, 77);
 }
 
 } // namespace

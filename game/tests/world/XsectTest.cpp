@@ -1,4 +1,5 @@
 #include "support/FatalErrorCapture.h"
+#include "support/TestTolerances.h"
 #include "support/WorldTest.h"
 
 #include "core/Console.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float TOLERANCE = 1e-4f;
 constexpr float QUARTER_PI = 0.785398163f;
 constexpr uint32_t WALKER_FLAGS = Xsect::FLAG_HERO | Xsect::FLAG_CONTACT_HULLS;
 
@@ -59,7 +59,7 @@ Policy walker(float horizontalSpeed) {
     };
 }
 
-void expectNear(V3 actual, float x, float y) {
+void expectPointNear(V3 actual, float x, float y) {
     EXPECT_NEAR(actual.x, x, TOLERANCE);
     EXPECT_NEAR(actual.y, y, TOLERANCE);
 }
@@ -124,9 +124,9 @@ TEST_F(XsectTest, StartOnOrJustBehindTheLineMeetsItAtTheFoot) {
         const Outcome outcome = stopAt({0, c.startY, 0}, {10, -5, 0});
         ASSERT_EQ(outcome.hits.size(), c.bHit ? 1u : 0u);
         if (c.bHit) {
-            expectNear(outcome.hits[0].contact, 0, 0);
-            expectNear(outcome.dest, 0, 0);
-            expectNear(outcome.direction, 0, 0);
+            expectPointNear(outcome.hits[0].contact, 0, 0);
+            expectPointNear(outcome.dest, 0, 0);
+            expectPointNear(outcome.direction, 0, 0);
         }
     }
 }
@@ -136,9 +136,9 @@ TEST_F(XsectTest, SlideFollowsTheFloorToTheFootOfTheEnd) {
     nextFrame();
     const Outcome outcome = run({0, 10, 0}, {30, -10, 0}, 0, responses({XSECT_SLIDE}));
     ASSERT_EQ(outcome.hits.size(), 1u);
-    expectNear(outcome.hits[0].contact, 15, 0);
-    expectNear(outcome.dest, 30, 0);
-    expectNear(outcome.direction, 1, 0);
+    expectPointNear(outcome.hits[0].contact, 15, 0);
+    expectPointNear(outcome.dest, 30, 0);
+    expectPointNear(outcome.direction, 1, 0);
     EXPECT_FALSE(outcome.bBlocked);
 }
 
@@ -157,7 +157,7 @@ TEST_F(XsectTest, OnlyTheNearestCrossingOfAHullCounts) {
     nextFrame();
     const Outcome outcome = stopAt({0, 20, 0}, {0, -5, 0});
     ASSERT_EQ(outcome.hits.size(), 1u);
-    expectNear(outcome.hits[0].contact, 0, 10);
+    expectPointNear(outcome.hits[0].contact, 0, 10);
 }
 
 TEST_F(XsectTest, ReflectsBetweenFloorAndCeilingThenASecondSlideOnOneSegmentBlocks) {
@@ -167,10 +167,10 @@ TEST_F(XsectTest, ReflectsBetweenFloorAndCeilingThenASecondSlideOnOneSegmentBloc
     const Outcome outcome =
         run({0, 5, 0}, {0, -30, 0}, 0, responses({XSECT_REFLECT, XSECT_REFLECT, XSECT_SLIDE}));
     ASSERT_EQ(outcome.hits.size(), 3u);
-    expectNear(outcome.hits[0].dest, 0, 30);
-    expectNear(outcome.hits[1].dest, 0, -10);
-    expectNear(outcome.hits[2].contact, 0, 0);
-    expectNear(outcome.dest, 0, 0);
+    expectPointNear(outcome.hits[0].dest, 0, 30);
+    expectPointNear(outcome.hits[1].dest, 0, -10);
+    expectPointNear(outcome.hits[2].contact, 0, 0);
+    expectPointNear(outcome.dest, 0, 0);
     EXPECT_EQ(outcome.hits[0].segment, outcome.hits[2].segment);
     EXPECT_TRUE(outcome.bBlocked);
 }
@@ -180,10 +180,10 @@ TEST_F(XsectTest, ReflectMirrorsTheRestOfThePathInTheLine) {
     nextFrame();
     const Outcome outcome = run({10, 130, 0}, {20, 90, 0}, 0, responses({XSECT_REFLECT}));
     ASSERT_EQ(outcome.hits.size(), 1u);
-    expectNear(outcome.hits[0].contact, 17.5f, 100);
-    expectNear(outcome.dest, 20, 110);
+    expectPointNear(outcome.hits[0].contact, 17.5f, 100);
+    expectPointNear(outcome.dest, 20, 110);
     const float unit = 1.0f / std::sqrt(1.0f + 16.0f);
-    expectNear(outcome.direction, unit, 4 * unit);
+    expectPointNear(outcome.direction, unit, 4 * unit);
 }
 
 TEST_F(XsectTest, AHullMovedThisFrameSweepsAStillMover) {
@@ -193,7 +193,7 @@ TEST_F(XsectTest, AHullMovedThisFrameSweepsAStillMover) {
     box->setPosition(0, 3, 0);
     const Outcome outcome = stopAt({5, 1, 0}, {5, 1, 0});
     ASSERT_EQ(outcome.hits.size(), 1u);
-    expectNear(outcome.dest, 5, 3);
+    expectPointNear(outcome.dest, 5, 3);
 }
 
 TEST_F(XsectTest, APinchedMoverSettlesOnTheWallWhereTheMovingOutlineCrossesIt) {
@@ -229,7 +229,7 @@ TEST_F(XsectTest, APinchedMoverSettlesOnTheWallWhereTheMovingOutlineCrossesIt) {
         ASSERT_EQ(outcome.hits.size(), 1u);
         EXPECT_EQ(outcome.hits[0].segment->pHull, wall->pHull);
         EXPECT_TRUE(outcome.hits[0].bPhase2);
-        expectNear(outcome.dest, 0, 10);
+        expectPointNear(outcome.dest, 0, 10);
         EXPECT_TRUE(outcome.bBlocked);
     }
 }
@@ -242,10 +242,10 @@ TEST_F(XsectTest, TheWalkerPassesContactStripsWhichFallersNeverSee) {
     ASSERT_EQ(walk.hits.size(), 2u);
     EXPECT_EQ(walk.hits[0].segment->pHull, strip->pHull);
     EXPECT_EQ(walk.hits[0].response, XSECT_PASS);
-    expectNear(walk.hits[0].contact, 0, 10);
+    expectPointNear(walk.hits[0].contact, 0, 10);
     EXPECT_EQ(walk.hits[1].segment->pHull, ground->pHull);
     EXPECT_EQ(walk.hits[1].response, XSECT_STOP);
-    expectNear(walk.dest, 0, 0);
+    expectPointNear(walk.dest, 0, 0);
 
     const Outcome fall = run({0, 20, 0}, {0, -10, 0}, 0, responses({XSECT_STOP}));
     EXPECT_EQ(fall.candidates, 1);
@@ -265,7 +265,7 @@ TEST_F(XsectTest, TheIterationLimitWarnsOnceAndKeepsTheLastResponse) {
     const auto warnings = std::count(console.history.begin() + long(before), console.history.end(),
                                      u"WARNING: Iterations exceeded maximum!");
     EXPECT_EQ(warnings, 1);
-    expectNear(outcome.dest, -48.5f, 0);
+    expectPointNear(outcome.dest, -48.5f, 0);
 }
 
 TEST_F(XsectTest, TerrainGivesOnlyTheColumnsUnderTheSweptRange) {
@@ -285,7 +285,7 @@ TEST_F(XsectTest, AnEvenlySpacedHullOfAnotherOwnerIsTakenWhole) {
     const Outcome outcome = stopAt({50, 10, 0}, {50, -10, 0});
     EXPECT_EQ(outcome.candidates, 2);
     ASSERT_EQ(outcome.hits.size(), 1u);
-    expectNear(outcome.dest, 50, 0);
+    expectPointNear(outcome.dest, 50, 0);
 }
 
 TEST_F(XsectTest, TheStateDumpLogsTheQueryThenEveryCandidate) {

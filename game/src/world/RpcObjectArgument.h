@@ -3,8 +3,8 @@
 #include "object/RuntimeClass.h"
 #include "object/RyxBase.h"
 
-// Pointer arguments of the world's remote calls, written or read: a read that names an object (or a
-// resource) of another class than the argument's is a packet fault, and the argument is null.
+// An object argument of a remote call: read back as null when the packet names an object of another
+// class.
 template <class T> void doObjectArgument(Packet& packet, T*& member) {
     RyxBase* object = member;
     packet.doPointer2(object);
@@ -15,6 +15,8 @@ template <class T> void doObjectArgument(Packet& packet, T*& member) {
     member = static_cast<T*>(object);
 }
 
+// A resource argument of a remote call, read back as null when the packet names a resource of another
+// class.
 template <class T> void doResourceArgument(Packet& packet, T*& member) {
     RyxBase* resource = member;
     packet.doResourcePointer2(resource);
