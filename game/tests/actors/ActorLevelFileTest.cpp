@@ -25,7 +25,7 @@
 
 namespace {
 
-int countOf(RyxBase* list, const RuntimeClass& record) {
+int countActorLevelObjects(RyxBase* list, const RuntimeClass& record) {
     int n = 0;
     for (ChildIterator it(list, 0); !it.bDone; it.next()) {
         n += static_cast<RyxBase*>(it.current)->getClass()->isKindOf(const_cast<RuntimeClass*>(&record));
@@ -55,12 +55,12 @@ TEST_F(ActorLevelFileTest, TheSceneLevelRoundTripsByteForByte) {
         {&PathPlatform::classRecord, 2}, {&Owl::classRecord, 1},       {&Mole::classRecord, 2},
         {&Rotator::classRecord, 1},      {&Hedgehog::classRecord, 1}};
     for (const auto& [record, count] : expected) {
-        EXPECT_EQ(countOf(objects, *record), count) << wideToUtf8(record->getName());
+        EXPECT_EQ(countActorLevelObjects(objects, *record), count) << wideToUtf8(record->getName());
     }
-    EXPECT_EQ(countOf(GC.secretList, SecretArea::classRecord), 1);
-    ASSERT_EQ(countOf(GC.sweetList, Sweet::classRecord), 1);
+    EXPECT_EQ(countActorLevelObjects(GC.secretList, SecretArea::classRecord), 1);
+    ASSERT_EQ(countActorLevelObjects(GC.sweetList, Sweet::classRecord), 1);
     EXPECT_EQ(static_cast<Sweet*>(GC.sweetList->firstChild)->type, Sweet::kindCount() - 1);
-    EXPECT_EQ(countOf(GC.presentList, Present::classRecord), 1);
+    EXPECT_EQ(countActorLevelObjects(GC.presentList, Present::classRecord), 1);
     EXPECT_NEAR(loaded.santa().physPoint.position.x, -3100, 1e-3);
 }
 
@@ -68,9 +68,9 @@ TEST_F(ActorLevelFileTest, TheSceneLevelRoundTripsByteForByte) {
 TEST_F(ActorLevelFileTest, ThePlainLevelHasNoFaultyObjects) {
     LevelFixture loaded(actorLevelBytes({}));
     RyxBase* objects = loaded.controller().objectList;
-    EXPECT_EQ(countOf(objects, Hedgehog::classRecord), 0);
-    EXPECT_EQ(countOf(objects, Mole::classRecord), 1);
-    EXPECT_EQ(countOf(objects, PathPlatform::classRecord), 1);
+    EXPECT_EQ(countActorLevelObjects(objects, Hedgehog::classRecord), 0);
+    EXPECT_EQ(countActorLevelObjects(objects, Mole::classRecord), 1);
+    EXPECT_EQ(countActorLevelObjects(objects, PathPlatform::classRecord), 1);
     EXPECT_NEAR(loaded.santa().physPoint.position.x, 0, 1e-6);
 }
 

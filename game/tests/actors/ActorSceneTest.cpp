@@ -5,7 +5,7 @@ namespace {
 
 // The hash of the trigger and creature scene as this build plays it; the determinism program built at
 // -O0 and -O2 prints the same.
-constexpr uint32_t RECORDED_SCENE_HASH = 0xe3e6337cu;
+constexpr uint32_t kRecordedActorSceneHash = 0xe3e6337cu;
 
 class ActorSceneTest : public LevelTest {};
 
@@ -17,7 +17,7 @@ TEST_F(ActorSceneTest, TheScenePlaysOutAndRepeatsItsRecordedHash) {
     EXPECT_EQ(result.secretsFound, 1);
     EXPECT_EQ(result.livesLost, 1);
     EXPECT_EQ(result.presentsRuined, 1);
-    EXPECT_EQ(result.hash, RECORDED_SCENE_HASH);
+    EXPECT_EQ(result.hash, kRecordedActorSceneHash);
 }
 
 } // namespace

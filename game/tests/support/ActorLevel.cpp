@@ -37,7 +37,7 @@ constexpr int32_t kActorLevelSweetDelta = 4;
 constexpr int32_t kActorLevelLoneSweetType = 12;
 
 // Each point with its tangent, set after every point is in (adding one resets the tangents before it).
-void addPathPoints(BezierPath& path, const std::vector<std::pair<V3, V3>>& points) {
+void addActorLevelPathPoints(BezierPath& path, const std::vector<std::pair<V3, V3>>& points) {
     for (const auto& [point, tangent] : points) {
         path.addPoint(point.x, point.y, point.z);
     }
@@ -48,16 +48,16 @@ void addPathPoints(BezierPath& path, const std::vector<std::pair<V3, V3>>& point
     path.editorChanged();
 }
 
-void addAutomaticHint(LevelFixture& fixture, V3 position, const char16_t* textId) {
+void addActorLevelHint(LevelFixture& fixture, V3 position, const char16_t* textId) {
     auto* hint = new TriggerHint;
     hint->hintTextID = textId;
     fixture.add(hint, position);
 }
 
-void addPlatformOnPath(LevelFixture& fixture) {
+void addActorLevelPlatform(LevelFixture& fixture) {
     auto* path = fixture.add<BezierPath>({-1800, 0, 0});
     const V3 tangent{0, kActorLevelPathRise / 3, 0};
-    addPathPoints(*path, {{{0, 0, 0}, tangent}, {{0, kActorLevelPathRise, 0}, tangent}});
+    addActorLevelPathPoints(*path, {{{0, 0, 0}, tangent}, {{0, kActorLevelPathRise, 0}, tangent}});
     auto* platform = new PathPlatform;
     platform->pPath.link(path);
     platform->shuttle.bActivated = false;
@@ -70,21 +70,21 @@ void addPlatformOnPath(LevelFixture& fixture) {
 }
 
 // The lone sweet's kind is clamped to the frames of "sweets" as it is made, as the editor's would be.
-void addSweets(LevelFixture& fixture) {
+void addActorLevelSweets(LevelFixture& fixture) {
     auto* row = new SweetPath;
     row->sweetInstances = kActorLevelSweetCount;
     row->sweetType = kActorLevelSweetType;
     row->sweetTypeDelta = kActorLevelSweetDelta;
     fixture.add(row, {1000, 100, 0});
     const V3 tangent{2 * kActorLevelSweetRowHalf / 3, 0, 0};
-    addPathPoints(*row,
-                  {{{-kActorLevelSweetRowHalf, 0, 0}, tangent}, {{kActorLevelSweetRowHalf, 0, 0}, tangent}});
+    addActorLevelPathPoints(
+        *row, {{{-kActorLevelSweetRowHalf, 0, 0}, tangent}, {{kActorLevelSweetRowHalf, 0, 0}, tangent}});
     auto* sweet = new Sweet;
     sweet->type = kActorLevelLoneSweetType;
     fixture.add(sweet, {1000, 300, 0});
 }
 
-void addMoleWithPresent(LevelFixture& fixture) {
+void addActorLevelMole(LevelFixture& fixture) {
     fixture.add<Mole>({3000, 0, 0});
     const uint32_t classId = kPresentKinds[0].classId;
     auto* present = static_cast<Present*>(RuntimeClassManager::getInstance().findById(classId)->factory());
@@ -92,7 +92,7 @@ void addMoleWithPresent(LevelFixture& fixture) {
     fixture.add(present, {3000, 0, 0});
 }
 
-void addFaults(LevelFixture& fixture, Telescope& telescope) {
+void addActorLevelFaults(LevelFixture& fixture, Telescope& telescope) {
     fixture.add<Hedgehog>({-3800, 0, 0});
     auto* empty = fixture.add<BezierPath>({-3900, 100, 0});
     auto* platform = new PathPlatform;
@@ -113,18 +113,18 @@ void buildActorLevel(LevelFixture& fixture, const ActorLevelOptions& options) {
     LevelFixture::place(fixture.sleigh(), {3500, 0, 0});
     LevelFixture::place(fixture.santa(), options.hero);
     fixture.add<Springboard>({-3000, 0, 0});
-    addPlatformOnPath(fixture);
-    addAutomaticHint(fixture, {-1000, 0, 0}, u"HINTJUMP");
-    addAutomaticHint(fixture, {-950, 0, 0}, u"HINTAPPLEJUMP");
+    addActorLevelPlatform(fixture);
+    addActorLevelHint(fixture, {-1000, 0, 0}, u"HINTJUMP");
+    addActorLevelHint(fixture, {-950, 0, 0}, u"HINTAPPLEJUMP");
     auto* telescope = new Telescope;
     telescope->lookAt = {0, 2000, -400};
     fixture.add(telescope, {0, 0, 0});
     fixture.add<SecretArea>({150, 0, 0});
-    addSweets(fixture);
+    addActorLevelSweets(fixture);
     fixture.add<Owl>({2030, 40, 0});
-    addMoleWithPresent(fixture);
+    addActorLevelMole(fixture);
     fixture.add<Rotator>({-3500, 200, 0});
     if (options.bFaults) {
-        addFaults(fixture, *telescope);
+        addActorLevelFaults(fixture, *telescope);
     }
 }

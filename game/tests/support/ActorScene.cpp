@@ -58,16 +58,16 @@ class ActorSceneHash {
     uint32_t hash = kActorSceneFnvOffset;
 };
 
-bool isPressedAt(int tick, const int (&ticks)[2]) {
+bool isActorScenePress(int tick, const int (&ticks)[2]) {
     return tick == ticks[0] || tick == ticks[1];
 }
 
-void setBindingDown(HeadlessGame& game, GameConfiguration::KeyBindingIndex binding, bool bDown) {
+void setActorSceneBinding(HeadlessGame& game, GameConfiguration::KeyBindingIndex binding, bool bDown) {
     const int code = game.game->configuration.keyBindings[static_cast<size_t>(binding)].primary;
     platform::injectKeyboardKey(static_cast<uint8_t>(code), bDown);
 }
 
-void hashObjects(GameController& controller, ActorSceneHash& hash) {
+void hashActorSceneObjects(GameController& controller, ActorSceneHash& hash) {
     for (ChildIterator lists(controller.contextGame, 0); !lists.bDone; lists.next()) {
         for (ChildIterator it(static_cast<RyxBase*>(lists.current), 0); !it.bDone; it.next()) {
             auto* object = static_cast<RyxBase*>(it.current);
@@ -82,7 +82,7 @@ void hashObjects(GameController& controller, ActorSceneHash& hash) {
     }
 }
 
-void hashRun(const GameController& controller, ActorSceneHash& hash) {
+void hashActorSceneRun(const GameController& controller, ActorSceneHash& hash) {
     const LevelStats& run = controller.runStats;
     hash.add(controller.state);
     for (int32_t field : {run.points, run.livesLost, run.presentsDelivered, run.presentsRuined,
@@ -92,7 +92,7 @@ void hashRun(const GameController& controller, ActorSceneHash& hash) {
     hash.add(run.time);
 }
 
-void startPlaying(GameServer& server, GameController& controller) {
+void startActorScenePlay(GameServer& server, GameController& controller) {
     RoleScope scope(&server, nullptr);
     if (controller.state != GameController::STATE_PLAYING) {
         controller.gotoState(GameController::STATE_PLAYING, 0.0);
@@ -102,7 +102,7 @@ void startPlaying(GameServer& server, GameController& controller) {
     }
 }
 
-bool writeSceneLevel(const std::string& path) {
+bool writeActorSceneLevel(const std::string& path) {
     LevelFixture fixture;
     buildActorLevel(fixture, {{kActorSceneHeroX, 0, 0}, false});
     return fixture.save(path);
@@ -111,7 +111,7 @@ bool writeSceneLevel(const std::string& path) {
 } // namespace
 
 ActorSceneResult runActorScene(HeadlessGame& game, const std::string& levelPath) {
-    if (!writeSceneLevel(levelPath)) {
+    if (!writeActorSceneLevel(levelPath)) {
         return {};
     }
     // A frame's step is the one measured by the frame before it: the level's first frame takes 1/64 s.
@@ -124,17 +124,17 @@ ActorSceneResult runActorScene(HeadlessGame& game, const std::string& levelPath)
     }
     GameServer& server = *runner->server;
     GameController& controller = *static_cast<MyRootObject*>(server.root)->gameController;
-    startPlaying(server, controller);
+    startActorScenePlay(server, controller);
     seedRandomGenerator(kActorSceneSeed);
     ActorSceneHash hash;
     for (int tick = 1; tick <= kActorSceneTicks && !runner->bFinished; ++tick) {
-        setBindingDown(game, GameConfiguration::RIGHT, tick >= kActorSceneWalkFrom);
-        setBindingDown(game, GameConfiguration::FIRE, isPressedAt(tick, kActorSceneFireTicks));
-        setBindingDown(game, GameConfiguration::UP, isPressedAt(tick, kActorSceneUpTicks));
+        setActorSceneBinding(game, GameConfiguration::RIGHT, tick >= kActorSceneWalkFrom);
+        setActorSceneBinding(game, GameConfiguration::FIRE, isActorScenePress(tick, kActorSceneFireTicks));
+        setActorSceneBinding(game, GameConfiguration::UP, isActorScenePress(tick, kActorSceneUpTicks));
         game.frame(kActorSceneStep);
         RoleScope scope(&server, nullptr);
-        hashObjects(controller, hash);
-        hashRun(controller, hash);
+        hashActorSceneObjects(controller, hash);
+        hashActorSceneRun(controller, hash);
     }
     hash.add(randomState);
     const LevelStats& run = controller.runStats;
