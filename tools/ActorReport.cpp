@@ -1,13 +1,28 @@
 #include "ActorReport.h"
 
+#include "LevelActorFields.h"
 #include "ToolSupport.h"
+
+#include "actors/Firefly.h"
+#include "actors/Hedgehog.h"
 #include "actors/Home.h"
+#include "actors/Mole.h"
+#include "actors/Owl.h"
+#include "actors/PathPlatform.h"
 #include "actors/Pocket.h"
 #include "actors/Present.h"
 #include "actors/PresentRuin.h"
+#include "actors/Reindeer.h"
+#include "actors/Rotator.h"
 #include "actors/Sack.h"
 #include "actors/Santa.h"
+#include "actors/SecretArea.h"
 #include "actors/Sleigh.h"
+#include "actors/Springboard.h"
+#include "actors/Sweet.h"
+#include "actors/Switch.h"
+#include "actors/Telescope.h"
+#include "actors/TriggerHint.h"
 #include "audio/Sound.h"
 #include "audio/SoundPlayListener.h"
 #include "core/Ryx.h"
@@ -146,6 +161,19 @@ const std::vector<ActorKind>& actorKinds() {
         {&Present::classRecord, "Present", describePresent, presentEvents},
         {&PresentRuin::classRecord, "PresentRuin", describeDebris, noEvents},
         {&Sleigh::classRecord, "Sleigh", describeSleigh, noEvents},
+        {&Springboard::classRecord, "Springboard", describeSpringboard, noEvents},
+        {&Switch::classRecord, "Switch", describeSwitch, noEvents},
+        {&TriggerHint::classRecord, "TriggerHint", describeHint, noEvents},
+        {&Telescope::classRecord, "Telescope", describeTelescope, noEvents},
+        {&SecretArea::classRecord, "SecretArea", describeSecretArea, noEvents},
+        {&Sweet::classRecord, "Sweet", describeSweet, noEvents},
+        {&PathPlatform::classRecord, "PathPlatform", describePathPlatform, noEvents},
+        {&Firefly::classRecord, "Firefly", describeFirefly, noEvents},
+        {&Hedgehog::classRecord, "Hedgehog", describeHedgehog, noEvents},
+        {&Rotator::classRecord, "Rotator", describeRotator, noEvents},
+        {&Mole::classRecord, "Mole", describeMole, noEvents},
+        {&Owl::classRecord, "Owl", describeOwl, noEvents},
+        {&Reindeer::classRecord, "Reindeer", describeReindeer, noEvents},
     };
     return kinds;
 }
@@ -190,7 +218,8 @@ std::string formatNumber(double value) {
     return text;
 }
 
-ActorReport::ActorReport() : hash(FNV_OFFSET) {
+ActorReport::ActorReport()
+    : watch([](const RyxBase& object) { return className(object); }), hash(FNV_OFFSET) {
     setSoundPlayListener(recordSound, this);
     setStateWatch(recordState, this);
 }
@@ -234,6 +263,9 @@ void ActorReport::noteEvents(int tick, GameController& controller) {
               std::to_string(controller.state));
     }
     controllerState = controller.state;
+    for (const std::string& line : watch.take()) {
+        print(prefix + line);
+    }
     const std::vector<RyxBase*> found = actors(controller);
     for (RyxBase* object : found) {
         noteActor(tick, *object, heard.count(object->objectUID) > 0);

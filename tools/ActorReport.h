@@ -1,4 +1,6 @@
 #pragma once
+#include "ActorEventWatch.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,7 +11,9 @@ class RuntimeClass;
 class RyxBase;
 
 // The lines of "ryxtool actors", each printed and hashed (FNV-1a 32):
-// events "K EVENT UID CLASS ..." as they are noticed after tick K (0 = loading), and status blocks of
+// events "K EVENT UID CLASS ..." as they are noticed after tick K (0 = loading): state changes, then
+// what the triggers, sweets and creatures did (their watch's lines), then the kinds' own events, gone
+// actors and sounds; and status blocks of
 // "K status UID CLASS key=value..." for every actor of a known kind, then "K run ..." for the run record.
 // Kinds, their status fields and their events come from one table (ActorReport.cpp): a kind is a class
 // with the two functions that describe and compare it.
@@ -53,6 +57,7 @@ class ActorReport {
     void noteGone(int tick, const std::vector<RyxBase*>& present);
     std::vector<RyxBase*> actors(GameController& controller) const;
 
+    ActorEventWatch watch;
     uint32_t hash;
     std::map<int32_t, Snapshot> seen;
     int32_t controllerState = -1;

@@ -7,6 +7,8 @@
 #include "ToolSupport.h"
 #include "app/ContextManager.h"
 #include "app/MyGlobal.h"
+#include "core/Ryx.h"
+#include "input/RyxInput.h"
 #include "level/ContextBlender.h"
 #include "level/ContextLevelManager.h"
 #include "level/FollowCamera.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr int ACTORS_DEFAULT_TICKS = 600;
 constexpr double ACTORS_DEFAULT_STEP = 1.0 / 64.0;
 constexpr uint32_t ACTORS_DEFAULT_SEED = 1;
+constexpr const char* TOUCH_SWITCH = "--touch";
 
 // The bindings by the names the options use, in the configuration's order.
 constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>, 7> BINDINGS = {{
@@ -55,6 +58,11 @@ struct ActorsSettings {
         std::string binding;
     };
     std::vector<Hold> holds;
+    // Touch input from the start (a held binding switches the game to keys, as it would), and the
+    // user's in-game help and detail level when given.
+    bool bTouch = false;
+    std::optional<bool> bTutorial;
+    std::optional<int32_t> detail;
 };
 
 // "K:BINDING" (bRange false) or "K1-K2:BINDING"; ticks from 1.
@@ -111,6 +119,27 @@ bool readSeed(const std::string& value, ActorsSettings& settings) {
     return true;
 }
 
+// "0" or "1".
+std::optional<bool> readBit(const std::string& value) {
+    if (value != "0" && value != "1") {
+        return std::nullopt;
+    }
+    return value == "1";
+}
+
+bool readTutorial(const std::string& value, ActorsSettings& settings) {
+    settings.bTutorial = readBit(value);
+    return settings.bTutorial.has_value();
+}
+
+bool readDetail(const std::string& value, ActorsSettings& settings) {
+    const std::optional<bool> bHigh = readBit(value);
+    if (bHigh) {
+        settings.detail = *bHigh ? 1 : 0;
+    }
+    return bHigh.has_value();
+}
+
 bool readHold(const std::string& value, ActorsSettings& settings, bool bRange) {
     const std::optional<ActorsSettings::Hold> hold = parseHold(value, bRange);
     if (hold) {
@@ -132,6 +161,8 @@ const std::vector<ActorsOption>& actorsOptions() {
         {"--dt", readStep},
         {"--seed", readSeed},
         {"--every", readEvery},
+        {"--tutorial", readTutorial},
+        {"--detail", readDetail},
         {"--press",
          [](const std::string& value, ActorsSettings& settings) { return readHold(value, settings, false); }},
         {"--hold",
@@ -151,6 +182,7 @@ std::vector<std::string> valuedOptionNames() {
 // False with the reason in failure.
 bool readSettings(const Arguments& arguments, ActorsSettings& settings, std::string& failure) {
     settings.level = arguments.positional[0];
+    settings.bTouch = arguments.has(TOUCH_SWITCH);
     for (const auto& [name, value] : arguments.options) {
         for (const ActorsOption& option : actorsOptions()) {
             if (name == option.name && !option.read(value, settings)) {
@@ -195,7 +227,25 @@ void startPlaying(GameServer& server, GameController& controller) {
     }
 }
 
+// The user's settings the run asks for.
+void applyUserSettings(HeadlessGame& game, const ActorsSettings& settings) {
+    GameConfiguration& configuration = game.game->configuration;
+    if (settings.bTutorial) {
+        configuration.bInGameHelp = *settings.bTutorial;
+    }
+    if (settings.detail) {
+        configuration.detail = *settings.detail;
+    }
+}
+
+void startTouchInput(const ActorsSettings& settings) {
+    if (settings.bTouch && ryx->pRyxInput) {
+        ryx->pRyxInput->inputMode = RyxInput::INPUT_MODE_TOUCH;
+    }
+}
+
 int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScript& script) {
+    applyUserSettings(game, settings);
     ProfileManager& profiles = game.game->profiles;
     profiles.addProfile(u"Player");
     profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = 0;
@@ -212,6 +262,7 @@ int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScr
     }
     startPlaying(server, *controller);
     seedRandomGenerator(settings.seed);
+    startTouchInput(settings);
     RoleScope scope(&server, nullptr);
     report.noteEvents(0, *controller);
     int tick = 0;
@@ -233,7 +284,7 @@ int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScr
 } // namespace
 
 int runActorsCommand(const std::vector<std::string>& args) {
-    const Arguments arguments = parseArguments(args, valuedOptionNames(), {});
+    const Arguments arguments = parseArguments(args, valuedOptionNames(), {TOUCH_SWITCH});
     if (arguments.positional.size() != 1) {
         return RYXTOOL_EXIT_USAGE;
     }

@@ -81,34 +81,6 @@ bool setProperty(RyxBase& object, const std::string& assignment) {
     return true;
 }
 
-// The settings a harness may change with --config FIELD=VALUE.
-bool setConfiguration(GameConfiguration& configuration, const std::string& assignment) {
-    const size_t equals = assignment.find('=');
-    const std::optional<int> value =
-        equals == std::string::npos ? std::nullopt : toInt(assignment.substr(equals + 1));
-    if (!value) {
-        return false;
-    }
-    const std::string field = assignment.substr(0, equals);
-    const std::map<std::string, bool GameConfiguration::*> flags = {
-        {"bAllowCheats", &GameConfiguration::bAllowCheats},
-        {"bInGameClock", &GameConfiguration::bInGameClock},
-        {"bInGameMusic", &GameConfiguration::bInGameMusic},
-        {"bInGameHelp", &GameConfiguration::bInGameHelp},
-        {"bMuteAudio", &GameConfiguration::bMuteAudio}};
-    const std::map<std::string, int32_t GameConfiguration::*> numbers = {
-        {"detail", &GameConfiguration::detail}, {"arrowPlacement", &GameConfiguration::arrowPlacement}};
-    if (const auto flag = flags.find(field); flag != flags.end()) {
-        configuration.*(flag->second) = *value != 0;
-        return true;
-    }
-    if (const auto number = numbers.find(field); number != numbers.end()) {
-        configuration.*(number->second) = *value;
-        return true;
-    }
-    return false;
-}
-
 bool readText(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -343,8 +315,10 @@ int playRoute(HeadlessGame& game, ContextLevelManager& runner, const PlaySetting
         std::fprintf(stderr, "ryxtool: %s\n", route.getFailure().c_str());
         return RYXTOOL_EXIT_FAULT;
     }
+    // A bonus level ends with the result 5 also when its countdown runs out: the bot must reach the sleigh.
+    const bool bInTime = !controller->bBonusLevel || controller->bonusTimeLeft > 0.0f;
     const bool bDone = server.resultCode == LEVEL_FINISHED && run.presentsDelivered >= run.presentsNeeded &&
-                       run.livesLost == 0 && run.presentsRuined == 0;
+                       run.livesLost == 0 && run.presentsRuined == 0 && bInTime;
     if (!bDone) {
         std::fprintf(stderr, "ryxtool: the bot did not finish the level cleanly\n");
         return RYXTOOL_EXIT_FAULT;
@@ -432,7 +406,8 @@ int playLevel(const std::vector<std::string>& args) {
 } // namespace
 
 bool isLevelCommand(const std::string& command) {
-    return command == "newlevel" || command == "play" || command == "join" || command == "actors";
+    return command == "newlevel" || command == "play" || command == "join" || command == "actors" ||
+           command == "snapshot";
 }
 
 int runLevelCommand(const std::vector<std::string>& args) {
@@ -444,6 +419,9 @@ int runLevelCommand(const std::vector<std::string>& args) {
     }
     if (args[0] == "actors") {
         return runActorsCommand(args);
+    }
+    if (args[0] == "snapshot") {
+        return runSnapshotCommand(args);
     }
     return runJoinCommand(args);
 }

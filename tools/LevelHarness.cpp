@@ -2,6 +2,7 @@
 
 #include "level/MyRootObject.h"
 #include "net/NetRole.h"
+#include "records/GameConfiguration.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #ifndef FROSTVALE_PROGRAM_FOLDER
 #define FROSTVALE_PROGRAM_FOLDER "."
@@ -75,4 +77,31 @@ GameController* controllerOf(NetRole& role) {
         return nullptr;
     }
     return static_cast<MyRootObject*>(role.root)->gameController;
+}
+
+bool setConfiguration(GameConfiguration& configuration, const std::string& assignment) {
+    const size_t equals = assignment.find('=');
+    const std::optional<int> value =
+        equals == std::string::npos ? std::nullopt : toInt(assignment.substr(equals + 1));
+    if (!value) {
+        return false;
+    }
+    const std::string field = assignment.substr(0, equals);
+    const std::map<std::string, bool GameConfiguration::*> flags = {
+        {"bAllowCheats", &GameConfiguration::bAllowCheats},
+        {"bInGameClock", &GameConfiguration::bInGameClock},
+        {"bInGameMusic", &GameConfiguration::bInGameMusic},
+        {"bInGameHelp", &GameConfiguration::bInGameHelp},
+        {"bMuteAudio", &GameConfiguration::bMuteAudio}};
+    const std::map<std::string, int32_t GameConfiguration::*> numbers = {
+        {"detail", &GameConfiguration::detail}, {"arrowPlacement", &GameConfiguration::arrowPlacement}};
+    if (const auto flag = flags.find(field); flag != flags.end()) {
+        configuration.*(flag->second) = *value != 0;
+        return true;
+    }
+    if (const auto number = numbers.find(field); number != numbers.end()) {
+        configuration.*(number->second) = *value;
+        return true;
+    }
+    return false;
 }

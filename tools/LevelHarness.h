@@ -8,6 +8,7 @@
 #include <vector>
 
 class GameController;
+class GameConfiguration;
 class NetRole;
 
 // What the level commands of ryxtool share: a scratch user data folder, their argument parser and
@@ -30,5 +31,7 @@ std::optional<double> toNumber(const std::string& text);
 std::optional<int> toInt(const std::string& text);
 // The game's data from --program (the built game's folder by default), the log from --log, seed 1.
 HeadlessGame::Options gameOptions(const Arguments& arguments);
+// Sets a setting a harness may change with --config FIELD=VALUE; false for an unknown field or value.
+bool setConfiguration(GameConfiguration& configuration, const std::string& assignment);
 // The level controller of the role's game root, or null.
 GameController* controllerOf(NetRole& role);

@@ -1,7 +1,10 @@
 #include "LevelRoute.h"
 
+#include "actors/Firefly.h"
+#include "actors/Hedgehog.h"
 #include "actors/Santa.h"
 #include "level/GameController.h"
+#include "object/ChildIterator.h"
 #include "records/GameConfiguration.h"
 
 #include <cmath>
@@ -77,6 +80,17 @@ bool parseStep(const std::string& text, LevelRoute::Step& step) {
     if (step.condition == "resting" || step.condition == "grounded") {
         return words.size() == 2;
     }
+    if (step.condition == "clear") {
+        if (words.size() != 5 || !number(4)) {
+            return false;
+        }
+        step.clearRadius = step.value;
+        if (!number(3)) {
+            return false;
+        }
+        step.clearY = step.value;
+        return number(2) && step.clearRadius > 0;
+    }
     return (step.condition == "state" || step.condition == "carrying" || step.condition == "delivered") &&
            words.size() == 3 && number(2);
 }
@@ -111,6 +125,7 @@ void LevelRoute::advance() {
     stepTime = 0.0;
     bLeftGround = false;
     bJumped = false;
+    lastCreatureDistance.clear();
 }
 
 std::set<int> LevelRoute::keysFor(GameController& controller, double dt) {
@@ -192,8 +207,7 @@ bool LevelRoute::stepDone(const Step& step, GameController& controller, Santa& s
     return conditionHolds(step.condition, controller, santa);
 }
 
-bool LevelRoute::conditionHolds(const std::string& condition, GameController& controller,
-                                Santa& santa) const {
+bool LevelRoute::conditionHolds(const std::string& condition, GameController& controller, Santa& santa) {
     const int value = static_cast<int>(steps[current].value);
     if (condition == "state") {
         return controller.state == value;
@@ -207,5 +221,35 @@ bool LevelRoute::conditionHolds(const std::string& condition, GameController& co
     if (condition == "resting") {
         return controller.isHeroResting();
     }
+    if (condition == "clear") {
+        return creaturesClear(steps[current], controller);
+    }
     return isGrounded(santa);
+}
+
+bool LevelRoute::creaturesClear(const Step& step, GameController& controller) {
+    const V3 point(step.value, step.clearY, 0.0f);
+    const ZynObject* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (ChildIterator it(controller.objectList, 0); !it.bDone; it.next()) {
+        const auto* object = static_cast<const RyxBase*>(it.current);
+        if (!object->getClass()->isKindOf(&Firefly::classRecord) &&
+            !object->getClass()->isKindOf(&Hedgehog::classRecord)) {
+            continue;
+        }
+        const auto* creature = static_cast<const ZynObject*>(object);
+        const float distance = creature->position.distance(point);
+        if (!nearest || distance < nearestDistance) {
+            nearest = creature;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest) {
+        return true;
+    }
+    // A creature seen for the first time may be on its way: it needs a second look.
+    const auto last = lastCreatureDistance.find(nearest);
+    const bool bNearing = last == lastCreatureDistance.end() || nearestDistance < last->second;
+    lastCreatureDistance[nearest] = nearestDistance;
+    return nearestDistance > step.clearRadius && !bNearing;
 }

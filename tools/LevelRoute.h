@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ class Santa;
 //   jump           jump where he stands and land
 //   use            press the use key (pick up, drop, deliver, switches)
 //   wait S         S seconds without input
-//   until COND     without input until: "state N", "carrying N", "delivered N", "resting", "grounded"
+//   until COND     without input until: "state N", "carrying N", "delivered N", "resting", "grounded",
+//                  "clear X Y R" (the firefly or hedgehog nearest to the point (X, Y) is farther than R
+//                  from it and not coming nearer)
 //   rest           without input until he stands still on the ground
 class LevelRoute {
   public:
@@ -24,6 +27,9 @@ class LevelRoute {
         std::string kind;
         float value = 0.0f;
         std::string condition;
+        // The point and the distance of "clear".
+        float clearY = 0.0f;
+        float clearRadius = 0.0f;
         double timeout = 0.0;
         bool bTimeoutGiven = false;
     };
@@ -42,12 +48,15 @@ class LevelRoute {
 
   private:
     bool stepDone(const Step& step, GameController& controller, Santa& santa, std::set<int>& keys);
-    bool conditionHolds(const std::string& condition, GameController& controller, Santa& santa) const;
+    bool conditionHolds(const std::string& condition, GameController& controller, Santa& santa);
+    bool creaturesClear(const Step& step, GameController& controller);
     void advance();
 
     size_t current = 0;
     double stepTime = 0.0;
     bool bLeftGround = false;
     bool bJumped = false;
+    // The nearest creature's distance in the last frame of a "clear" condition.
+    std::map<const void*, float> lastCreatureDistance;
     std::string failure;
 };

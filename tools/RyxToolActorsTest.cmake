@@ -1,7 +1,8 @@
-# Drives "ryxtool actors" on the Santa scenario level of make_santa_level, both on the loader's fixture:
-# repeatable runs whose end line hashes the lines before it, the events of a delivery run, and bad input.
+# Drives "ryxtool actors" on the Santa scenario level of make_santa_level and the trigger and creature
+# levels of make_actor_level, all on the loader's fixture: repeatable runs whose end line hashes the lines
+# before it, the events of a delivery run, of the triggers and of the creatures, and bad input.
 # Called with -DRYXTOOL=<binary> -DMAKEFIXTURE=<fixture writer> -DMAKELEVEL=<make_santa_level>
-# -DWORK=<scratch folder>.
+# -DMAKEACTORS=<make_actor_level> -DWORK=<scratch folder>.
 
 include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
 execute_process(COMMAND "${MAKEFIXTURE}" "${WORK}/program" RESULT_VARIABLE code)
@@ -110,6 +111,81 @@ endif()
 expect_match("${run}" "\n${expectedBack} state [0-9]+ Santa 4\n${expectedBack} state [0-9]+ Santa 1\n")
 expect_match("${run}" "\n600 run state=4 result=0 points=0 [^\n]* livesLost=2 ")
 
+# The trigger and creature level: Santa walks right from the springboard's side (thrown straight up),
+# uses the lever (the platform activated), passes the hints (the second has no text), the telescope
+# and the secret, collects the row of sweets (kinds 2, 4, 6) and is killed by the owl, which sheds five
+# feathers; the mole ruined the present on it at 160 unheard.
+function(make_actor_level file)
+  execute_process(COMMAND "${MAKEACTORS}" "${WORK}/${file}" ${ARGN} --program "${WORK}/program"
+    RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "make_actor_level ${ARGN} failed with ${code}\n${err}")
+  endif()
+endfunction()
+function(expect_no_match text pattern)
+  if(text MATCHES "${pattern}")
+    message(FATAL_ERROR "did not expect '${pattern}' in:\n${text}")
+  endif()
+endfunction()
+make_actor_level(scene.lev --hero -3100,0)
+set(SCENE actors scene.lev --ticks 1280 --hold 320-1280:RIGHT --press 400:FIRE --press 700:FIRE --press 500:UP
+  --press 900:UP ${PROGRAM})
+run_tool(0 ${SCENE})
+set(scene "${out}")
+run_tool(0 ${SCENE})
+if(NOT out STREQUAL scene)
+  message(FATAL_ERROR "two runs of the scene differ")
+endif()
+expect_match("${scene}" "\n128 state ([0-9]+) Mole 2\n")
+expect_match("${scene}" "\n160 state ([0-9]+) Present 4\n160 ruin [0-9]+ Present\n")
+expect_no_match("${scene}" "sound 0 - moleAttack")
+expect_match("${scene}" "\n([0-9]+) enter ([0-9]+) Springboard\n[0-9]+ throw [0-9]+ Springboard -?0\\.0000 1024\\.0000\n")
+expect_match("${scene}" "\n500 fire ([0-9]+) Switch on=1\n500 activate [0-9]+ Switch [0-9]+ PathPlatform\n")
+expect_match("${scene}" "\n([0-9]+) hint [0-9]+ TriggerHint bubble 2 \"Press \\\\u001E{ffff80}Space\\\\u001E{000001} to jump over obstacles\"\n")
+expect_match("${scene}" "\n([0-9]+) hint [0-9]+ TriggerHint empty\n")
+expect_match("${scene}" "\n([0-9]+) secret [0-9]+ SecretArea 5000\n")
+string(REGEX MATCHALL "sweet [0-9]+ Sweet [0-9]+ [0-9]+" sweets "${scene}")
+string(REGEX REPLACE "sweet [0-9]+ Sweet ([0-9]+) [0-9]+" "\\1" kinds "${sweets}")
+if(NOT kinds STREQUAL "2;4;6")
+  message(FATAL_ERROR "sweets of kinds ${kinds}:\n${scene}")
+endif()
+string(REGEX MATCHALL "\n[0-9]+ feather [0-9]+ Owl( -?[0-9]+\\.[0-9][0-9][0-9][0-9][0-9][0-9]) ?([^\n]*)" feathers "${scene}")
+list(LENGTH feathers count)
+string(REGEX MATCHALL "feather [0-9]+ Owl( -?[0-9]+\\.[0-9]+)+\n" drawn "${scene}")
+string(REGEX MATCHALL " -?[0-9]+\\.[0-9]+" values "${drawn}")
+list(LENGTH values valueCount)
+if(NOT count EQUAL 5 OR NOT valueCount EQUAL 40)
+  message(FATAL_ERROR "${count} feathers with ${valueCount} values:\n${scene}")
+endif()
+expect_match("${scene}" "\n([0-9]+) kill [0-9]+ Owl\n")
+# The end block holds the triggers', the sweets' and the creatures' fields before the end line.
+expect_match("${scene}" "\n1280 status [0-9]+ PathPlatform pos=-1800\\.0000,200\\.0000 [^\n]* alpha=1\\.0000 ")
+expect_match("${scene}" "\n1280 status [0-9]+ SecretArea inside=0 found=1\n")
+expect_match("${scene}" "\n1280 status [0-9]+ Sweet pos=1000\\.0000,[0-9.]+ type=9\n")
+expect_match("${scene}" "\n1280 status [0-9]+ Mole state=[12] emergence=")
+expect_match("${scene}" "\n1280 run [^\n]* itemsCollected=3 secretsFound=1\n1280 end ")
+# At low detail the owl sheds no feathers; without the in-game help no hint shows.
+run_tool(0 ${SCENE} --detail 0 --tutorial 0)
+expect_no_match("${out}" " feather ")
+expect_no_match("${out}" " hint ")
+expect_match("${out}" "\n([0-9]+) kill [0-9]+ Owl\n")
+
+# Santa at the telescope uses it: the camera glides to what it shows and back to him. With the faults
+# the telescope looks from depth 0 and is seen from -400 instead; the hedgehog without a path, the
+# platform on a path without points and the mole with both times 0 stay where the level put them.
+make_actor_level(telescope.lev --hero 0,0 --faults)
+run_tool(0 actors telescope.lev --ticks 200 --press 2:UP --log "${WORK}/telescope.log" ${PROGRAM})
+expect_match("${out}" "\n2 camera ([0-9]+) Telescope fixed 0\\.0000 2000\\.0000 -400\\.0000 1\\.0000 0\\.0000\n2 camera [0-9]+ Telescope follow 1\\.0000 2\\.0000\n")
+expect_match("${out}" "\n200 status [0-9]+ Hedgehog pos=-3800\\.0000,0\\.0000 ")
+expect_match("${out}" "\n200 status [0-9]+ PathPlatform pos=-3900\\.0000,100\\.0000 [^\n]* onPath=0\n")
+file(READ "${WORK}/telescope.log" log)
+expect_match("${log}" "Telescope [0-9]+ looks at depth 0")
+
+# In a hint's zone from the start: touch input shows the touch text.
+make_actor_level(hint.lev --hero -1000,0)
+run_tool(0 actors hint.lev --ticks 4 --touch ${PROGRAM})
+expect_match("${out}" "\n1 hint [0-9]+ TriggerHint bubble 2 \"Tap the \\\\u001E{0000ff}jump button\\\\u001E{000001} to jump over obstacles\"\n")
+
 # Bad input.
 run_tool(2 actors ${PROGRAM})
 run_tool(1 actors santa.lev --press 0:UP ${PROGRAM})
@@ -123,3 +199,11 @@ run_tool(1 actors santa.lev --seed -1 ${PROGRAM})
 run_tool(1 actors santa.lev --frobnicate ${PROGRAM})
 run_tool(1 actors missing.lev ${PROGRAM})
 expect_match("${err}" "level not loaded: ")
+run_tool(1 actors santa.lev --tutorial 2 ${PROGRAM})
+expect_match("${err}" "bad --tutorial 2")
+run_tool(1 actors santa.lev --detail high ${PROGRAM})
+execute_process(COMMAND "${MAKEACTORS}" "${WORK}/bad.lev" --hero 5 --program "${WORK}/program" RESULT_VARIABLE code
+  ERROR_VARIABLE err)
+if(NOT code EQUAL 2)
+  message(FATAL_ERROR "make_actor_level --hero 5 exited with ${code}")
+endif()

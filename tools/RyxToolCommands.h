@@ -5,6 +5,8 @@
 
 inline constexpr int RYXTOOL_EXIT_FAULT = 1;
 inline constexpr int RYXTOOL_EXIT_USAGE = 2;
+// No display and no offscreen video driver for a command that draws through the real device.
+inline constexpr int RYXTOOL_EXIT_NO_DISPLAY = 77;
 
 // The game's commands of ryxtool; each takes its arguments after the command name and returns the
 // exit code (0 done, 1 fault, 2 bad usage). Faults are reported on standard error.
@@ -26,5 +28,7 @@ bool isLevelCommand(const std::string& command);
 int runLevelCommand(const std::vector<std::string>& args);
 int runJoinCommand(const std::vector<std::string>& args);
 int runActorsCommand(const std::vector<std::string>& args);
+// snapshot draws a level through the real graphics device, with an engine of its own.
+int runSnapshotCommand(const std::vector<std::string>& args);
 // cutscene plays a cut-scene on the headless platform with an engine of its own, dispatched like them.
 int runCutSceneCommand(const std::vector<std::string>& args);

@@ -163,6 +163,12 @@ constexpr char USAGE[] = R"(Usage:
       tools/LevelRoute.h) run on Santa's state, hint panels are closed and the statistics passed; the run
       ends on a result or after N frames (10 x par / S); it prints "stats", "score", "result R" and
       "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined.
+  ryxtool snapshot LEVEL OUT.png [--ticks N] [--at X,Y[,Z]] [--level-number K] [--config FIELD=VALUE]...
+               [--log FILE] [--program FOLDER]
+      Plays LEVEL like play for N frames (64) of 1/32 s with no input, drawing through the real graphics
+      device (SDL_VIDEODRIVER=offscreen draws without a display), and writes the last frame's view as a
+      PNG picture. --at moves the game camera to look at X,Y (from depth Z, negative: farther for a wider
+      view) before the last frame. Exit code 77 when no window can be made for the device.
   ryxtool buildlevel SCRIPT OUT.lev [--minimap OUT.tga] [--program FOLDER]
       Builds a level from its script (see tools/LevelBuilder.h) through the game's objects in edit mode
       and writes its file, and its map picture with --minimap. A fault names "SCRIPT:LINE: text".
@@ -173,15 +179,21 @@ constexpr char USAGE[] = R"(Usage:
       CLASS: text"; exit code 1 on an error or a warning not allowed in LEVEL.allow (lines CODE or
       CODE@UID). --summary counts what each level holds; --resave writes the level read again.
   ryxtool actors LEVEL [--ticks N] [--dt S] [--seed N] [--press K:BINDING]... [--hold K1-K2:BINDING]...
-               [--every N] [--log FILE] [--program FOLDER]
+               [--every N] [--touch] [--tutorial 0|1] [--detail 0|1] [--log FILE] [--program FOLDER]
       Plays LEVEL like play for N ticks (600) of S seconds (1/64) from the first tick of play (state 4
       at once, a camera following Santa), the random generator seeded with N (1) after loading. BINDING
       (LEFT, RIGHT, UP, DOWN, FIRE, ALTFIRE, MAP) is down in tick K, or in ticks K1 to K2 (from 1).
-      Prints "K EVENT UID CLASS ..." as events happen (K 0: loading): "state S", "pickup POCKET",
-      "drop", "deliver HOME", "ruin", and "sound NAME" (UID 0, CLASS -); every N ticks and at the end
-      "K status UID CLASS key=value..." for Santa, each present, debris and the sleigh, and "K run ..."
-      with the run record; last "K end random=STATE hash=FNV" (FNV-1a 32 of the lines before). Numbers
-      "%.4f". Exit code 1 on bad input or a level that does not load.
+      --touch starts in touch input (a held binding switches to keys); --tutorial and --detail set the
+      in-game help and the detail level.
+      Prints "K EVENT UID CLASS ..." as events happen (K 0: loading): "state S", "enter", "leave",
+      "throw VX VY", "fire on=B", "activate TARGET CLASS", "camera fixed X Y Z DUR DELAY", "camera follow
+      DUR DELAY", "secret POINTS", hint bubble|panel MODE "TEXT" (controls as \uXXXX) or "hint empty",
+      "sweet KIND POINTS", "kill", "feather" (eight drawn values "%.6f"), "pickup POCKET", "drop",
+      "deliver HOME", "ruin", and "sound NAME" (UID 0, CLASS -); every N ticks and at the end
+      "K status UID CLASS key=value..." for Santa, each present, debris, the sleigh, each trigger, sweet,
+      platform, rotator and creature, and "K run ..." with the run record; last "K end random=STATE
+      hash=FNV" (FNV-1a 32 of the lines before). Numbers "%.4f". Exit code 1 on bad input or a level
+      that does not load.
   ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
       Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
       none comes within S seconds, 5), then runs N frames.

@@ -15,10 +15,20 @@ constexpr double LOADER_STEP = 1.0 / 32.0;
 
 int runLevelFixtureTool(int argc, char** argv, const char* name,
                         const std::function<void(LevelFixture&)>& build) {
+    return runLevelFixtureTool(argc, argv, name, {}, [&build](LevelFixture& fixture, const Arguments&) {
+        build(fixture);
+        return true;
+    });
+}
+
+int runLevelFixtureTool(int argc, char** argv, const char* name, const LevelFixtureToolOptions& own,
+                        const std::function<bool(LevelFixture&, const Arguments&)>& build) {
+    std::vector<std::string> valued = own.valued;
+    valued.emplace_back("--program");
     const Arguments arguments =
-        parseArguments(std::vector<std::string>(argv, argv + argc), {"--program"}, {});
+        parseArguments(std::vector<std::string>(argv, argv + argc), valued, own.switches);
     if (!arguments.bValid || arguments.positional.size() != 1) {
-        std::fprintf(stderr, "Usage: %s FILE [--program FOLDER]\n", name);
+        std::fprintf(stderr, "Usage: %s FILE%s [--program FOLDER]\n", name, own.usage.c_str());
         return 2;
     }
     ScratchDataHome home;
@@ -28,7 +38,10 @@ int runLevelFixtureTool(int argc, char** argv, const char* name,
         return 1;
     }
     LevelFixture fixture;
-    build(fixture);
+    if (!build(fixture, arguments)) {
+        std::fprintf(stderr, "Usage: %s FILE%s [--program FOLDER]\n", name, own.usage.c_str());
+        return 2;
+    }
     if (!fixture.save(arguments.positional[0])) {
         std::fprintf(stderr, "%s: could not write %s\n", name, arguments.positional[0].c_str());
         return 1;

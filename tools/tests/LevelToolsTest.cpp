@@ -5,7 +5,9 @@
 #include "ScratchDataHome.h"
 
 #include "actors/Santa.h"
+#include "core/Ryx.h"
 #include "image/MemoryImageFile.h"
+#include "io/ResourceManager.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "net/RoleScope.h"
@@ -75,6 +77,16 @@ class LevelToolsTest : public ::testing::Test {
         std::unique_ptr<GameServer> server = session.loadLevel(save(bytes, "level.lev"), bEditing, failure);
         EXPECT_TRUE(server) << failure;
         return server;
+    }
+
+    // The level saved again with that next UID.
+    std::vector<uint8_t> withNextUID(const std::vector<uint8_t>& bytes, int32_t next) {
+        std::unique_ptr<GameServer> server = load(bytes, true);
+        if (!server) {
+            return {};
+        }
+        server->nextObjectUID = next;
+        return LevelToolSession::levelBytes(*server);
     }
 
     // The codes the validator reports for the level, errors and warnings alike.
@@ -168,10 +180,15 @@ TEST_F(LevelToolsTest, theMapShowsGroundAndSkyRightWayUp) {
 }
 
 TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
+    // Rows beyond the scripts: the level number the check runs with, broken and mended, and a level
+    // saved with a next UID at or below the UIDs it holds.
     const struct {
         std::string code;
         std::string broken;
         std::string mended;
+        int brokenLevel = -1;
+        int mendedLevel = -1;
+        bool bStaleNextUID = false;
     } cases[] = {
         {"santa", "Santa at=-300,2500", ""},
         {"sleigh", "Sleigh at=-1000,2500", ""},
@@ -206,12 +223,29 @@ TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
          "Present kind=0 at=-800,2450 deliveryAddress=1\nHome1 at=-2000,2520 homeAddress=1\ncontroller "
          "presentsNeeded=2"},
         {"bonus", "controller bBonusLevel=1", ""},
+        {"uid", "", "", -1, -1, true},
+        {"minimap", "", "", 10, 0},
     };
     ASSERT_EQ(codes(build(kBaseScript)), std::set<std::string>{});
     for (const auto& row : cases) {
-        EXPECT_EQ(codes(build(kBaseScript + row.broken + "\n")), std::set<std::string>{row.code}) << row.code;
-        EXPECT_EQ(codes(build(kBaseScript + row.mended + "\n")), std::set<std::string>{}) << row.code;
+        std::vector<uint8_t> broken = build(kBaseScript + row.broken + "\n");
+        if (row.bStaleNextUID) {
+            broken = withNextUID(broken, 2);
+        }
+        EXPECT_EQ(codes(broken, row.brokenLevel), std::set<std::string>{row.code}) << row.code;
+        EXPECT_EQ(codes(build(kBaseScript + row.mended + "\n"), row.mendedLevel), std::set<std::string>{})
+            << row.code;
     }
+}
+
+TEST_F(LevelToolsTest, aMapPictureOfAnotherSizeIsReported) {
+    MemoryImageFile wrongSize(GameController::MINIMAP_WIDTH / 2, GameController::MINIMAP_HEIGHT / 2);
+    ResourceManager& resources = *ryx->pResourceManager;
+    resources.addResource(&wrongSize, u"minimap11");
+    const std::set<std::string> found = codes(build(kBaseScript), 11);
+    resources.resourceByName.erase(u"minimap11");
+    resources.nameByResource.erase(&wrongSize);
+    EXPECT_EQ(found, std::set<std::string>{"minimap"});
 }
 
 TEST_F(LevelToolsTest, santaDrawnAwayFromHisPhysicsPointIsReported) {

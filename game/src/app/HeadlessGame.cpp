@@ -3,6 +3,7 @@
 #include "app/ContextManager.h"
 #include "app/MyGlobal.h"
 #include "audio/RyxAudio.h"
+#include "core/ErrorManager.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
 #include "input/RyxInput.h"
@@ -17,10 +18,15 @@
 #include <ryx/platform/Clock.h>
 #include <ryx/platform/DirectInput.h>
 #include <ryx/platform/Headless.h>
+#include <ryx/platform/Window.h>
 
 namespace {
 constexpr int LOADER_FRAME_LIMIT = 100000;
-}
+constexpr int32_t HEADLESS_GAME_VIEW_WIDTH = 800;
+constexpr int32_t HEADLESS_GAME_VIEW_HEIGHT = 480;
+constexpr char HEADLESS_GAME_WINDOW_TITLE[] = "Frostvale";
+const std::u16string HEADLESS_GAME_GRAPHICS_SECTION = u"RyxGraphics";
+} // namespace
 
 HeadlessGame::HeadlessGame(const Options& options) {
     platform::setHeadlessPlatform(true);
@@ -38,19 +44,45 @@ HeadlessGame::HeadlessGame(const Options& options) {
     global = game;
 }
 
-void HeadlessGame::startServices(const Options&) {
+void HeadlessGame::startServices(const Options& options) {
     Ryx& ryx = **engine;
     ryx.pTimeKeeper = std::make_unique<TimeKeeper>();
     ryx.pConfig = std::make_unique<MemoryIniFile>(ByteBuffer());
     ryx.pConfig->fileName = getUserDataFolder() + u"FVL.cfg";
     ryx.bEnableDelayedLoad = true;
     ryx.pEventDispatcher = std::make_unique<EventDispatcher>();
-    ryx.pRyxGraphics = std::make_unique<RyxGraphics>();
+    startGraphics(options);
     ryx.pRyxInput = std::make_unique<RyxInput>();
     ryx.pRyxAudio = std::make_unique<RyxAudio>();
     ryx.pLanguage = std::make_unique<Language>();
     static_cast<Language&>(*ryx.pLanguage).setLanguage(0);
     ryx.timer.start(0.0);
+}
+
+void HeadlessGame::startGraphics(const Options& options) {
+    Ryx& ryx = **engine;
+    if (!options.bRealDevice) {
+        ryx.pRyxGraphics = std::make_unique<RyxGraphics>();
+        return;
+    }
+    MemoryIniFile& config = *ryx.pConfig;
+    config.setBool(false, HEADLESS_GAME_GRAPHICS_SECTION, u"bFullScreen");
+    config.setInt(HEADLESS_GAME_VIEW_WIDTH, HEADLESS_GAME_GRAPHICS_SECTION, u"videoModeWidth");
+    config.setInt(HEADLESS_GAME_VIEW_HEIGHT, HEADLESS_GAME_GRAPHICS_SECTION, u"videoModeHeight");
+    window = platform::Window::create(HEADLESS_GAME_WINDOW_TITLE, 0, 0, HEADLESS_GAME_VIEW_WIDTH,
+                                      HEADLESS_GAME_VIEW_HEIGHT);
+    if (!window) {
+        RYX_ERROR(u"No window for the graphics device: no display and no offscreen video driver.");
+    }
+    ryx.hWindowHandle = window.get();
+    // The device alone leaves the headless platform; it is chosen while the graphics start.
+    platform::setHeadlessPlatform(false);
+    ryx.pRyxGraphics = std::make_unique<RyxGraphics>();
+    platform::setHeadlessPlatform(true);
+}
+
+bool HeadlessGame::canOpenRealDevice() {
+    return platform::Window::create(HEADLESS_GAME_WINDOW_TITLE, 0, 0, 1, 1) != nullptr;
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -61,6 +93,8 @@ HeadlessGame::~HeadlessGame() {
     ryx.pRyxInput.reset();
     ryx.pRyxAudio.reset();
     ryx.pRyxGraphics.reset();
+    ryx.hWindowHandle = nullptr;
+    window.reset();
     ryx.pEventDispatcher.reset();
     engine.reset();
     setProgramFolderForTests(u"");

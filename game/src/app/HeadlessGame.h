@@ -9,6 +9,10 @@ class ContextManager;
 class MyGlobal;
 class RyxInput;
 
+namespace platform {
+class Window;
+}
+
 // The game on the headless platform, for tools, harnesses and benchmarks: an engine with the null
 // device, the silent audio device and the keyboard alone, the game's texts and its application object
 // on the user data folder the caller chose (XDG_DATA_HOME), and injected clocks that each frame moves on
@@ -23,6 +27,10 @@ class HeadlessGame {
         // The log file; none when empty.
         std::u16string logPath;
         uint32_t randomSeed = 1;
+        // Draws through the real graphics device into a hidden window of the 800 by 480 view instead
+        // of the null device (the video driver the environment names: SDL_VIDEODRIVER=offscreen needs no
+        // display); input and audio stay headless.
+        bool bRealDevice = false;
     };
 
     explicit HeadlessGame(const Options& options);
@@ -39,6 +47,10 @@ class HeadlessGame {
     RyxInput& input() const;
     ContextManager& stack() const;
 
+    // Whether a window for the real device can be made here (a display, or the offscreen driver); a
+    // game asking for the real device without one ends with a fatal error.
+    static bool canOpenRealDevice();
+
     // The clocks' seconds.
     double seconds = 1.0;
     std::unique_ptr<HeadlessRyx> engine;
@@ -46,4 +58,8 @@ class HeadlessGame {
 
   private:
     void startServices(const Options& options);
+    void startGraphics(const Options& options);
+
+    // The real device's window, outliving the graphics.
+    std::unique_ptr<platform::Window> window;
 };
