@@ -101,14 +101,18 @@ struct LevelSet {
 
     static std::unique_ptr<GameServer> load(const std::vector<uint8_t>& bytes) {
         std::unique_ptr<GameServer> server = makeServer();
+        start(*server, bytes);
+        return server;
+    }
+
+    static void start(GameServer& server, const std::vector<uint8_t>& bytes) {
         Packet packet(ContextLevelManager::LEVEL_PACKET_FLAGS, static_cast<int>(bytes.size()));
         packet.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
         packet.rewindToRead();
         std::u16string failure;
-        if (!server->startChecked(packet, failure)) {
+        if (!server.startChecked(packet, failure)) {
             reportFatalError(failure);
         }
-        return server;
     }
 
     static void collect(RyxBase* object, std::vector<RuntimeClass*>& found) {
@@ -145,10 +149,14 @@ void BM_LevelLoad(benchmark::State& state) {
     if (skipMissing(state, level)) {
         return;
     }
+    // The server is made and goes untimed: its packet buffers are zeroed whatever the level.
     for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<GameServer> server = makeServer();
+        state.ResumeTiming();
         std::vector<uint8_t> bytes;
         LevelSet::read(level, bytes);
-        std::unique_ptr<GameServer> server = LevelSet::load(bytes);
+        LevelSet::start(*server, bytes);
         state.PauseTiming();
         server.reset();
         state.ResumeTiming();
@@ -164,25 +172,31 @@ void BM_LevelLoadFloor(benchmark::State& state) {
     std::vector<uint8_t> bytes;
     LevelSet::read(level, bytes);
     const std::vector<RuntimeClass*>& classes = levels().classes[static_cast<size_t>(level)];
+    // The server is made and goes untimed, as the load's is.
     for (auto _ : state) {
+        state.PauseTiming();
         std::unique_ptr<GameServer> server = makeServer();
-        RoleScope scope(server.get(), nullptr);
-        std::vector<uint8_t> copy(bytes.size());
-        std::memcpy(copy.data(), bytes.data(), bytes.size());
-        std::vector<RyxBase*> made;
-        for (RuntimeClass* record : classes) {
-            if (record->factory) {
-                auto* object = static_cast<RyxBase*>(record->factory());
-                server->registerObject(object, 0);
-                made.push_back(object);
+        state.ResumeTiming();
+        {
+            RoleScope scope(server.get(), nullptr);
+            std::vector<uint8_t> copy(bytes.size());
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            std::vector<RyxBase*> made;
+            for (RuntimeClass* record : classes) {
+                if (record->factory) {
+                    auto* object = static_cast<RyxBase*>(record->factory());
+                    server->registerObject(object, 0);
+                    made.push_back(object);
+                }
+            }
+            benchmark::DoNotOptimize(copy.data());
+            state.PauseTiming();
+            for (RyxBase* object : made) {
+                server->unregisterObject(object);
+                object->destroy();
             }
         }
-        benchmark::DoNotOptimize(copy.data());
-        state.PauseTiming();
-        for (RyxBase* object : made) {
-            server->unregisterObject(object);
-            object->destroy();
-        }
+        server.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(classes.size());

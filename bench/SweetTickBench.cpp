@@ -3,19 +3,13 @@
 // reference. SWEET_BENCH_SMALL=1 selects a tiny workload (CI smoke run).
 
 #include "BenchSupport.h"
+#include "LevelObjectBench.h"
 #include "actors/Sweet.h"
 #include "core/HeadlessRyx.h"
-#include "level/GameController.h"
 #include "object/RuntimeClassManager.h"
 #include "support/TriggerImages.h"
-#include "support/WorldStage.h"
 #include "world/ZynObject.h"
 
-#include "MeanTimeReporter.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -24,31 +18,6 @@ constexpr int FULL_SWEETS = 5000;
 constexpr int FULL_NEAR = 100;
 constexpr int SMALL_SWEETS = 50;
 constexpr int SMALL_NEAR = 2;
-constexpr double DT = 1.0 / 64;
-constexpr double GOAL_RATIO = 1.5;
-constexpr float NEAR_SPACING = 4.0f;
-constexpr float FAR_X = 5000.0f;
-constexpr float FAR_SPACING = 16.0f;
-
-template <class T> T* placed(WorldStage& stage, T* object, V3 position) {
-    object->position = position;
-    stage.server->registerObject(object, 0);
-    object->update();
-    object->construct();
-    object->rpcNetPostReplicate();
-    object->rpcNetPostReplicateGlobal();
-    RyxBase* list = object->pLevelList ? object->pLevelList : stage.controller()->objectList;
-    list->rpcAddChild(object);
-    return object;
-}
-
-// The i-th object's place: the first ones in a row around the view's centre, the others far right.
-V3 placeOf(int i, int nearCount) {
-    if (i < nearCount) {
-        return {static_cast<float>(i) * NEAR_SPACING, 0.0f, 0.0f};
-    }
-    return {FAR_X + static_cast<float>(i) * FAR_SPACING, 0.0f, 0.0f};
-}
 
 // One level holding both sets; each benchmark ticks its own list.
 struct SweetFixture {
@@ -59,10 +28,10 @@ struct SweetFixture {
         stage.addHero({0, 0, 0});
         for (int i = 0; i < count; ++i) {
             auto* sweet = new Sweet;
-            sweet->refPosition = placeOf(i, nearCount);
+            sweet->refPosition = nearOrFarPlace(i, nearCount);
             sweet->type = i % Sweet::KIND_COUNT;
-            sweets.push_back(placed(stage, sweet, sweet->refPosition));
-            reference.push_back(placed(stage, new ZynObject, placeOf(i, nearCount)));
+            sweets.push_back(placeInLevel(stage, sweet, sweet->refPosition));
+            reference.push_back(placeInLevel(stage, new ZynObject, nearOrFarPlace(i, nearCount)));
         }
     }
 
@@ -74,41 +43,16 @@ struct SweetFixture {
 
 SweetFixture* theFixture = nullptr;
 
-void tickAll(const std::vector<RyxBase*>& objects, benchmark::State& state) {
-    SweetFixture& fixture = *theFixture;
-    for (auto _ : state) {
-        fixture.time += DT;
-        for (RyxBase* object : objects) {
-            object->tick(fixture.time, DT);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(objects.size()));
-}
-
 void BM_Sweets(benchmark::State& state) {
-    tickAll(theFixture->sweets, state);
+    tickObjects(theFixture->sweets, theFixture->time, state);
 }
 
 void BM_PlainObjects(benchmark::State& state) {
-    tickAll(theFixture->reference, state);
+    tickObjects(theFixture->reference, theFixture->time, state);
 }
 
 BENCHMARK(BM_Sweets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainObjects)->Unit(benchmark::kMicrosecond);
-
-class SummaryReporter : public MeanTimeReporter {
-  public:
-    void printSummary() const {
-        const double sweets = meanOf("BM_Sweets");
-        const double plain = meanOf("BM_PlainObjects");
-        if (sweets <= 0 || plain <= 0) {
-            return;
-        }
-        std::printf(
-            "%zu objects per tick: sweets %.3f us, plain objects %.3f us, ratio %.2fx (goal <= %.1fx)\n",
-            theFixture->reference.size(), sweets, plain, sweets / plain, GOAL_RATIO);
-    }
-};
 
 } // namespace
 
@@ -124,9 +68,9 @@ int main(int argc, char** argv) {
     TriggerImages triggerImages;
     SweetFixture fixture;
     theFixture = &fixture;
-    SummaryReporter reporter;
+    MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    printTickRatio(reporter, "BM_Sweets", "sweets", "BM_PlainObjects", fixture.reference.size());
     benchmark::Shutdown();
     return 0;
 }

@@ -40,11 +40,9 @@ const char16_t* const STAND_IN_IMAGES[] = {
     u"arctic",          u"hills",        u"editor_icons", u"editor_areas",  u"woodsign",
     u"glint",           u"smoke",        u"snowFlake",    u"presents",      u"presentsRuined",
     u"presentsGhosts",  u"tag",          u"sack",         u"homes",         u"flareBig",
-    u"tree-4",          u"mole",         u"owl",          u"hedgy",         u"firefly",
-    u"reindeer",        u"feather"};
+    u"tree-4"};
 // The sounds the actors find when they are set up.
-const char16_t* const STAND_IN_SOUNDS[] = {u"snore", u"moleIn", u"moleOut", u"hedgehogSqueak",
-                                           u"fireflyBuzz"};
+const char16_t* const STAND_IN_SOUNDS[] = {u"snore"};
 
 void addStandIns(std::vector<std::unique_ptr<Quad>>& quads, std::vector<std::unique_ptr<Sound>>& sounds) {
     ResourceManager& resources = *ryx->pResourceManager;

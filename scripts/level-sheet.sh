@@ -47,5 +47,5 @@ if [ ${#pictures[@]} -eq 0 ]; then
   exit 1
 fi
 montage "${pictures[@]}" -tile 2x -geometry 640x384+6+6 -background '#202830' -fill white -pointsize 20 \
-  -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$sheet"
+  -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -depth 8 "$sheet"
 echo "$sheet: $(( ${#pictures[@]} / 6 )) levels"

@@ -32,7 +32,7 @@ namespace {
 constexpr int ACTORS_DEFAULT_TICKS = 600;
 constexpr double ACTORS_DEFAULT_STEP = 1.0 / 64.0;
 constexpr uint32_t ACTORS_DEFAULT_SEED = 1;
-constexpr const char* TOUCH_SWITCH = "--touch";
+constexpr const char* ACTORS_TOUCH_SWITCH = "--touch";
 
 // The bindings by the names the options use, in the configuration's order.
 constexpr std::array<std::pair<const char*, GameConfiguration::KeyBindingIndex>, 7> BINDINGS = {{
@@ -182,7 +182,7 @@ std::vector<std::string> valuedOptionNames() {
 // False with the reason in failure.
 bool readSettings(const Arguments& arguments, ActorsSettings& settings, std::string& failure) {
     settings.level = arguments.positional[0];
-    settings.bTouch = arguments.has(TOUCH_SWITCH);
+    settings.bTouch = arguments.has(ACTORS_TOUCH_SWITCH);
     for (const auto& [name, value] : arguments.options) {
         for (const ActorsOption& option : actorsOptions()) {
             if (name == option.name && !option.read(value, settings)) {
@@ -284,7 +284,7 @@ int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScr
 } // namespace
 
 int runActorsCommand(const std::vector<std::string>& args) {
-    const Arguments arguments = parseArguments(args, valuedOptionNames(), {TOUCH_SWITCH});
+    const Arguments arguments = parseArguments(args, valuedOptionNames(), {ACTORS_TOUCH_SWITCH});
     if (arguments.positional.size() != 1) {
         return RYXTOOL_EXIT_USAGE;
     }

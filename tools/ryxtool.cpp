@@ -162,7 +162,8 @@ constexpr char USAGE[] = R"(Usage:
       With --route FILE (instead of --input) the level bot plays: the steps of the route file (see
       tools/LevelRoute.h) run on Santa's state, hint panels are closed and the statistics passed; the run
       ends on a result or after N frames (10 x par / S); it prints "stats", "score", "result R" and
-      "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined.
+      "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined
+      and, on a bonus level, time left on the countdown.
   ryxtool snapshot LEVEL OUT.png [--ticks N] [--at X,Y[,Z]] [--level-number K] [--config FIELD=VALUE]...
                [--log FILE] [--program FOLDER]
       Plays LEVEL like play for N frames (64) of 1/32 s with no input, drawing through the real graphics

@@ -3,13 +3,20 @@
 // tick's positions and velocities hashed (FNV-1a 32 over their little-endian bytes). The program is
 // built at -O0 and at -O2 with the collision and physics sources compiled at that level; both must
 // print the same recorded hash.
+// Given the folder of a game's archives (the loader's fixture), it then plays the trigger and creature
+// scene on the headless game, the actors' sources compiled at the same level, and prints its hash too.
 
 #include "CollisionMover.h"
+#include "ScratchDataHome.h"
+#include "app/HeadlessGame.h"
+#include "app/MyGlobal.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
 #include "object/RuntimeClassManager.h"
+#include "support/ActorScene.h"
 #include "support/WorldStage.h"
 #include "util/Random.h"
+#include "util/StringUtils.h"
 #include "world/Hull.h"
 #include "world/Spring.h"
 #include "world/Terrain.h"
@@ -37,6 +44,7 @@ constexpr float PLATFORM_AMPLITUDE = 80.0f;
 constexpr double PLATFORM_RATE = 1.5;
 constexpr uint32_t FNV_OFFSET = 2166136261u;
 constexpr uint32_t FNV_PRIME = 16777619u;
+constexpr double LOADER_STEP = 1.0 / 32.0;
 
 float uniform(float low, float high) {
     return low + static_cast<float>(randomFraction()) * (high - low);
@@ -144,9 +152,7 @@ struct Scene {
     std::vector<std::unique_ptr<Spring>> springs;
 };
 
-} // namespace
-
-int main() {
+uint32_t runWorldScene() {
     HeadlessRyx engine;
     seedRandomGenerator(SEED);
     RuntimeClassManager::getInstance().sortClasses();
@@ -160,6 +166,39 @@ int main() {
             scene.step(tick, hash);
         }
     }
-    std::printf("hash %08x\n", hash.value());
+    return hash.value();
+}
+
+// The trigger and creature scene on the game of the archives in the folder; false when it does not load.
+bool runActorSceneOn(std::string programFolder, uint32_t& hash) {
+    if (programFolder.back() != '/') {
+        programFolder += '/';
+    }
+    ScratchDataHome home;
+    HeadlessGame::Options options;
+    options.programFolder = utf8ToWide(programFolder);
+    HeadlessGame game(options);
+    if (!game.runLoader(LOADER_STEP)) {
+        return false;
+    }
+    ProfileManager& profiles = game.game->profiles;
+    profiles.addProfile(u"Tester");
+    profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = 0;
+    hash = runActorScene(game, home.folder + "/scene.lev").hash;
+    return hash != 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::printf("hash %08x\n", runWorldScene());
+    if (argc > 1) {
+        uint32_t actors = 0;
+        if (!runActorSceneOn(argv[1], actors)) {
+            std::fprintf(stderr, "the actor scene did not run on %s\n", argv[1]);
+            return 1;
+        }
+        std::printf("actors %08x\n", actors);
+    }
     return 0;
 }

@@ -82,7 +82,7 @@ void NetRole::endRegisteredObjects() {
 NetRole* NetRole::current() {
     ReplicationRole* THEROLE = ReplicationRole::current();
     RYX_ASSERT(THEROLE != NULL);
-    auto* role = dynamic_cast<NetRole*>(THEROLE);
+    NetRole* role = THEROLE->asNetRole();
     RYX_ASSERT(role != NULL);
     return role;
 }

@@ -54,6 +54,7 @@ class NetRole : public NetHost, public ReplicationRole {
     static NetRole* current();
 
     bool isServer() const override { return bServer; }
+    NetRole* asNetRole() override { return this; }
     RyxBase* lookupObject(int32_t uid) const override;
     RyxBase* findObject(int32_t uid) override;
     bool isReadingLevel() const override { return bReadingLevel; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class NetRole;
 class RyxBase;
 class RPC;
 
@@ -19,6 +20,9 @@ class ReplicationRole {
     static void setCurrent(ReplicationRole* role);
 
     virtual bool isServer() const = 0;
+    // This role as the network role it is, or null: a virtual call where a cast would walk the type tree
+    // (objects ask for it every tick).
+    virtual NetRole* asNetRole() { return nullptr; }
     // The registered object with the UID, or null.
     virtual RyxBase* lookupObject(int32_t uid) const = 0;
     // The registered object with the UID; a missing one is a fatal error.

@@ -70,7 +70,7 @@ void Sweet::netPostReplicate() {
 
 void Sweet::tick(double time, double dt) {
     ZynObject::tick(time, dt);
-    if (isEditMode() || !bNearView) {
+    if (!bNearView || isEditMode()) {
         return;
     }
     const auto phase = static_cast<float>(refPosition.x / BOB_WAVELENGTH + BOB_RATE * time);

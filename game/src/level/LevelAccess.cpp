@@ -10,7 +10,8 @@
 #include "object/RuntimeClassManager.h"
 
 NetRole* currentNetRole() {
-    return dynamic_cast<NetRole*>(ReplicationRole::current());
+    ReplicationRole* role = ReplicationRole::current();
+    return role ? role->asNetRole() : nullptr;
 }
 
 GameController* findGameController() {
@@ -21,9 +22,9 @@ GameController* findGameController() {
     return static_cast<MyRootObject*>(role->root)->gameController;
 }
 
-GameController* requireGameController(const std::u16string& function) {
+GameController* requireGameController(std::u16string_view function) {
     GameController* GC = findGameController();
-    RYX_ASSERT_AS(function, GC != NULL);
+    RYX_ASSERT_AS(std::u16string(function), GC != NULL);
     return GC;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class GameController;
 class NetRole;
@@ -16,8 +17,9 @@ NetRole* currentNetRole();
 // The level controller of the current role's root, or null when there is no role, no game root or
 // no controller.
 GameController* findGameController();
-// The level controller; its absence is the fatal assertion "GC != NULL", reported for the function.
-GameController* requireGameController(const std::u16string& function);
+// The level controller; its absence is the fatal assertion "GC != NULL", reported for the function
+// (objects ask every tick: the name is only copied for the report).
+GameController* requireGameController(std::u16string_view function);
 // Edit mode: a role is current, its level controller has its editor layer and the role's editing
 // flag is set.
 bool isEditMode();

@@ -116,9 +116,8 @@ void ZynObject::tick(double time, double dt) {
         return;
     }
     updateNearView();
-    Renderable* hero = requireGameController(u"ZynObject::tick")->findHero();
     if (pAmbientSound) {
-        tickAmbientSound(time, *hero);
+        tickAmbientSound(time, *requireGameController(u"ZynObject::tick")->findHero());
     }
 }
 
