@@ -4,6 +4,7 @@
 // of plain level objects they are measured beside.
 #include "MeanTimeReporter.h"
 #include "level/GameController.h"
+#include "support/PlaceInLevel.h"
 #include "support/WorldStage.h"
 
 #include <benchmark/benchmark.h>
@@ -25,20 +26,6 @@ inline V3 nearOrFarPlace(int i, int nearCount) {
         return {static_cast<float>(i) * kLevelBenchNearSpacing, 0.0f, 0.0f};
     }
     return {kLevelBenchFarX + static_cast<float>(i) * kLevelBenchFarSpacing, 0.0f, 0.0f};
-}
-
-// Registered, constructed and replicated at the position, then appended to its level list (the object
-// list unless it names its own).
-template <class T> T* placeInLevel(WorldStage& stage, T* object, V3 position) {
-    object->position = position;
-    stage.server->registerObject(object, 0);
-    object->update();
-    object->construct();
-    object->rpcNetPostReplicate();
-    object->rpcNetPostReplicateGlobal();
-    RyxBase* list = object->pLevelList ? object->pLevelList : stage.controller()->objectList;
-    list->rpcAddChild(object);
-    return object;
 }
 
 // Each iteration one tick of every object, the level's clock moved on by a step first.

@@ -1,4 +1,5 @@
 #include "support/CreatureTest.h"
+#include "support/PlaceInLevel.h"
 
 #include "actors/Present.h"
 #include "actors/Santa.h"
@@ -9,13 +10,7 @@
 #include "world/BezierVertex.h"
 
 void CreatureTest::placeObject(ZynObject* object, V3 position) {
-    object->position = position;
-    stage.server->registerObject(object, 0);
-    object->update();
-    object->construct();
-    object->rpcNetPostReplicate();
-    object->rpcNetPostReplicateGlobal();
-    stage.controller()->objectList->rpcAddChild(object);
+    placeInLevel(stage, object, position);
 }
 
 BezierPath* CreatureTest::addPath(V3 position, const std::vector<PathPoint>& points) {

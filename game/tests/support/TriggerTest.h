@@ -1,4 +1,5 @@
 #pragma once
+#include "support/PlaceInLevel.h"
 #include "support/SantaTestSupport.h"
 #include "support/TriggerImages.h"
 
@@ -18,17 +19,7 @@ class TriggerStageTest : public SantaStageTest {
     ~TriggerStageTest() override;
 
     // Registered, constructed, post-replicated at the position, appended to its level list.
-    template <class T> T* place(T* object, V3 position) {
-        object->position = position;
-        object->update();
-        stage.server->registerObject(object, 0);
-        object->construct();
-        object->rpcNetPostReplicate();
-        object->rpcNetPostReplicateGlobal();
-        RyxBase* list = object->pLevelList ? object->pLevelList : stage.controller()->objectList;
-        list->rpcAddChild(object);
-        return object;
-    }
+    template <class T> T* place(T* object, V3 position) { return placeInLevel(stage, object, position); }
     void putSantaAt(V3 position);
     // The object becomes this frame's use candidate.
     void chooseToUse(ZynObject* object);
