@@ -246,9 +246,7 @@ void startTouchInput(const ActorsSettings& settings) {
 
 int runActors(HeadlessGame& game, const ActorsSettings& settings, const LevelScript& script) {
     applyUserSettings(game, settings);
-    ProfileManager& profiles = game.game->profiles;
-    profiles.addProfile(u"Player");
-    profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = 0;
+    addPlayerAtLevel(game, 0);
     ActorReport report;
     auto* runner = new ContextLevelManager(utf8ToWide(settings.level));
     game.stack().pushContext(runner);

@@ -327,9 +327,7 @@ int playRoute(HeadlessGame& game, ContextLevelManager& runner, const PlaySetting
 }
 
 int playLevel(HeadlessGame& game, const PlaySettings& settings) {
-    ProfileManager& profiles = game.game->profiles;
-    profiles.addProfile(u"Player");
-    profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = settings.levelNumber;
+    addPlayerAtLevel(game, settings.levelNumber);
     if (settings.bServe) {
         (*game.engine)->pRyxNetwork->bEmulateLocalhost = false;
     }

@@ -1,5 +1,6 @@
 #include "LevelHarness.h"
 
+#include "app/MyGlobal.h"
 #include "level/MyRootObject.h"
 #include "net/NetRole.h"
 #include "records/GameConfiguration.h"
@@ -104,4 +105,10 @@ bool setConfiguration(GameConfiguration& configuration, const std::string& assig
         return true;
     }
     return false;
+}
+
+void addPlayerAtLevel(HeadlessGame& game, int levelNumber) {
+    ProfileManager& profiles = game.game->profiles;
+    profiles.addProfile(u"Player");
+    profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = levelNumber;
 }

@@ -35,3 +35,5 @@ HeadlessGame::Options gameOptions(const Arguments& arguments);
 bool setConfiguration(GameConfiguration& configuration, const std::string& assignment);
 // The level controller of the role's game root, or null.
 GameController* controllerOf(NetRole& role);
+// A player named "Player" made the current profile, at the level of that number.
+void addPlayerAtLevel(HeadlessGame& game, int levelNumber);

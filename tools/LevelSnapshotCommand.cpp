@@ -118,9 +118,7 @@ bool writeBackBuffer(HeadlessGame& game, const std::string& path) {
 }
 
 int snapshot(HeadlessGame& game, const SnapshotSettings& settings) {
-    ProfileManager& profiles = game.game->profiles;
-    profiles.addProfile(u"Player");
-    profiles.slots[static_cast<size_t>(profiles.currentProfile)].currentLevel = settings.levelNumber;
+    addPlayerAtLevel(game, settings.levelNumber);
     auto* runner = new ContextLevelManager(utf8ToWide(settings.level), false);
     game.stack().pushContext(runner);
     if (!runner->loadFailure.empty()) {
