@@ -66,15 +66,16 @@ wait_for_exit "$crashing" crash_status
 grep -qF "Signal: 11 (SIGSEGV)" "$data/crash.FVL.mdmp" || fail "no dump of the crash"
 grep -qF "Entering game loop." "$data/crash.FVL.log" || fail "no crash copy of the log"
 
-# Takes screenshots until one shows the colour (red green blue, each within 24) near the view's left edge.
+# Takes screenshots until one shows the colour (red green blue, each within 24) at the point given in
+# hundredths of the view's width and height (by default near the left edge, half-way down).
 screenshot_shows() {
-  local red="$1" green="$2" blue="$3" tries=100
+  local red="$1" green="$2" blue="$3" across="${4:-5}" down="${5:-50}" tries=100
   while [ "$tries" -gt 0 ]; do
     tries=$((tries - 1))
     local newest
     newest=$(screenshot) || return 1
     bmp_header "$newest"
-    read -r b g r <<<"$(bmp_pixel "$newest" $((bmp_width / 20)) $((${bmp_height#-} / 2)))"
+    read -r b g r <<<"$(bmp_pixel "$newest" $((bmp_width * across / 100)) $((${bmp_height#-} * down / 100)))"
     if [ $((r - red)) -le 24 ] && [ $((red - r)) -le 24 ] && [ $((g - green)) -le 24 ] && [ $((green - g)) -le 24 ] &&
       [ $((b - blue)) -le 24 ] && [ $((blue - b)) -le 24 ]; then
       return 0
@@ -100,8 +101,12 @@ key Escape
 key Escape
 kill -0 "$program" 2>/dev/null || fail "Escape on the question closed more than the question"
 key Escape
+# The question's Yes button, wider than the menu, over the background left of it.
+screenshot_shows 57 218 181 31 58 || fail "Escape did not ask again whether to quit"
 window_geometry || fail "no window"
-xdotool mousemove --window "$WINDOW" $((WIDTH / 2)) $((HEIGHT / 2))
+# The pointer rests on the question's Yes (at the window's centre it would rest on the menu's player
+# line behind the question), then the keys choose Yes.
+xdotool mousemove --window "$WINDOW" $((WIDTH * 40 / 100)) $((HEIGHT * 58 / 100))
 key Left
 key Return
 # The exit pages come next: Right reaches Next, and five Nexts end the program (a press a busy machine
