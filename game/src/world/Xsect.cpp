@@ -29,6 +29,13 @@ template <class Visit> void forEachCandidate(ObjectList& candidates, Visit visit
     }
 }
 
+// A hull's segment list as a damaged level may fill it: anything else listed there is passed over.
+HullSegment* segmentListed(BasicLink* node) {
+    auto* object = static_cast<RyxBase*>(node);
+    return object->getClass()->isKindOf(&HullSegment::classRecord) ? static_cast<HullSegment*>(object)
+                                                                   : nullptr;
+}
+
 ZynObject* contactOwner(const HullSegment* segment) {
     return segment->pHull->getOwner();
 }
@@ -135,7 +142,9 @@ void Xsect::considerHull(Hull* hull) {
                 owner->getClass()->getName());
     }
     for (BasicLink* node = hull->segments.firstChild; node; node = node->next) {
-        addCandidate(static_cast<HullSegment*>(node));
+        if (HullSegment* segment = segmentListed(node)) {
+            addCandidate(segment);
+        }
     }
 }
 
@@ -154,7 +163,9 @@ void Xsect::addTerrainColumns(Hull* hull) {
         node = node->next;
     }
     for (int count = i1 - i0 + 1; count > 0 && node; --count, node = node->next) {
-        addCandidate(static_cast<HullSegment*>(node));
+        if (HullSegment* segment = segmentListed(node)) {
+            addCandidate(segment);
+        }
     }
 }
 
