@@ -120,14 +120,12 @@ void Global::applyConfiguration(int width, int height) {
     }
 }
 
-// Both time stamps restart now, so the next frame's step leaves out the time of the change.
+// Both time stamps restart now, in the engine time the timer counts, so the next frame's step leaves out
+// the time of the change and no discarded time lengthens the next wait.
 void Global::applyFramePeriod() const {
-    const double now = ryx->pTimeKeeper->getPhysicalTime();
     const int32_t maxFps =
         configuration.maxFps > 0 ? configuration.maxFps : GameConfiguration::MAX_FPS_RANGE.fallback;
-    ryx->timer.period = 1.0 / static_cast<double>(maxFps);
-    ryx->timer.tickStart = now;
-    ryx->timer.prevTickStart = now;
+    ryx->timer.start(1.0 / static_cast<double>(maxFps));
 }
 
 void Global::applyAudioQuality() const {

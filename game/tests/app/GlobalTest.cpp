@@ -59,7 +59,7 @@ TEST_F(GlobalTest, AppliesFramePeriodAudioRateVolumesAndShadows) {
     shell.seconds = 5.0;
     global->applyConfiguration(-1, -1);
     EXPECT_DOUBLE_EQ(shell.engine().timer.period, 0.01);
-    const double now = shell.engine().pTimeKeeper->getPhysicalTime();
+    const double now = shell.engine().pTimeKeeper->getTime();
     EXPECT_DOUBLE_EQ(shell.engine().timer.tickStart, now);
     EXPECT_DOUBLE_EQ(shell.engine().timer.prevTickStart, now);
 
@@ -97,6 +97,24 @@ TEST_F(GlobalTest, AppliesFramePeriodAudioRateVolumesAndShadows) {
     settings.bVSync = !settings.bVSync;
     global->applyConfiguration(-1, -1);
     EXPECT_NE(shell.graphics.logText().find("Restarting to apply configuration."), std::string::npos);
+}
+
+// The timer counts engine time: time discarded while the window had no focus must not lengthen the wait
+// that follows a change of the settings, nor make the next frame step negative.
+TEST_F(GlobalTest, TheFramePeriodRestartsInEngineTimeAfterDiscardedTime) {
+    matchGraphics();
+    global->configuration.maxFps = 100;
+    TimeKeeper& keeper = *shell.engine().pTimeKeeper;
+    for (const double discarded : {0.6, 1.5}) {
+        keeper.onRYXmodeChange(MODE_OK, MODE_PAUSED);
+        shell.seconds += discarded;
+        keeper.onRYXmodeChange(MODE_PAUSED, MODE_OK);
+        global->applyConfiguration(-1, -1);
+        const RyxTimer& timer = shell.engine().timer;
+        const double remaining = timer.period + timer.tickStart - keeper.getTime();
+        EXPECT_DOUBLE_EQ(remaining, 0.01) << discarded;
+        EXPECT_DOUBLE_EQ(timer.tickStart - timer.prevTickStart, 0.0) << discarded;
+    }
 }
 
 // Values the user can write into the settings file take their defaults before they reach the engine.
