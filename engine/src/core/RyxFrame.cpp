@@ -56,6 +56,7 @@ void Ryx::changeRYXmode(int targetMode) {
         RYX_LOG(u"Shutdown in progress -- ignoring.");
         return;
     }
+    const bool bWasTicking = isTickingFrame();
     while (ryxMode != targetMode) {
         const int oldMode = ryxMode;
         ryxMode += targetMode > ryxMode ? 1 : -1;
@@ -75,6 +76,11 @@ void Ryx::changeRYXmode(int targetMode) {
             static_cast<ObjectList*>(node)->owner->onRYXmodeChange(oldMode, ryxMode);
             node = nextNode;
         }
+    }
+    if (!bWasTicking && isTickingFrame()) {
+        // The waits of the frames that did not tick took their stamps from engine time that the end of
+        // the discarded stretch has taken back; the pacing starts afresh from now.
+        timer.start(timer.period);
     }
     RYX_LOG(u"Mode change complete.");
 }
@@ -209,9 +215,12 @@ void Ryx::frame(Context* root) {
     device.endScene();
     frameTimes.sceneEnd = pTimeKeeper->getTime();
     pRyxGraphics->flip();
+    // Frames that only render are paced too, so a paused window does not spin.
     if (bTicking) {
         frameTimes.presentEnd = pTimeKeeper->getTime();
-        timer.wait();
+    }
+    timer.wait();
+    if (bTicking) {
         frameTimes.waitEnd = pTimeKeeper->getTime();
     }
     pRyxInput->typedCharacter = 0;

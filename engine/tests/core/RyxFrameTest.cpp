@@ -1,9 +1,11 @@
 #include "core/Console.h"
 #include "core/Context.h"
+#include "core/TimeKeeper.h"
 #include "input/RyxInput.h"
 #include "object/EventDispatcher.h"
 #include "support/GraphicsTestSupport.h"
 
+#include <ryx/platform/Clock.h>
 #include <ryx/platform/Direct3DDevice.h>
 #include <ryx/platform/ResultCodes.h>
 
@@ -69,6 +71,49 @@ TEST_F(RyxFrameTest, FocusLossPausesAndPausedFramesRenderWithoutTicking) {
     EXPECT_EQ(engine().ryxMode, MODE_OK);
     EXPECT_EQ(root.renders, 3);
     EXPECT_EQ(root.steps, (std::vector<std::string>{"3>2", "2>3"}));
+}
+
+// On a hand-driven clock: a frame that only renders waits for the frame timer as well, and after the
+// pause the pacing restarts in the engine time the end of the discarded stretch took back.
+TEST_F(RyxFrameTest, PausedFramesWaitForTheFrameTimerAndTheWaitsAfterThePauseStayShort) {
+    // The clocks and the time keeper over them, put back whatever the outcome.
+    struct HandDrivenClock {
+        explicit HandDrivenClock(Ryx& engine) : engine(engine) {
+            platform::setCounterSource([this] { return static_cast<int64_t>(seconds * 1'000'000); }, 1'000'000);
+            platform::setMillisecondSource([this] { return static_cast<uint32_t>(seconds * 1000); });
+            engine.pTimeKeeper = std::make_unique<TimeKeeper>();
+        }
+        ~HandDrivenClock() {
+            platform::setCounterSource(nullptr, 0);
+            platform::setMillisecondSource(nullptr);
+            engine.pTimeKeeper = std::make_unique<TimeKeeper>();
+        }
+        Ryx& engine;
+        double seconds = 1.0;
+    } clock(engine());
+    double& seconds = clock.seconds;
+    engine().timer.start(0.01);
+    frame();
+    engine().bWindowFocus = false;
+    frame();
+    ASSERT_EQ(engine().ryxMode, MODE_PAUSED);
+    seconds = 3.0;
+    const double before = engine().timer.tickStart;
+    frame();
+    EXPECT_EQ(root.ticks, 1);
+    EXPECT_DOUBLE_EQ(engine().timer.tickStart, engine().pTimeKeeper->getTime())
+        << "the paused frame did not wait for the timer";
+    EXPECT_EQ(engine().timer.prevTickStart, before);
+
+    engine().bWindowFocus = true;
+    seconds = 3.5;
+    frame();
+    ASSERT_EQ(engine().ryxMode, MODE_OK);
+    frame();
+    EXPECT_EQ(root.ticks, 2);
+    EXPECT_GE(engine().getFrameDelta(), 0.0);
+    EXPECT_LE(engine().getFrameDelta(), 0.01);
+    EXPECT_EQ(test.logText().find("timed out"), std::string::npos);
 }
 
 TEST_F(RyxFrameTest, LostDeviceFreezesUntilItCanBeRestored) {
