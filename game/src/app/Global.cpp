@@ -116,6 +116,12 @@ void Global::applyConfiguration(int width, int height) {
         graphics->changePresentationParameters(width, height, configuration.bFullScreen,
                                                configuration.bLetterbox, configuration.bBilinearFilter,
                                                configuration.bVSync);
+    }
+    applyDetail();
+}
+
+void Global::applyDetail() const {
+    if (RyxGraphics* graphics = ryx->pRyxGraphics.get()) {
         graphics->bDrawShadows = configuration.detail >= 1;
     }
 }

@@ -32,6 +32,8 @@ class Global {
     void initPostLoader();
     // Applies the settings to the engine; -1 for both keeps the video mode.
     void applyConfiguration(int width, int height);
+    // Gives the renderer's detail flag (the text shadows) the detail setting, and nothing else.
+    void applyDetail() const;
     // Writes the profiles, the settings and the engine's configuration now.
     void saveUserData();
 

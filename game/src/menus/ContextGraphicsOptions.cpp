@@ -18,9 +18,10 @@ ContextGraphicsOptions::ContextGraphicsOptions() {
     setUpOptionScreen(*this, StringId::GRAPHICS);
     const TextTable& texts = *ryx->pLanguage;
     const ValueRange& detail = GameConfiguration::DETAIL_RANGE;
-    addItem(new ChoiceSpinner(V3(0.0f, 0.0f, 0.0f), &global->configuration.detail, detail.min, detail.max,
-                              StringId::ENUMDETAIL0, texts.getText(StringId::DETAIL),
-                              texts.getText(StringId::DETAILHINT)));
+    detailSpinner = new ChoiceSpinner(V3(0.0f, 0.0f, 0.0f), &global->configuration.detail, detail.min,
+                                      detail.max, StringId::ENUMDETAIL0, texts.getText(StringId::DETAIL),
+                                      texts.getText(StringId::DETAILHINT));
+    addItem(detailSpinner);
     advancedButton = new MenuButton(
         V3(static_cast<float>(cornerX) - ADVANCED_BUTTON_INSET, -static_cast<float>(cornerY), 0.0f),
         texts.getText(StringId::ADVANCEDOPTIONS), u"");
@@ -30,15 +31,12 @@ ContextGraphicsOptions::ContextGraphicsOptions() {
 
 void ContextGraphicsOptions::tickContents(double time, double dt) {
     ContextMenu::tickContents(time, dt);
+    if (detailSpinner->bClicked) {
+        detailSpinner->bClicked = false;
+        global->applyDetail();
+    }
     if (advancedButton->bClicked) {
         advancedButton->bClicked = false;
         global->contextManager->pushContext(new ContextAdvancedOptions);
-    }
-}
-
-void ContextGraphicsOptions::onDeactivate(bool bFinal) {
-    ContextMenu::onDeactivate(bFinal);
-    if (bFinal) {
-        global->applyConfiguration(-1, -1);
     }
 }

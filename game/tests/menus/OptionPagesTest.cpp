@@ -156,18 +156,25 @@ TEST_F(OptionPagesTest, TheSoundPageAppliesTheQualityWhenItIsLeftNotWhenCovered)
     }
 }
 
-TEST_F(OptionPagesTest, TheGraphicsPageAppliesTheDetailWhenItIsLeft) {
+// The text shadows follow each change of the detail at once; leaving the page applies nothing else.
+TEST_F(OptionPagesTest, TheGraphicsPageKeepsTheDetailFlagCurrentAndAppliesNothingWhenLeft) {
     global->configuration.detail = 1;
+    global->configuration.maxFps = 100;
     global->applyConfiguration(-1, -1);
     ASSERT_TRUE(graphics().bDrawShadows);
     open(new ContextGraphicsOptions);
     tapAt(-127, 0);
     EXPECT_EQ(global->configuration.detail, 0);
-    coverAndUncover();
+    EXPECT_FALSE(graphics().bDrawShadows);
+    tapAt(127, 0);
+    EXPECT_EQ(global->configuration.detail, 1);
     EXPECT_TRUE(graphics().bDrawShadows);
+    tapAt(-127, 0);
+    global->configuration.maxFps = 50;
     pressEscape();
     frames(1);
     EXPECT_FALSE(graphics().bDrawShadows);
+    EXPECT_DOUBLE_EQ(shell.engine().timer.period, 0.01) << "leaving the page applied the settings";
 }
 
 TEST_F(OptionPagesTest, LetterboxIsEnabledInTheTickThatTurnsFullScreenOn) {
