@@ -19,7 +19,7 @@ int32_t KeyboardDevice::poll() {
 }
 
 void KeyboardDevice::readState(KeyboardState& state) {
-    state = KeyboardTable::instance().state();
+    state = KeyboardTable::instance().read();
 }
 
 } // namespace platform

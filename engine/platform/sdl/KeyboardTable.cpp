@@ -19,10 +19,23 @@ KeyboardTable::~KeyboardTable() {
 
 void KeyboardTable::setKey(uint8_t scanCode, bool bDown) {
     keys[scanCode] = bDown ? KEY_DOWN_BIT : 0;
+    if (bDown) {
+        pressedSinceRead[scanCode] = KEY_DOWN_BIT;
+    }
 }
 
 void KeyboardTable::releaseAll() {
     keys.fill(0);
+    pressedSinceRead.fill(0);
+}
+
+KeyboardState KeyboardTable::read() {
+    KeyboardState state = keys;
+    for (size_t i = 0; i < state.size(); ++i) {
+        state[i] |= pressedSinceRead[i];
+    }
+    pressedSinceRead.fill(0);
+    return state;
 }
 
 void KeyboardTable::observe(const SDL_Event& event) {

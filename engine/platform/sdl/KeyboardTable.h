@@ -15,7 +15,9 @@ class KeyboardTable {
 
     void setKey(uint8_t scanCode, bool bDown);
     void releaseAll();
-    const KeyboardState& state() const { return keys; }
+    // The keys down now and those pressed since the last read, so that a key pressed and released
+    // between two reads reads as down once.
+    KeyboardState read();
 
   private:
     KeyboardTable();
@@ -23,6 +25,7 @@ class KeyboardTable {
     void observe(const SDL_Event& event);
 
     KeyboardState keys{};
+    KeyboardState pressedSinceRead{};
     int observerHandle = 0;
 };
 

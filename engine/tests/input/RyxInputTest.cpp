@@ -58,6 +58,22 @@ TEST_F(InputTest, KeysAreHitInOneFrameAndDownWhileHeld) {
     }
 }
 
+// Taps quicker than the frames: each press and release between two frames is hit in exactly one frame.
+TEST_F(InputTest, KeyTappedBetweenTwoFramesIsHitOnce) {
+    startInput();
+    frame();
+    int hits = 0;
+    for (int tap = 0; tap < 9; ++tap) {
+        injectKeyboardKey(platform::DIK_SPACE, true);
+        injectKeyboardKey(platform::DIK_SPACE, false);
+        frame();
+        hits += input().isKeyHit(platform::DIK_SPACE) ? 1 : 0;
+        frame();
+        EXPECT_FALSE(input().isKeyDown(platform::DIK_SPACE)) << tap;
+    }
+    EXPECT_EQ(hits, 9);
+}
+
 TEST_F(InputTest, ModifiersFollowTheHeldShiftControlAndAltKeys) {
     startInput();
     frame();

@@ -87,6 +87,9 @@ TEST(PlatformDirectInput, KeyboardWithoutWindowReadsInjectedKeysOnceAcquired) {
     platform::injectKeyboardKey(platform::DIK_A, false);
     ASSERT_EQ(keyboard->getDeviceState(state), S_OK);
     EXPECT_EQ(state[platform::DIK_RCONTROL], 0x80);
+    EXPECT_EQ(state[platform::DIK_A], 0x80) << "a press between two reads reads as down once";
+    ASSERT_EQ(keyboard->getDeviceState(state), S_OK);
+    EXPECT_EQ(state[platform::DIK_RCONTROL], 0x80);
     EXPECT_EQ(state[platform::DIK_A], 0);
     platform::DIJOYSTATE wrongFormat;
     EXPECT_EQ(keyboard->getDeviceState(wrongFormat), E_INVALIDARG);
