@@ -1,6 +1,7 @@
 #include "WindowImpl.h"
 
 #include "SdlEventObservers.h"
+#include "WindowManagerQuery.h"
 #include "ryx/platform/System.h"
 
 #include <algorithm>
@@ -48,10 +49,14 @@ TranslationContext Window::Impl::translationContext() const {
     return context;
 }
 
+// A window manager places and decorates windows itself, so it is asked for the full-screen state; without
+// one, the borderless window is put over the display by hand.
 void Window::Impl::coverDisplay() {
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
-        SDL_SetWindowFullscreen(window, 0);
+    if (isFullScreenStateOffered(window)) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
     }
+    leaveFullScreenState();
     SDL_SetWindowBordered(window, SDL_FALSE);
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_Rect bounds{};
@@ -60,6 +65,12 @@ void Window::Impl::coverDisplay() {
     }
     SDL_SetWindowSize(window, bounds.w, bounds.h);
     SDL_SetWindowPosition(window, bounds.x, bounds.y);
+}
+
+void Window::Impl::leaveFullScreenState() {
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window, 0);
+    }
 }
 
 void Window::Impl::collectEvents() {
@@ -194,6 +205,7 @@ void Window::setPlacement(int32_t left, int32_t top, int32_t width, int32_t heig
     if (pImpl->bFullScreenStyle) {
         pImpl->coverDisplay();
     } else {
+        pImpl->leaveFullScreenState();
         SDL_SetWindowSize(pImpl->window, width, height);
         SDL_SetWindowPosition(pImpl->window, area.left + left, area.top + top);
     }

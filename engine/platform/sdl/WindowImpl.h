@@ -27,8 +27,8 @@ struct Window::Impl {
     EventTranslator translator;
     bool bShown = false;
     bool bDestroyed = false;
-    // Full screen is a borderless window over the whole display, made by us rather than by the
-    // window manager, which may be absent.
+    // Full screen is the window manager's full-screen state where one offers it, else a borderless window
+    // that we put over the whole display.
     bool bFullScreenStyle = false;
     // The video driver has no input focus to take (the offscreen driver).
     bool bFocusUnsupported = false;
@@ -40,8 +40,11 @@ struct Window::Impl {
     // The back buffer's place in the window's current drawable.
     PresentationScale currentScale() const;
     TranslationContext translationContext() const;
-    // Borderless, over the bounds of the display the window is on.
+    // Over the bounds of the display the window is on: in the window manager's full-screen state, or
+    // borderless and placed there without a window manager.
     void coverDisplay();
+    // Ends the window manager's full-screen state, if the window is in it.
+    void leaveFullScreenState();
     // Takes SDL events until one gives a message or none is left.
     void collectEvents();
 };
