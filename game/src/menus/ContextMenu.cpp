@@ -221,8 +221,14 @@ void ContextMenu::onActivate(bool /*bFirst*/) {
     input.setMousePosition(nearest.x, nearest.y, nearest.z);
 }
 
+// The pointer belongs to the screen on top now: nothing here stays highlighted under it.
 void ContextMenu::onDeactivate(bool /*bFinal*/) {
     savedPointer = toPointerCoordinates(mousePosition);
+    for (ChildIterator it(&navigationItems, 0); !it.bDone; it.next()) {
+        if (NavigableItem* item = static_cast<MenuItemLink*>(it.current)->item()) {
+            item->dropHover();
+        }
+    }
 }
 
 void ContextMenu::renderContents() {

@@ -4,6 +4,7 @@
 #include "app/Global.h"
 #include "audio/Sound.h"
 #include "core/Ryx.h"
+#include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "language/Language.h"
 #include "language/StringIds.h"
@@ -126,9 +127,21 @@ MenuButton* ContextMessageBox::addButton(const std::u16string& caption, float x,
 
 void ContextMessageBox::onActivate(bool bFirst) {
     ContextMenu::onActivate(bFirst);
+    takePointer();
     if (bFirst) {
         FIND_RESOURCE(Sound, u"pop")->playWithFrequency(1.0f);
     }
+}
+
+// A touch screen has no resting pointer to take.
+void ContextMessageBox::takePointer() {
+    RyxInput& input = *ryx->pRyxInput;
+    if ((!firstButton && !secondButton) || input.inputMode == RyxInput::INPUT_MODE_TOUCH) {
+        return;
+    }
+    updateMousePosition();
+    const V3 nearest = findNearestItem(toPointerCoordinates(mousePosition), NEAREST);
+    input.setMousePosition(nearest.x, nearest.y, nearest.z);
 }
 
 void ContextMessageBox::tickContents(double time, double dt) {

@@ -26,7 +26,8 @@ class ContextMessageBox : public ContextMenu {
     // Builds the panel, the texts and the buttons and sets the result to -1; once, after the texts.
     void layout();
 
-    // Plays "pop" when it first opens.
+    // Takes the pointer onto its button nearest to it, so that neither the pointer nor the activation
+    // key reaches the screen beneath; plays "pop" when it first opens.
     void onActivate(bool bFirst) override;
     void tickContents(double time, double dt) override;
     // The screen beneath it first, unless the box clears the view itself.
@@ -50,5 +51,6 @@ class ContextMessageBox : public ContextMenu {
     // The y below the last line.
     float addQuestionLines(TextBlock& block, float y);
     MenuButton* addButton(const std::u16string& caption, float x, float y);
+    void takePointer();
     void answer(MenuButton* button, int32_t value);
 };

@@ -54,6 +54,10 @@ void CurrentPlayerItem::tick(double time, double dt) {
     openScreens();
 }
 
+void CurrentPlayerItem::dropHover() {
+    nameLabel->color = NORMAL_COLOUR;
+}
+
 // A profile without a name gets one before anything else on the menu can be chosen.
 void CurrentPlayerItem::openScreens() {
     const ProfileManager& profiles = global->profiles;

@@ -20,6 +20,7 @@ class CurrentPlayerItem : public NavigableItem {
     void render() override;
     void onInputModeChange() override;
     void getNavigationAnchor(V3& out, int index) override;
+    void dropHover() override;
     // "Click here" or, in touch mode, "Tap here" to change players.
     void refreshHint();
     // Whether a point of the menu's space lies on the greeting.

@@ -126,6 +126,12 @@ void MenuItem::tick(double time, double dt) {
         bDisabled ? disabledColour : lerpColor(normalColour, hoverColour, static_cast<float>(hoverFade));
 }
 
+void MenuItem::dropHover() {
+    bHover = false;
+    hoverFade = 0;
+    currentColour = bDisabled ? disabledColour : normalColour;
+}
+
 void MenuItem::updateHover() {
     const V3 local = (findContext()->mousePosition - position) * (1.0f / baseScale);
     bHover = pSkin->isPointInside(local.x, local.y, local.z);

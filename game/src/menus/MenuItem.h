@@ -26,6 +26,7 @@ class MenuItem : public NavigableItem {
     float getCaptionFitScale(const std::u16string& text);
 
     void getNavigationAnchor(V3& out, int index) override;
+    void dropHover() override;
     // Value items draw their value here.
     virtual void renderValue(float x, float y, float z);
     virtual void onClick();

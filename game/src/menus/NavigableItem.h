@@ -10,6 +10,8 @@ class NavigableItem : public Renderable {
 
     // The anchor of the index, or NO_ANCHOR after the last one.
     virtual void getNavigationAnchor(V3& out, int index) = 0;
+    // Another screen took the pointer: the item shows no hover until its own screen ticks again.
+    virtual void dropHover() {}
 
   protected:
     // A point of the item's context's camera space in pointer coordinates.

@@ -132,6 +132,41 @@ TEST_F(MainMenuTest, EscapeAsksAndQuitDoesNot) {
     EXPECT_TRUE(stack().bQuit);
 }
 
+// With the mouse resting on the menu, the quit question takes the pointer: the menu behind shows no hover,
+// and Return answers the question rather than acting on the item the pointer rested on.
+TEST_F(MainMenuTest, TheQuitQuestionOwnsThePointerAndTheKeys) {
+    // The system reports the cursor where it is, as it does after the program moved it.
+    const auto reportCursor = [this] {
+        const V3 window = input().screenToWindow(input().pointer);
+        input().onMouseMove(static_cast<int>(window.x), static_cast<int>(window.y));
+    };
+    auto* menu = open(new ContextMain);
+    pointAt(0, -150);
+    reportCursor();
+    for (int i = 0; i < 30; ++i) {
+        shell.frame();
+    }
+    ASSERT_TRUE(menu->optionsButton->bHover);
+    frameWithKey(ESCAPE);
+    shell.frame();
+    auto* question = dynamic_cast<ContextMessageBox*>(stack().topScreen());
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(menu->optionsButton->bHover);
+    EXPECT_EQ(menu->optionsButton->hoverFade, 0.0);
+    reportCursor();
+    shell.frame();
+    EXPECT_TRUE(question->firstButton->bHover || question->secondButton->bHover);
+    frameWithKey(RETURN);
+    shell.advance();
+    input().previousKeys[RETURN] = RyxInput::DOWN_BIT;
+    stack().tickWrapper(0, ShellTestEngine::FRAME_STEP);
+    for (int i = 0; i < 4; ++i) {
+        shell.frame();
+    }
+    EXPECT_EQ(countOnStack<ContextOptions>(stack()), 0);
+    EXPECT_EQ(countOnStack<ContextMessageBox>(stack()), 0) << "Return did not answer the question";
+}
+
 TEST_F(MainMenuTest, EveryActivationSavesOnceAndSharpensThePicture) {
     const size_t before = savings();
     auto* menu = open(new ContextMain);
