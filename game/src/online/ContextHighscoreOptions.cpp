@@ -21,7 +21,7 @@ constexpr float RESET_Y = -50.0f;
 ContextHighscoreOptions::ContextHighscoreOptions() {
     setUpOnlineScreen(*this, StringId::HIGHSCOREOPTIONS);
     addBottomCloseButton(*this, BottomSlot::MIDDLE, StringId::OK);
-    // Without a web service the link would only close the game.
+    // Without a web service the link would only close the game, and nothing could be uploaded.
     const std::u16string host = webServiceHost();
     auto* worldWide = new LinkButton(V3(0.0f, WORLD_WIDE_Y, 0.0f), languageText(StringId::WORLDWIDESCORES),
                                      languageText(StringId::WORLDWIDESCORESHINT));
@@ -30,6 +30,7 @@ ContextHighscoreOptions::ContextHighscoreOptions() {
     addItem(worldWide);
     uploadButton = new MenuButton(V3(0.0f, UPLOAD_Y, 0.0f), languageText(StringId::UPLOADSCORES),
                                   languageText(StringId::UPLOADSCORESHINT));
+    uploadButton->bDisabled = host.empty();
     addItem(uploadButton);
     resetButton = new MenuButton(V3(0.0f, RESET_Y, 0.0f), languageText(StringId::RESETSCORES),
                                  languageText(StringId::RESETSCORESHINT));

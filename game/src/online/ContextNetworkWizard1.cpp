@@ -83,8 +83,10 @@ void ContextNetworkWizard1::tickContents(double time, double dt) {
 void ContextNetworkWizard1::showResult(int state) {
     if (state == HttpRequest::FAILED) {
         viewer->addMessage(request->statusText);
-        viewer->addMessage(languageText(StringId::CHECKCONNECTION));
-        viewer->addMessage(languageText(StringId::NETTESTFAIL1));
+        if (!isOnlineOff(*request)) {
+            viewer->addMessage(languageText(StringId::CHECKCONNECTION));
+            viewer->addMessage(languageText(StringId::NETTESTFAIL1));
+        }
     } else if (state == HttpRequest::DONE) {
         viewer->addMessage(languageText(StringId::NETTESTSUCCESS));
         handleReply();

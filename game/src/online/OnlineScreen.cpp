@@ -86,11 +86,17 @@ int takeRequestResult(const std::shared_ptr<HttpRequest>& request) {
     return state;
 }
 
+bool isOnlineOff(const HttpRequest& request) {
+    return request.host.empty();
+}
+
 bool showUploadResult(int state, const HttpRequest& request, MessageViewer& viewer, MenuButton& nextButton) {
     if (state == HttpRequest::FAILED) {
         viewer.addMessage(request.statusText);
-        viewer.addMessage(languageText(StringId::CHECKCONNECTION));
-        viewer.addMessage(languageText(StringId::FAILED));
+        if (!isOnlineOff(request)) {
+            viewer.addMessage(languageText(StringId::CHECKCONNECTION));
+            viewer.addMessage(languageText(StringId::FAILED));
+        }
     } else if (state == HttpRequest::DONE) {
         viewer.addMessage(languageText(StringId::CONNECTED));
         for (const std::u16string& line :

@@ -30,8 +30,11 @@ MenuButton* addCancelAndNext(ContextMenu& screen);
 MessageViewer* addMessageViewer(ContextMenu& screen);
 // The request's final state (2 or 3) once, set back to 0; 0 while it runs or when there is none.
 int takeRequestResult(const std::shared_ptr<HttpRequest>& request);
-// Shows a finished upload in the message list: the failure with advice, or the reply's lines, after which
-// Next reads Finish. True once the upload succeeded.
+// A request that failed only because no web-service address is set: the services are turned off, and the
+// connection is not to blame.
+bool isOnlineOff(const HttpRequest& request);
+// Shows a finished upload in the message list: the failure with advice (only the failure while the
+// services are off), or the reply's lines, after which Next reads Finish. True once the upload succeeded.
 bool showUploadResult(int state, const HttpRequest& request, MessageViewer& viewer, MenuButton& nextButton);
 // The web-service address requests go to (empty: the services are off).
 std::u16string webServiceHost();

@@ -1,6 +1,7 @@
 #include "app/ContextManager.h"
 #include "app/Global.h"
 #include "menus/MenuButton.h"
+#include "menus/MessageViewer.h"
 #include "online/ContextHighscoreOptions.h"
 #include "online/ContextHighscores.h"
 #include "online/ContextNetworkWizard1.h"
@@ -102,6 +103,7 @@ TEST_F(HighscoreScreensTest, ResetActsOnYesOnly) {
 }
 
 TEST_F(HighscoreScreensTest, UploadOpensTheWizardUntilTheNetworkIsSetUp) {
+    shell.graphics.config().setString(u"Online", u"webService", u"http://127.0.0.1:9");
     auto* options = new ContextHighscoreOptions;
     global->contextManager->pushContext(options);
     shell.frame();
@@ -115,6 +117,29 @@ TEST_F(HighscoreScreensTest, UploadOpensTheWizardUntilTheNetworkIsSetUp) {
     options->uploadButton->bClicked = true;
     shell.frame();
     EXPECT_NE(dynamic_cast<ContextUploadScores*>(global->contextManager->topScreen()), nullptr);
+}
+
+// Without a web-service address nothing can be sent: the upload is offered disabled, like the link, and an
+// upload that is tried anyway says only that the services are off, without blaming the connection.
+TEST_F(HighscoreScreensTest, WithoutAWebServiceTheUploadIsDisabledAndOnlySaysTheServicesAreOff) {
+    for (const char16_t* address : {u"http://127.0.0.1:9", u""}) {
+        shell.graphics.config().setString(u"Online", u"webService", address);
+        ContextHighscoreOptions options;
+        EXPECT_EQ(options.uploadButton->bDisabled, *address == 0) << wideToUtf8(address);
+    }
+    auto* upload = new ContextUploadScores;
+    global->contextManager->pushContext(upload);
+    shell.frame();
+    upload->nextButton->bClicked = true;
+    shell.frame();
+    shell.frame();
+    ASSERT_FALSE(upload->viewer->lines.empty());
+    EXPECT_EQ(upload->viewer->lines.back(), u"Online services are turned off.");
+    for (const std::u16string& line : upload->viewer->lines) {
+        EXPECT_EQ(line.find(u"connection"), std::u16string::npos) << wideToUtf8(line);
+        EXPECT_NE(line, u"Failed.");
+    }
+    EXPECT_TRUE(upload->nextButton->bDisabled);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "io/MD5Context.h"
 #include "menus/Checkbox.h"
 #include "menus/MenuButton.h"
+#include "menus/MessageViewer.h"
 #include "online/ContextNetConfig.h"
 #include "online/ContextNetworkWizard1.h"
 #include "online/CountryList.h"
@@ -23,7 +24,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +136,23 @@ TEST_F(NetworkWizardTest, WindowedTheFirstNextStartsTheTestAndFailuresAreShown) 
     }
     EXPECT_FALSE(wizard->nextButton->bDisabled);
     EXPECT_FALSE(global->configuration.bFullScreen);
+}
+
+TEST_F(NetworkWizardTest, WithoutAWebServiceTheTestSaysOnlyThatTheServicesAreOff) {
+    shell.graphics.config().setString(u"Online", u"webService", u"");
+    global->configuration.bFullScreen = false;
+    auto* wizard = new ContextNetworkWizard1;
+    global->contextManager->pushContext(wizard);
+    shell.frame();
+    wizard->nextButton->bClicked = true;
+    shell.frame();
+    waitForTest(*wizard);
+    const std::deque<std::u16string>& lines = wizard->viewer->lines;
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<std::u16string> shown(lines.end() - 2, lines.end());
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"Starting...", u"Online services are turned off."}));
+    EXPECT_FALSE(wizard->nextButton->bDisabled);
+    EXPECT_EQ(server.requests().size(), 0u);
 }
 
 TEST_F(NetworkWizardTest, CountryListWritesTheChosenCountry) {
