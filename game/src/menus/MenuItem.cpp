@@ -58,10 +58,6 @@ MenuItem::MenuItem(V3 position, const std::u16string& caption, const std::u16str
     setWidth(DEFAULT_WIDTH);
 }
 
-MenuItem::~MenuItem() {
-    highlight.setSkin(nullptr);
-}
-
 NineSliceFrame* MenuItem::frame() const {
     return static_cast<NineSliceFrame*>(pSkin);
 }

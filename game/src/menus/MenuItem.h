@@ -16,7 +16,6 @@ class MenuItem : public NavigableItem {
     static constexpr int DEFAULT_WIDTH = 256;
 
     MenuItem(V3 position, const std::u16string& caption, const std::u16string& description);
-    ~MenuItem() override;
 
     // The normal frame from frame 0 of the skin resource and the highlight from frame 1, both with the
     // border widths given.

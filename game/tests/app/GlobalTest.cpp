@@ -125,6 +125,8 @@ TEST_F(GlobalTest, SettingsOutOfRangeReachTheEngineAsTheirDefaults) {
     written.soundVolume = 30;
     ASSERT_TRUE(written.save());
     delete global;
+    // Made as the program makes it, with no application object alive.
+    global = nullptr;
     global = new MyGlobal;
     matchGraphics();
     global->applyConfiguration(-1, -1);

@@ -119,9 +119,10 @@ TEST_F(SpriteTextTest, ShortDurationsVanishWhileFadingIn) {
     caption->setText(u"G", 0.2);
     glyph = glyphs()[0];
     uint32_t highest = 0;
+    // Read before each tick: the tick that ends the glyph may delete it.
     while (liveGlyphs() > 0) {
-        runUntil(clock + FRAME);
         highest = std::max(highest, alphaOf(glyph));
+        runUntil(clock + FRAME);
     }
     EXPECT_LT(highest, 255u);
     EXPECT_GT(highest, 100u);

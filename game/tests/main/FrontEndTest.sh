@@ -2,10 +2,10 @@
 # The front end of the real program under a virtual X server, on a fresh data folder: the first start
 # asks for a name, which lands in FVL.pro; the music goes one step louder on the sound page and Use/Carry
 # is rebound to C, both in FVL.hst once the main menu is back; the credits scroll and Space closes them;
-# Quit shows the exit pages and five Nexts end the program with 0, opening nothing. Started again, the
-# website link ends it with 0 and hands exactly the configured address to xdg-open (a stand-in on PATH).
-# Started a third time, the window's close box on the sound page after a change ends it at once with 0,
-# without the exit pages, and the change is saved.
+# Quit shows the exit pages and five Nexts end the program with 0, opening nothing, the engine reporting
+# no object left at its end. Started again, the website link ends it with 0 and hands exactly the
+# configured address to xdg-open (a stand-in on PATH). Started a third time, the window's close box on
+# the sound page after a change ends it at once with 0, without the exit pages, and the change is saved.
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
@@ -34,9 +34,10 @@ SCRIPT
 chmod +x "$home/bin/xdg-open"
 export PATH="$home/bin:$PATH"
 
-# The address of the web service, as a player or a test sets it.
+# The address of the web service, as a player or a test sets it; the debug code, with which the engine
+# reports the objects still alive at its end.
 mkdir -p "$data"
-printf '[Online]\r\nwebService=http://127.0.0.1:9\r\n' >"$data/FVL.cfg"
+printf '[Online]\r\nwebService=http://127.0.0.1:9\r\n[Ryx]\r\ndebugCode=61370\r\n' >"$data/FVL.cfg"
 
 step() { echo "front end: $*"; }
 
@@ -121,6 +122,8 @@ click_next_until_exit "$program"
 wait_for_exit "$program" status
 [ "$status" -eq 0 ] || fail "exit code $status after the exit pages"
 [ ! -e "$opened" ] || fail "the exit pages opened $(cat "$opened")"
+log_has 'Objects still allocated (memory leaks?): 0' ||
+  fail "the engine reported objects left at exit: $(grep -F -A 20 'Objects still allocated' "$data/FVL.log")"
 
 step "the website link ends the game and hands its address to the browser"
 start_program

@@ -61,7 +61,8 @@ TEST_F(LanguageSelectTest, OneFlagInTheMiddleChoosesTheLanguageAndCloses) {
     shell.frame();
     shell.frame();
     EXPECT_EQ(shell.engine().defaultLanguage, 0);
-    EXPECT_TRUE(select->bFinished);
+    // Finished, the screen left the stack, which deleted it.
+    EXPECT_EQ(shell.stack().topScreen(), nullptr);
 }
 
 } // namespace

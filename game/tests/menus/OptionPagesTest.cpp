@@ -111,6 +111,22 @@ TEST_F(OptionPagesTest, EachOptionsButtonOpensItsPage) {
     }
 }
 
+// A page and its items, frames included, go with the page: made and deleted again, it leaves the engine
+// as many objects as before (the first of each only after shared resources are made).
+TEST_F(OptionPagesTest, ADeletedPageLeavesNoObjectsBehind) {
+    const std::function<Context*()> pages[] = {
+        [] { return new ContextOptions; },        [] { return new ContextGameplayOptions; },
+        [] { return new ContextControlsOptions; }, [] { return new ContextGraphicsOptions; },
+        [] { return new ContextSoundOptions; },   [] { return new ContextHelp; },
+    };
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        pages[i]()->destroy();
+        const int objects = shell.engine().allObjects.countChildren();
+        pages[i]()->destroy();
+        EXPECT_EQ(shell.engine().allObjects.countChildren(), objects) << i;
+    }
+}
+
 // The sound page opened in key navigation lands on the quality spinner; the menu's keys and the first
 // joystick reach the music slider's right arrow alike.
 TEST_F(OptionPagesTest, KeysAndJoystickRaiseTheMusicVolumeAtOnce) {
