@@ -245,6 +245,17 @@ bool replaceFile(const std::string& source, const std::string& target) {
     return std::rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool renameWithoutReplacing(const std::string& source, const std::string& target) {
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without the flag: a hard link fails on an existing target as well.
+    return link(source.c_str(), target.c_str()) == 0 && unlink(source.c_str()) == 0;
+}
+
 bool syncFile(const std::string& path) {
     ScopedDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     return file.isOpen() && fsync(file.get()) == 0 && file.closeNow();

@@ -48,6 +48,10 @@ bool copyFile(const std::string& source, const std::string& target);
 // Renames a file over another one atomically (the target is replaced).
 bool replaceFile(const std::string& source, const std::string& target);
 
+// Renames a file to a name that must not exist yet; an existing target is never replaced. False
+// when the target exists or the rename fails.
+bool renameWithoutReplacing(const std::string& source, const std::string& target);
+
 // Forces a written file's data to the disk (fsync). False when it cannot be opened or synced.
 bool syncFile(const std::string& path);
 
