@@ -218,6 +218,11 @@ FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::ve
     return readAll(file.get(), content, maxBytes) ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The copy goes to a temporary file that replaces the target only when complete, so a failure
 // leaves the old target as it was (and copying a file onto itself keeps its content).
 bool copyFile(const std::string& source, const std::string& target) {

@@ -42,6 +42,9 @@ enum class FileReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
 // opened for reading, so it can neither block nor flood the reader.
 FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& content);
 
+// True when the path names a regular file (after following links): not a folder, pipe or device.
+bool isRegularFile(const std::string& path);
+
 // Copies a file, replacing the target. False on any failure.
 bool copyFile(const std::string& source, const std::string& target);
 
