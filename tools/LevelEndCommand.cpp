@@ -166,17 +166,24 @@ int runLevelEndCommand(const std::vector<std::string>& args) {
     const std::u16string folder = utf8ToWide(options.folder);
     GameConfiguration configuration(GameConfiguration::DefaultsOnly{});
     std::vector<uint8_t> image(GameConfiguration::SIZE);
-    if (loadSignedDataFile(folder, getHighScoreFileName(), GameConfiguration::VERSION, image.data(),
-                           GameConfiguration::SIZE)) {
+    const UserFileState settingsState = readSignedDataFile(
+        folder, getHighScoreFileName(), GameConfiguration::VERSION, image.data(), GameConfiguration::SIZE);
+    if (settingsState == UserFileState::Loaded) {
         configuration.readFrom(image.data());
         configuration.validate();
     }
     ProfileManager profiles(ProfileManager::FreeSlotsOnly{});
     image.assign(ProfileManager::SIZE, 0);
-    if (loadSignedDataFile(folder, getProfileFileName(), ProfileManager::VERSION, image.data(),
-                           ProfileManager::SIZE)) {
+    const UserFileState profilesState = readSignedDataFile(
+        folder, getProfileFileName(), ProfileManager::VERSION, image.data(), ProfileManager::SIZE);
+    if (profilesState == UserFileState::Loaded) {
         profiles.readFrom(image.data());
         profiles.validate();
+    }
+    if (!maySaveOver(settingsState) || !maySaveOver(profilesState)) {
+        std::fprintf(stderr, "ryxtool: levelend: a file in %s exists but cannot be read; left as it is\n",
+                     options.folder.c_str());
+        return RYXTOOL_EXIT_FAULT;
     }
     if (options.player) {
         selectPlayer(profiles, *options.player);

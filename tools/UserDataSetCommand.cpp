@@ -126,7 +126,13 @@ int runUserDataSetCommand(const std::vector<std::string>& args) {
     const std::u16string folder = utf8ToWide(path.parent_path().empty() ? "." : path.parent_path().string());
     GameConfiguration configuration{GameConfiguration::DefaultsOnly{}};
     std::array<uint8_t, GameConfiguration::SIZE> image{};
-    if (loadSignedDataFile(folder, name, GameConfiguration::VERSION, image.data(), GameConfiguration::SIZE)) {
+    const UserFileState state =
+        readSignedDataFile(folder, name, GameConfiguration::VERSION, image.data(), GameConfiguration::SIZE);
+    if (!maySaveOver(state)) {
+        std::fprintf(stderr, "ryxtool: %s: exists but cannot be read; left as it is\n", args[0].c_str());
+        return RYXTOOL_EXIT_FAULT;
+    }
+    if (state == UserFileState::Loaded) {
         configuration.readFrom(image.data());
     }
     for (size_t i = 2; i < args.size(); ++i) {

@@ -118,14 +118,19 @@ HttpOutcome classifyFailure(CURL* handle, CURLcode code, const Transfer& transfe
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t sendingStarted = 0;
     curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &sendingStarted);
-    const uint32_t errorCode = static_cast<uint32_t>(transfer.bTooLong ? CURLE_WRITE_ERROR : code);
+    HttpOutcome outcome;
+    outcome.errorCode = static_cast<uint32_t>(transfer.bTooLong ? CURLE_WRITE_ERROR : code);
+    outcome.bTimedOut = code == CURLE_OPERATION_TIMEDOUT;
+    outcome.bReplyTooLong = transfer.bTooLong;
     if (status != 0) {
-        return {HttpStep::READ, errorCode, static_cast<int>(status)};
+        outcome.step = HttpStep::READ;
+        outcome.statusCode = static_cast<int>(status);
+    } else if (sendingStarted == 0) {
+        outcome.step = HttpStep::CONNECT;
+    } else {
+        outcome.step = isStatusLineFault(code) ? HttpStep::QUERY_STATUS : HttpStep::SEND;
     }
-    if (sendingStarted == 0) {
-        return {HttpStep::CONNECT, errorCode, 0};
-    }
-    return {isStatusLineFault(code) ? HttpStep::QUERY_STATUS : HttpStep::SEND, errorCode, 0};
+    return outcome;
 }
 
 void blockBrokenPipeSignal() {

@@ -218,6 +218,11 @@ FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::ve
     return readAll(file.get(), content, maxBytes) ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // The copy goes to a temporary file that replaces the target only when complete, so a failure
 // leaves the old target as it was (and copying a file onto itself keeps its content).
 bool copyFile(const std::string& source, const std::string& target) {
@@ -243,6 +248,17 @@ bool copyFile(const std::string& source, const std::string& target) {
 
 bool replaceFile(const std::string& source, const std::string& target) {
     return std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool renameWithoutReplacing(const std::string& source, const std::string& target) {
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without the flag: a hard link fails on an existing target as well.
+    return link(source.c_str(), target.c_str()) == 0 && unlink(source.c_str()) == 0;
 }
 
 bool syncFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "core/TimeKeeper.h"
 #include "input/RyxInput.h"
 #include "io/FileManager.h"
+#include "io/FileUtils.h"
 #include "io/MemoryIniFile.h"
 #include "io/ResourceManager.h"
 #include "net/RyxNetwork.h"
@@ -96,6 +97,12 @@ void Ryx::startLog(const std::u16string& logPath, const char16_t* banner) {
 void Ryx::readStaticConfig() {
     const std::u16string path = getStaticConfigPath();
     pFileManager->verifyFile(path);
+    int32_t size = 0;
+    pFileManager->openDisk(path, &size);
+    if (static_cast<size_t>(size) > MAX_USER_FILE_BYTES) {
+        RYX_ERROR(u"The configuration file '%s' is larger than %lu bytes; it cannot be right.", path,
+                  static_cast<unsigned long>(MAX_USER_FILE_BYTES));
+    }
     MemoryIniFile staticConfig(path);
     singleLanguage = staticConfig.getInt(u"Language", u"singleLanguage");
     bHoliday = staticConfig.getBool(u"Edition", u"bHoliday");

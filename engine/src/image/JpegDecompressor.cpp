@@ -1,6 +1,7 @@
 #include "image/JpegDecompressor.h"
 
 #include <algorithm>
+#include <csetjmp>
 
 namespace {
 
@@ -11,9 +12,23 @@ boolean kb_fill_input_buffer(j_decompress_ptr info) {
     reinterpret_cast<JpegErrorTrap*>(info->err)->fail("kb_fill_input_buffer", "Should not ever be called.");
 }
 
+// libjpeg papers over damaged data (a segment cut short, a bad marker) with a warning and made-up
+// pixels, decoding the whole declared size from a few bytes. Images of the program's own are never
+// damaged: a warning stops decoding as an error does. Trace messages (level 0 and up) stay quiet.
+void failOnWarning(j_common_ptr info, int messageLevel) {
+    if (messageLevel >= 0) {
+        return;
+    }
+    JpegErrorTrap* trap = reinterpret_cast<JpegErrorTrap*>(info->err);
+    info->err->format_message(info, trap->message);
+    trap->function = "MemoryImageFile::loadJPG";
+    std::longjmp(trap->jump, 1);
+}
+
 } // namespace
 
 JpegDecompressor::JpegDecompressor(const uint8_t* bytes, size_t size) : bytes(bytes), size(size) {
+    trap.manager.emit_message = failOnWarning;
     decompressor.err = &trap.manager;
 }
 

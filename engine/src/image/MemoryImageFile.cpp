@@ -27,6 +27,8 @@ constexpr size_t BMP_HEADER_BYTES = BMP_FILE_HEADER_BYTES + BMP_INFO_HEADER_BYTE
 constexpr uint16_t BMP_SIGNATURE = 0x4D42;
 constexpr uint32_t BMP_UNCOMPRESSED = 0;
 constexpr UColor OPAQUE = 0xFF000000u;
+// Every 8x8 block of a Huffman-coded JPEG costs at least one bit: 64 pixels a bit.
+constexpr uint64_t JPEG_MAX_PIXELS_PER_BYTE = 64 * 8;
 constexpr UColor TRANSPARENT_WHITE = 0x00FFFFFFu;
 constexpr bool LITTLE_ENDIAN_MACHINE = std::endian::native == std::endian::little;
 
@@ -288,8 +290,9 @@ void MemoryImageFile::loadBMP(const uint8_t* bytes, size_t size) {
 
 void MemoryImageFile::loadJPG(const uint8_t* bytes, size_t size) {
     JpegDecompressor jpeg(bytes, size);
-    const auto failed = [&jpeg]() {
-        RYX_ERROR_AS(utf8ToWide(jpeg.error().function), u"%hs", jpeg.error().message);
+    const auto failed = [this, &jpeg]() {
+        RYX_ERROR_AS(utf8ToWide(jpeg.error().function), u"JPEG file '%s' could not be decoded: %hs",
+                     imageName, jpeg.error().message);
     };
     if (!jpeg.readHeader()) {
         failed();
@@ -298,6 +301,10 @@ void MemoryImageFile::loadJPG(const uint8_t* bytes, size_t size) {
     height = int32_t(jpeg.info().image_height);
     bHasAlpha = false;
     checkSize(u"MemoryImageFile::loadJPG");
+    if (uint64_t(pixelCount()) > uint64_t(size) * JPEG_MAX_PIXELS_PER_BYTE) {
+        RYX_ERROR(u"JPEG file '%s' declares %dx%d pixels, more than its %I64d bytes can hold.", imageName,
+                  width, height, int64_t(size));
+    }
     if (headerOnly()) {
         return;
     }

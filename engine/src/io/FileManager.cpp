@@ -10,6 +10,9 @@
 #include "io/WadEntryStream.h"
 #include "io/WadFileHandle.h"
 #include "io/WadWriter.h"
+#include "util/StringUtils.h"
+
+#include <ryx/platform/System.h>
 
 #include <zlib.h>
 
@@ -131,10 +134,16 @@ std::unique_ptr<Stream> FileManager::inflateEntry(const WadEntry& entry, const p
     uLongf uncompressedSize = static_cast<uLongf>(entry.fileSize);
     const Bytef* compressedData = storedScratch.data();
     const uLong compressedSize = static_cast<uLong>(entry.storedSize);
-    RYX_ASSERT_AS(OPEN_WAD,
-                  uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
-    const uLongf correctUncompressedSize = static_cast<uLongf>(entry.fileSize);
-    RYX_ASSERT_AS(OPEN_WAD, correctUncompressedSize == uncompressedSize);
+    const int result = uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize);
+    if (result != Z_OK) {
+        RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s in '%s' is damaged: zlib reports \"%hs\".", entry.filename,
+                     entry.wadFileName, zError(result));
+    }
+    if (uncompressedSize != static_cast<uLongf>(entry.fileSize)) {
+        RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s in '%s' is damaged: it inflates to %d bytes instead of %d.",
+                     entry.filename, entry.wadFileName, static_cast<int32_t>(uncompressedSize),
+                     entry.fileSize);
+    }
     return std::make_unique<MemoryStream>(inflated.release(), entry.fileSize);
 }
 
@@ -145,6 +154,10 @@ std::unique_ptr<FileStream> FileManager::openDisk(const std::u16string& name, in
         const int errorNumber = stream->openError();
         RYX_ERROR(u"Failed to open file '%s' (errno %d:%s, cwd %s)", path, errorNumber,
                   errorText(errorNumber), getCurrentFolder());
+    }
+    if (!platform::isRegularFile(wideToUtf8(path))) {
+        RYX_ERROR(u"Failed to open file '%s': it is a folder or a device, not a file (cwd %s)", path,
+                  getCurrentFolder());
     }
     if (size) {
         *size = stream->size;

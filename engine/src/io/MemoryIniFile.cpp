@@ -7,6 +7,7 @@
 #include "io/FileManager.h"
 #include "io/FileUtils.h"
 #include "io/MemoryFile.h"
+#include "io/UserFile.h"
 #include "util/StringUtils.h"
 
 namespace {
@@ -29,11 +30,13 @@ MemoryIniFile::MemoryIniFile(const ByteBuffer& text) {
 
 std::unique_ptr<MemoryIniFile> MemoryIniFile::loadUserFile(const std::u16string& fileName) {
     ByteBuffer text;
-    if (const std::optional<std::vector<uint8_t>> content = readUserFile(fileName)) {
+    UserFile file(fileName);
+    if (const std::optional<std::vector<uint8_t>> content = file.read()) {
         text.append(content->data(), static_cast<int32_t>(content->size()));
     }
     auto ini = std::make_unique<MemoryIniFile>(text);
     ini->fileName = fileName;
+    ini->fileState = file.state();
     return ini;
 }
 
@@ -119,6 +122,9 @@ std::string MemoryIniFile::toUtf8Text() const {
 }
 
 bool MemoryIniFile::save() {
+    if (!maySaveOver(fileState)) {
+        return false;
+    }
     std::string text = toUtf8Text();
     if (writeFileAtomically(fileName, text.data(), text.size())) {
         return true;

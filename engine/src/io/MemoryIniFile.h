@@ -1,4 +1,6 @@
 #pragma once
+#include "io/UserFileState.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +18,9 @@ class MemoryIniFile {
     explicit MemoryIniFile(const ByteBuffer& text);
     virtual ~MemoryIniFile() = default;
 
-    // Reads a file the user can change straight from the disk (readUserFile): a missing, odd or
-    // oversized file gives an empty one, so every setting takes its default. Saved under that name.
+    // Reads a file the user can change straight from the disk (UserFile): a missing, unreadable or
+    // oversized file gives an empty one, so every setting takes its default. Saved under that name,
+    // except over a file that is there but could not be read.
     static std::unique_ptr<MemoryIniFile> loadUserFile(const std::u16string& fileName);
 
     bool hasKey(const std::u16string& section, const std::u16string& key);
@@ -42,7 +45,7 @@ class MemoryIniFile {
 
     // Writes the file as UTF-8 with a byte-order mark and CR LF line ends,
     // replacing the old file atomically. False (and logged) on failure; the
-    // previous file is then kept.
+    // previous file is then kept. False, silently, for a user file that could not be read.
     bool save();
 
     // Sections read or looked up so far, the empty-named one included.
@@ -52,6 +55,8 @@ class MemoryIniFile {
     std::string toUtf8Text() const;
 
     std::u16string fileName;
+    // What loadUserFile found; Missing for every other file.
+    UserFileState fileState = UserFileState::Missing;
 
   private:
     using Section = std::map<std::u16string, std::u16string>;

@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "io/FileUtils.h"
 #include "io/LittleEndian.h"
+#include "io/UserFile.h"
 #include "util/FixedUtf8String.h"
 
 #include <zlib.h>
@@ -101,17 +102,14 @@ bool SignedDataFile::writeToFile(const std::u16string& path) const {
     return false;
 }
 
-bool SignedDataFile::readFromFile(uint32_t key, const std::u16string& path, uint32_t expectedSize) {
+UserFileState SignedDataFile::readFromFile(uint32_t key, const std::u16string& path, uint32_t expectedSize) {
+    UserFile file(path);
     const std::optional<std::vector<uint8_t>> data =
-        readUserFile(path, std::min(maxImageSize(expectedSize), MAX_USER_FILE_BYTES));
-    if (!data) {
-        return false;
+        file.read(std::min(maxImageSize(expectedSize), MAX_USER_FILE_BYTES));
+    if (data && !unpack(data->data(), data->size(), key, expectedSize)) {
+        file.setAside(u"failed its integrity or size check");
     }
-    if (unpack(data->data(), data->size(), key, expectedSize)) {
-        return true;
-    }
-    RYX_LOG(u"'%s' failed its integrity or size check; ignored.", path);
-    return false;
+    return file.state();
 }
 
 uint32_t hashFileName(std::u16string_view fileNameAndVersion) {
@@ -134,13 +132,34 @@ bool saveSignedDataFile(const std::u16string& folder, const std::u16string& file
     return file.writeToFile(signedFilePath(folder, fileName));
 }
 
+UserFileState readSignedDataFile(const std::u16string& folder, const std::u16string& fileName,
+                                 const std::u16string& version, void* target, uint32_t size) {
+    if (size == 0) {
+        return UserFileState::Loaded;
+    }
+    SignedDataFile file;
+    const UserFileState state =
+        file.readFromFile(integrityKey(fileName, version), signedFilePath(folder, fileName), size);
+    if (state == UserFileState::Loaded) {
+        std::memcpy(target, file.record().data(), size);
+    }
+    return state;
+}
+
 bool loadSignedDataFile(const std::u16string& folder, const std::u16string& fileName,
                         const std::u16string& version, void* target, uint32_t size) {
     if (size == 0) {
         return true;
     }
+    const std::u16string path = signedFilePath(folder, fileName);
+    const std::optional<std::vector<uint8_t>> data =
+        readUserFile(path, std::min(SignedDataFile::maxImageSize(size), MAX_USER_FILE_BYTES));
+    if (!data) {
+        return false;
+    }
     SignedDataFile file;
-    if (!file.readFromFile(integrityKey(fileName, version), signedFilePath(folder, fileName), size)) {
+    if (!file.unpack(data->data(), data->size(), integrityKey(fileName, version), size)) {
+        RYX_LOG(u"'%s' failed its integrity or size check; ignored.", path);
         return false;
     }
     std::memcpy(target, file.record().data(), size);

@@ -1,5 +1,6 @@
 #pragma once
 #include "io/MD5Context.h"
+#include "io/UserFileState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,9 @@ class SignedDataFile {
     bool unpack(const uint8_t* data, size_t length, uint32_t key, uint32_t expectedSize);
     // Replaces the file atomically; false (and logged) when it could not be written.
     bool writeToFile(const std::u16string& path) const;
-    // Reads the whole file and unpacks it; false when it does not open or does not check out.
-    bool readFromFile(uint32_t key, const std::u16string& path, uint32_t expectedSize);
+    // Reads the whole file and unpacks it (Loaded); a file that is there but does not check out is
+    // moved aside (UserFile).
+    UserFileState readFromFile(uint32_t key, const std::u16string& path, uint32_t expectedSize);
 
     const std::vector<uint8_t>& image() const { return fileImage; }
     // The record inflated by the last successful unpack.
@@ -54,7 +56,12 @@ uint32_t hashFileName(std::u16string_view fileNameAndVersion);
 // Writes folder + "/" + fileName; nothing when size is 0. True when the file was written.
 bool saveSignedDataFile(const std::u16string& folder, const std::u16string& fileName,
                         const std::u16string& version, const void* data, uint32_t size);
-// True when the file was loaded into target (exactly size bytes), or when size is 0.
-// On failure target keeps its content.
+// Loaded when the file was loaded into target (exactly size bytes), or when size is 0. Otherwise
+// target keeps its content, and the state tells whether the file may be saved over: a damaged file
+// was moved aside, one that cannot be read must be left alone.
+UserFileState readSignedDataFile(const std::u16string& folder, const std::u16string& fileName,
+                                 const std::u16string& version, void* target, uint32_t size);
+// True when the file was loaded into target, or when size is 0; otherwise target keeps its content.
+// Only reads: a file that does not check out stays where it is (for callers that do not save it).
 bool loadSignedDataFile(const std::u16string& folder, const std::u16string& fileName,
                         const std::u16string& version, void* target, uint32_t size);

@@ -444,13 +444,23 @@ uint32_t lerpColor(uint32_t a, uint32_t b, float t) {
     return result;
 }
 
-std::u16string formatUtcDate(int64_t secondsSince1970) {
+namespace {
+std::u16string formatUtc(int64_t secondsSince1970, const char* format) {
     const std::time_t time = static_cast<std::time_t>(secondsSince1970);
     std::tm calendar{};
     if (!gmtime_r(&time, &calendar)) {
         return u"";
     }
     char buffer[256];
-    const size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H.%M.%S", &calendar);
+    const size_t n = std::strftime(buffer, sizeof buffer, format, &calendar);
     return asciiToWide(std::string_view(buffer, n));
+}
+} // namespace
+
+std::u16string formatUtcDate(int64_t secondsSince1970) {
+    return formatUtc(secondsSince1970, "%Y-%m-%d %H.%M.%S");
+}
+
+std::u16string formatUtcStamp(int64_t secondsSince1970) {
+    return formatUtc(secondsSince1970, "%Y%m%d-%H%M%S");
 }

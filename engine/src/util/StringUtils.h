@@ -102,3 +102,5 @@ std::optional<double> scanDouble(std::u16string_view text);
 uint32_t lerpColor(uint32_t a, uint32_t b, float t);
 // UTC time as "%Y-%m-%d %H.%M.%S".
 std::u16string formatUtcDate(int64_t secondsSince1970);
+// "YYYYMMDD-HHMMSS" in UTC: sorts as the times do; "" when the time cannot be converted.
+std::u16string formatUtcStamp(int64_t secondsSince1970);

@@ -106,4 +106,31 @@ TEST_F(EngineStartTest, MissingStaticFileIsFatal) {
     EXPECT_NE(text.find(u"FVL.cfg.static verification failed"), std::u16string::npos) << wideToUtf8(text);
 }
 
+TEST_F(EngineStartTest, AStaticConfigurationOverTheUserFileLimitIsFatalUnparsed) {
+    writeStaticConfig(COMPLETE_STATIC_CONFIG + std::string(MAX_USER_FILE_BYTES, '\0'));
+    const std::u16string text = fatalTextOf([this] { Ryx engine(window.get()); });
+    EXPECT_EQ(text.rfind(u"Error: The configuration file '" + utf8ToWide(program.file("FVL.cfg.static")) +
+                             u"' is larger than 4194304 bytes; it cannot be right.",
+                         0),
+              0u)
+        << wideToUtf8(text);
+}
+
+// Opening a link to itself fails as it does without permission, also for root.
+TEST_F(EngineStartTest, AUserConfigurationThatCannotBeReadIsNeverSavedOver) {
+    writeStaticConfig(COMPLETE_STATIC_CONFIG);
+    std::filesystem::create_directories(home.dataFolder());
+    std::filesystem::create_symlink("FVL.cfg", home.dataFolder() + "FVL.cfg");
+    {
+        Ryx engine(window.get());
+        EXPECT_TRUE(engine.bDebugLocked);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(home.dataFolder() + "FVL.cfg"));
+    const std::string text = log();
+    const std::string line =
+        "'" + home.dataFolder() + "FVL.cfg' exists but could not be read: running on the defaults";
+    EXPECT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line)) << "said once";
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "io/FileManager.h"
 #include "support/ImageTestSupport.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -159,6 +161,40 @@ TEST_F(MemoryImageFileTest, MalformedFilesAreFatalWithTheirReason) {
         write(c.name, c.bytes);
         const std::string error = fatalErrorOf([&c] { MemoryImageFile(0, utf8ToWide(c.name)); });
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// libjpeg would paper over both with a warning and decode every declared pixel from nothing.
+TEST_F(MemoryImageFileTest, JpegDataThatCannotHoldItsPixelsIsFatalAndNamesTheFile) {
+    const Bytes valid = jpegFile(256, 256, JCS_RGB, 3, 0x40);
+    const uint8_t startOfFrame[] = {0xFF, 0xC0};
+    const auto frameHeader =
+        std::search(valid.begin(), valid.end(), std::begin(startOfFrame), std::end(startOfFrame));
+    ASSERT_NE(frameHeader, valid.end());
+    const size_t sizeOffset = size_t(frameHeader - valid.begin()) + 5;
+    Bytes huge = valid;
+    for (const auto& [offset, value] : {std::pair{sizeOffset, 8214}, std::pair{sizeOffset + 2, 8968}}) {
+        huge[offset] = uint8_t(value >> 8);
+        huge[offset + 1] = uint8_t(value);
+    }
+    // The entropy-coded data cut short, the end marker still there.
+    Bytes cutData(valid.begin(), valid.end() - 40);
+    cutData.insert(cutData.end(), {0xFF, 0xD9});
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string message;
+    } cases[] = {
+        {"huge.jpg", huge,
+         "JPEG file 'huge.jpg' declares 8968x8214 pixels, more than its " + std::to_string(huge.size()) +
+             " bytes can hold."},
+        {"cutdata.jpg", cutData, "JPEG file 'cutdata.jpg' could not be decoded: Corrupt JPEG data"},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.bytes);
+        const std::string error = fatalErrorOf([&c] { MemoryImageFile(0, utf8ToWide(c.name)); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find("Function: MemoryImageFile::loadJPG()"), std::string::npos) << error;
     }
 }
 

@@ -143,27 +143,25 @@ TEST_F(FileManagerTest, CompressedEntryMustInflateToItsSize) {
         std::string error;
     } cases[] = {
         {size, stored, ""},
-        {size + 1, stored, "Statement: correctUncompressedSize == uncompressedSize"},
-        {size - 1, stored,
-         "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == "
-         "Z_OK"},
-        {size, Bytes(stored.size(), 0x55),
-         "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == "
-         "Z_OK"},
+        {size + 1, stored, "is damaged: it inflates to 35 bytes instead of 36."},
+        {size - 1, stored, "is damaged: zlib reports \"buffer error\"."},
+        {size, Bytes(stored.size(), 0x55), "is damaged: zlib reports \"data error\"."},
     };
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "entry" + std::to_string(n);
         const std::string archive = "inflate" + std::to_string(n++) + ".dat";
-        files().useWad(writeImage(
-            archive,
-            archiveImage({RawRecord::plain(name, directoryEnd(1), c.fileSize, storedSize)}, c.data)));
+        const std::u16string archivePath = writeImage(
+            archive, archiveImage({RawRecord::plain(name, directoryEnd(1), c.fileSize, storedSize)}, c.data));
+        files().useWad(archivePath);
         const std::string error = fatalErrorOf([&] { MemoryFile(0, utf8ToWide(name)); });
         if (c.error.empty()) {
             EXPECT_EQ(error, "");
             EXPECT_EQ(contentOf(utf8ToWide(name)), std::string(text.begin(), text.end()));
         } else {
-            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find("WAD entry " + name + " in '" + wideToUtf8(archivePath) + "' " + c.error),
+                      std::string::npos)
+                << error;
             EXPECT_NE(error.find("Function: FileManager::openWad()"), std::string::npos) << error;
         }
     }
@@ -222,6 +220,15 @@ TEST_F(FileManagerTest, DamagedDirectoriesAreFatal) {
             << c.what << ": " << error;
         EXPECT_NE(error.find("Function: FileManager::useWad()"), std::string::npos) << c.what;
     }
+}
+
+TEST_F(FileManagerTest, AFolderInPlaceOfAFileIsNamedAsSuch) {
+    std::filesystem::create_directory(folder / "folder.dat");
+    const std::string error = fatalErrorOf([&] { files().useWad(wide(folder / "folder.dat")); });
+    EXPECT_NE(error.find("Failed to open file '" + (folder / "folder.dat").string() +
+                         "': it is a folder or a device, not a file"),
+              std::string::npos)
+        << error;
 }
 
 TEST_F(FileManagerTest, ArchiveCutShortAfterMountingIsFatalOnRead) {

@@ -174,30 +174,46 @@ TEST_F(MemoryIniFileTest, MissingFileGivesAnEmptyFileSilently) {
     EXPECT_EQ(logText(), before);
 }
 
-// A user file that is odd or damaged is ignored with a log line, and every setting takes its default.
+// A user file that cannot be read gives the defaults and is never saved over; one over the limit is
+// moved aside first. Either way every setting takes its default.
 TEST_F(MemoryIniFileTest, AUserFileThatIsNoReadableRegularFileGivesTheDefaults) {
     const std::string path = home.folder.file("FVL.cfg");
+    const std::string kept = "'" + path + "' ";
+    const std::string notSavedOver = ": running on the defaults, and the file is not saved over.";
     const struct {
         const char* name;
         std::function<void()> make;
-        const char* logged;
+        std::string logged;
+        bool bSavedOver;
     } cases[] = {
-        {"missing", [] {}, nullptr},
-        {"folder", [&] { std::filesystem::create_directory(path); }, "is not a regular file; ignored."},
-        {"pipe without a writer", [&] { mkfifo(path.c_str(), 0600); }, "is not a regular file; ignored."},
+        {"missing", [] {}, "", true},
+        {"folder", [&] { std::filesystem::create_directory(path); },
+         "UserFile::markUnreadable(): " + kept + "is not a regular file" + notSavedOver, false},
+        {"pipe without a writer", [&] { mkfifo(path.c_str(), 0600); },
+         "UserFile::markUnreadable(): " + kept + "is not a regular file" + notSavedOver, false},
+        {"link to itself", [&] { std::filesystem::create_symlink("FVL.cfg", path); },
+         "UserFile::markUnreadable(): " + kept + "exists but could not be read" + notSavedOver, false},
         {"over the limit",
          [&] { writeWholeFile(path, "[Ryx]\ndebugLevel=3\n" + std::string(MAX_USER_FILE_BYTES, ' ')); },
-         "is larger than 4194304 bytes; ignored."},
+         "UserFile::setAside(): " + kept + "is larger than 4194304 bytes: moved to '" + path + ".damaged-",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(path);
         c.make();
+        const auto typeBefore = std::filesystem::symlink_status(path).type();
         const std::unique_ptr<MemoryIniFile> ini = MemoryIniFile::loadUserFile(utf8ToWide(path));
         EXPECT_EQ(ini->fileName, utf8ToWide(path));
         EXPECT_EQ(ini->intSetting(u"Ryx", u"debugLevel", 0), 0);
-        if (c.logged) {
-            EXPECT_NE(logText().find("readUserFile(): '" + path + "' " + c.logged), std::string::npos);
+        if (!c.logged.empty()) {
+            EXPECT_NE(logText().find(c.logged), std::string::npos);
+        }
+        EXPECT_EQ(ini->save(), c.bSavedOver);
+        if (c.bSavedOver) {
+            EXPECT_EQ(MemoryIniFile::loadUserFile(utf8ToWide(path))->getInt(u"Ryx", u"debugLevel"), 0);
+        } else {
+            EXPECT_EQ(std::filesystem::symlink_status(path).type(), typeBefore);
         }
     }
     std::filesystem::remove_all(path);

@@ -262,4 +262,35 @@ TEST_F(SignedDataFileTest, AFileThatIsNotRegularIsIgnored) {
         std::string::npos);
 }
 
+// For a caller that saves, a damaged file is moved aside before the defaults are saved under its name;
+// a pipe stays where it is.
+TEST_F(SignedDataFileTest, OnlyAFileThatFailsItsCheckMayBeSavedOver) {
+    ASSERT_TRUE(save(sampleRecord()));
+    std::string cut = readWholeFile(pathOf("profiles.dat"));
+    cut.pop_back();
+    writeWholeFile(pathOf("profiles.dat"), cut);
+    Bytes target(RECORD_SIZE, 0xEE);
+    EXPECT_FALSE(load(target));
+    EXPECT_EQ(readWholeFile(pathOf("profiles.dat")), cut) << "loading only reads";
+    EXPECT_EQ(readSignedDataFile(folder(), u"profiles.dat", u"1.11", target.data(), RECORD_SIZE),
+              UserFileState::SetAside);
+    EXPECT_EQ(target, Bytes(RECORD_SIZE, 0xEE));
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(home.folder.path)) {
+        if (entry.path().filename().string().starts_with("profiles.dat.damaged-")) {
+            copies.push_back(entry.path().string());
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readWholeFile(copies[0]), cut);
+    EXPECT_NE(logText().find("//profiles.dat' failed its integrity or size check: moved to '"),
+              std::string::npos);
+
+    std::filesystem::remove(pathOf("profiles.dat"));
+    mkfifo(pathOf("profiles.dat").c_str(), 0600);
+    EXPECT_EQ(readSignedDataFile(folder(), u"profiles.dat", u"1.11", target.data(), RECORD_SIZE),
+              UserFileState::Unreadable);
+    EXPECT_EQ(std::filesystem::status(pathOf("profiles.dat")).type(), std::filesystem::file_type::fifo);
+}
+
 } // namespace

@@ -135,4 +135,7 @@ TEST(StringUtils, LerpColorTruncatesEachChannel) {
     EXPECT_EQ(lerpColor(0x00000010u, 0x00000000u, 0.5f), 0x00000008u);
 }
 
-TEST(StringUtils, FormatUtcDate) { EXPECT_EQ(formatUtcDate(1735065005), u"2024-12-24 18.30.05"); }
+TEST(StringUtils, FormatUtcDate) {
+    EXPECT_EQ(formatUtcDate(1735065005), u"2024-12-24 18.30.05");
+    EXPECT_EQ(formatUtcStamp(1735065005), u"20241224-183005");
+}

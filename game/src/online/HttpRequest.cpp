@@ -36,7 +36,19 @@ template <size_t N> void addTextField(HttpRequest& request, const char16_t* name
                      u"");
 }
 
-std::u16string failureText(const platform::HttpOutcome& outcome) {
+std::u16string failureText(const platform::HttpOutcome& outcome, long totalTimeoutMs) {
+    if (outcome.bReplyTooLong) {
+        return formatString(u"The server's reply is longer than %d bytes",
+                            static_cast<int>(HttpRequest::MAX_REPLY_BYTES));
+    }
+    if (outcome.bTimedOut && outcome.step == platform::HttpStep::READ) {
+        return formatString(u"The server's reply was cut off by the time-out of %d ms",
+                            static_cast<int>(totalTimeoutMs));
+    }
+    if (outcome.bTimedOut && outcome.step == platform::HttpStep::SEND) {
+        return formatString(u"The server did not answer within the time-out of %d ms",
+                            static_cast<int>(totalTimeoutMs));
+    }
     switch (outcome.step) {
     case platform::HttpStep::OPEN_SESSION:
         return formatString(u"Could not open internet session (error %08x)", outcome.errorCode);
@@ -49,6 +61,7 @@ std::u16string failureText(const platform::HttpOutcome& outcome) {
     case platform::HttpStep::QUERY_STATUS:
         return formatString(u"Could not query HTTP status code (error %08x)", outcome.errorCode);
     case platform::HttpStep::READ:
+        return formatString(u"Could not read the server's reply (error %08x)", outcome.errorCode);
     case platform::HttpStep::DONE:
         break;
     }
@@ -133,7 +146,7 @@ void HttpRequest::run() {
         finish(DONE);
         return;
     }
-    statusText = failureText(outcome);
+    statusText = failureText(outcome, totalTimeoutMs);
     finish(FAILED);
 }
 

@@ -72,8 +72,8 @@ void GameConfiguration::setDefaults() {
 
 bool GameConfiguration::load() {
     std::array<uint8_t, SIZE> image{};
-    const bool bLoaded =
-        loadSignedDataFile(getGameUserFolder(), getHighScoreFileName(), VERSION, image.data(), SIZE);
+    fileState = readSignedDataFile(getGameUserFolder(), getHighScoreFileName(), VERSION, image.data(), SIZE);
+    const bool bLoaded = fileState == UserFileState::Loaded;
     if (bLoaded) {
         readFrom(image.data());
         validate();
@@ -84,6 +84,9 @@ bool GameConfiguration::load() {
 }
 
 bool GameConfiguration::save() const {
+    if (!maySaveOver(fileState)) {
+        return false;
+    }
     const std::array<uint8_t, SIZE> image = toBytes();
     return saveSignedDataFile(getGameUserFolder(), getHighScoreFileName(), VERSION, image.data(), SIZE);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "io/UserFileState.h"
 #include "records/HIGHSCOREENTRY.h"
 #include "records/KeyBinding.h"
 #include "records/ValueRange.h"
@@ -114,6 +115,7 @@ class GameConfiguration {
     // Replaces the record with the settings file when it exists and checks out; then keeps the later
     // start time and takes this machine's id. True when the file was used.
     bool load();
+    // Writes the settings file; false, and nothing written, when it was there but could not be read.
     bool save() const;
     // Adds the play time of this run, then saves.
     void exit();
@@ -130,6 +132,10 @@ class GameConfiguration {
     std::array<uint8_t, SIZE> toBytes() const;
     // Gives every field outside its range its default, with a log line; the number replaced.
     int validate();
+
+  private:
+    // What the last load found in the settings file.
+    UserFileState fileState = UserFileState::Missing;
 };
 
 // "FVL.hst": the short name followed by ".hst".

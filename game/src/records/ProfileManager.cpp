@@ -36,7 +36,8 @@ void ProfileManager::clearSlots() {
 
 bool ProfileManager::load() {
     std::vector<uint8_t> image(SIZE);
-    if (!loadSignedDataFile(getGameUserFolder(), getProfileFileName(), VERSION, image.data(), SIZE)) {
+    fileState = readSignedDataFile(getGameUserFolder(), getProfileFileName(), VERSION, image.data(), SIZE);
+    if (fileState != UserFileState::Loaded) {
         return false;
     }
     readFrom(image.data());
@@ -45,6 +46,9 @@ bool ProfileManager::load() {
 }
 
 bool ProfileManager::save() const {
+    if (!maySaveOver(fileState)) {
+        return false;
+    }
     const std::array<uint8_t, SIZE> image = toBytes();
     return saveSignedDataFile(getGameUserFolder(), getProfileFileName(), VERSION, image.data(), SIZE);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "io/UserFileState.h"
 #include "records/ProfileData.h"
 #include "records/ValueRange.h"
 
@@ -32,7 +33,9 @@ class ProfileManager {
     // Saves the profile file when the manager was made from it.
     ~ProfileManager();
 
+    // Replaces the manager with the profile file when it exists and checks out; true when it did.
     bool load();
+    // Writes the profile file; false, and nothing written, when it was there but could not be read.
     bool save() const;
     // Fills the first free slot with a new profile of this name and makes it current; nothing when
     // every slot is in use.
@@ -55,6 +58,8 @@ class ProfileManager {
     void clearSlots();
 
     bool bSavesOnDestruction = false;
+    // What the last load found in the profile file.
+    UserFileState fileState = UserFileState::Missing;
 };
 
 // "FVL.pro": the short name followed by ".pro".

@@ -125,7 +125,7 @@ TEST_F(HttpRequestTest, ResultsByServerReply) {
         {"65,536 bytes", Reply::withStatus(200, std::string(65536, 'x')), HttpRequest::DONE,
          std::string(65536, 'x')},
         {"65,537 bytes", Reply::withStatus(200, std::string(65537, 'x')), HttpRequest::FAILED,
-         "Failed with HTTP status code 200"},
+         "The server's reply is longer than 65536 bytes"},
         {"300", Reply::withStatus(300, "moved"), HttpRequest::FAILED, "Failed with HTTP status code 300"},
         {"302",
          Reply::of(Reply::Kind::RAW,
@@ -134,7 +134,7 @@ TEST_F(HttpRequestTest, ResultsByServerReply) {
         {"404", Reply::withStatus(404, "none"), HttpRequest::FAILED, "Failed with HTTP status code 404"},
         {"500", Reply::withStatus(500, "oops"), HttpRequest::FAILED, "Failed with HTTP status code 500"},
         {"stalled body", Reply::of(Reply::Kind::STALLED_BODY, "part"), HttpRequest::FAILED,
-         "Failed with HTTP status code 200"},
+         "The server's reply was cut off by the time-out of 1000 ms"},
         {"garbage status line", Reply::of(Reply::Kind::RAW, "garbage\r\n\r\n"), HttpRequest::FAILED,
          "Could not query HTTP status code"},
     };
@@ -158,13 +158,13 @@ TEST_F(HttpRequestTest, ResultsByServerReply) {
     }
 }
 
-TEST_F(HttpRequestTest, SilentServerTimesOutAsAFailedSend) {
+TEST_F(HttpRequestTest, SilentServerTimesOutWithoutAnAnswer) {
     server.setDefaultReply(Reply::of(Reply::Kind::SILENT));
     auto posted = request();
     posted->addStandardFields();
     posted->totalTimeoutMs = 1000;
     ASSERT_EQ(run(*posted), HttpRequest::FAILED);
-    EXPECT_EQ(posted->statusText, u"Could not send request (error 0000001c)");
+    EXPECT_EQ(posted->statusText, u"The server did not answer within the time-out of 1000 ms");
 }
 
 TEST(HttpRequestConnectTest, ClosedPortAndUntrustedCertificateFailToConnect) {

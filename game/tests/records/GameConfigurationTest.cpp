@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ using Defaults = GameConfiguration::DefaultsOnly;
 class GameConfigurationTest : public GameTest {
   protected:
     std::string settingsPath() const { return dataFile("FVL.hst"); }
+    // The folder ends with "/" and the file name is joined with another one.
+    std::string loggedSettingsPath() const { return dataFile("/FVL.hst"); }
 
     // The default record, built from the documented layout.
     std::vector<uint8_t> defaultImage() const {
@@ -170,7 +173,8 @@ TEST_F(GameConfigurationTest, SavedSettingsLoadBackWithThisMachinesId) {
     EXPECT_EQ(loaded.machineId, getMachineId());
 }
 
-TEST_F(GameConfigurationTest, DamagedFilesLeaveTheDefaultsAndStayAsTheyAre) {
+// The copies of one second take numbered names, so none replaces another.
+TEST_F(GameConfigurationTest, DamagedFilesAreMovedAsideAndTheDefaultsSavedInTheirPlace) {
     GameConfiguration changed(Defaults{});
     changed.maxFps = 60;
     std::vector<uint8_t> record = bytesOf(changed);
@@ -186,19 +190,53 @@ TEST_F(GameConfigurationTest, DamagedFilesLeaveTheDefaultsAndStayAsTheyAre) {
         {"flipped byte", [&] { writeWholeFile(settingsPath(), flipped); }},
         {"signed for another name", [&] { writeSignedFile(settingsPath(), u"FVL.pro", record); }},
         {"wrong record size", [&] { writeSignedFile(settingsPath(), u"FVL.hst", shortRecord); }},
-        {"truncated", [&] { writeWholeFile(settingsPath(), valid.substr(0, valid.size() / 2)); }},
+        {"one byte cut off", [&] { writeWholeFile(settingsPath(), valid.substr(0, valid.size() - 1)); }},
         {"header only", [&] { writeWholeFile(settingsPath(), valid.substr(0, 64)); }},
     };
+    const std::string copy = settingsPath() + ".damaged-20231114-221320";
+    int copies = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.damage();
         const std::string before = readWholeFile(settingsPath());
+        const std::string copyPath = ++copies == 1 ? copy : copy + "-" + std::to_string(copies);
         GameConfiguration loaded;
         EXPECT_EQ(loaded.maxFps, 100);
-        EXPECT_EQ(readWholeFile(settingsPath()), before);
+        EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+        EXPECT_EQ(readWholeFile(copyPath), before);
+        EXPECT_NE(log().find("'" + loggedSettingsPath() + "' failed its integrity or size check: moved to '" +
+                             loggedSettingsPath() + copyPath.substr(settingsPath().size()) +
+                             "'; the defaults apply."),
+                  std::string::npos);
+        loaded.exit();
+        EXPECT_EQ(GameConfiguration().maxFps, 100);
+        EXPECT_EQ(readWholeFile(copyPath), before);
     }
     writeWholeFile(settingsPath(), valid);
     EXPECT_EQ(GameConfiguration().maxFps, 60);
+}
+
+// Opening a link to itself fails as it does without permission, also for root.
+TEST_F(GameConfigurationTest, ASettingsFileThatCannotBeReadIsNeverSavedOver) {
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_symlink("FVL.hst", settingsPath()); },
+        [&] { std::filesystem::create_directory(settingsPath()); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(settingsPath());
+        make();
+        const auto type = std::filesystem::symlink_status(settingsPath()).type();
+        GameConfiguration configuration;
+        EXPECT_EQ(configuration.maxFps, 100);
+        configuration.maxFps = 60;
+        EXPECT_FALSE(configuration.save());
+        configuration.exit();
+        EXPECT_EQ(std::filesystem::symlink_status(settingsPath()).type(), type);
+    }
+    EXPECT_NE(log().find(
+                  "'" + loggedSettingsPath() +
+                  "' exists but could not be read: running on the defaults, and the file is not saved over."),
+              std::string::npos);
 }
 
 TEST_F(GameConfigurationTest, ValuesOutOfRangeLoadAsTheirDefaults) {

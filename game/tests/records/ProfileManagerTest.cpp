@@ -4,6 +4,7 @@
 #include "support/RecordBytesSupport.h"
 #include "util/Random.h"
 
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -178,17 +179,32 @@ TEST_F(ProfileManagerTest, ValuesOutOfRangeLoadAsTheirDefaults) {
     EXPECT_NE(log().find("currentProfile holds 12"), std::string::npos);
 }
 
-TEST_F(ProfileManagerTest, ADamagedFileLeavesTenFreeSlots) {
+TEST_F(ProfileManagerTest, ADamagedFileLeavesTenFreeSlotsAndIsKeptAside) {
     writeWholeFile(dataFile("FVL.pro"), std::string(200, 'x'));
+    const std::string copy = dataFile("FVL.pro.damaged-20231114-221320");
     {
         ProfileManager profiles;
         EXPECT_EQ(profiles.countProfiles(), 0);
         EXPECT_EQ(profiles.currentProfile, 0);
-        EXPECT_EQ(readWholeFile(dataFile("FVL.pro")), std::string(200, 'x'));
+        EXPECT_EQ(readWholeFile(copy), std::string(200, 'x'));
     }
-    // Saving on destruction replaces it with a valid file.
+    // Saving on destruction puts a valid file in its place.
     EXPECT_EQ(ProfileManager().countProfiles(), 0);
     EXPECT_NE(readWholeFile(dataFile("FVL.pro")), std::string(200, 'x'));
+    EXPECT_EQ(readWholeFile(copy), std::string(200, 'x'));
+    EXPECT_NE(log().find("moved to '" + dataFile("/FVL.pro.damaged-20231114-221320") + "'"),
+              std::string::npos);
+}
+
+// Opening a link to itself fails as it does without permission, also for root.
+TEST_F(ProfileManagerTest, AProfileFileThatCannotBeReadIsNeverSavedOver) {
+    std::filesystem::create_symlink("FVL.pro", dataFile("FVL.pro"));
+    {
+        ProfileManager profiles;
+        profiles.addProfile(u"Ann");
+        EXPECT_FALSE(profiles.save());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dataFile("FVL.pro")));
 }
 
 } // namespace

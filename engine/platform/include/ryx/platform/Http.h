@@ -50,6 +50,10 @@ struct HttpOutcome {
     uint32_t errorCode = 0;
     // The status code once a status line was read, else 0.
     int statusCode = 0;
+    // The failed step ran out of the total time.
+    bool bTimedOut = false;
+    // The reply's body was longer than maxReplyBytes.
+    bool bReplyTooLong = false;
 };
 
 // Sets up and tears down the library; the request calls set it up themselves when needed. Shut down only

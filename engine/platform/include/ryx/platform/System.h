@@ -42,11 +42,18 @@ enum class FileReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
 // opened for reading, so it can neither block nor flood the reader.
 FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& content);
 
+// True when the path names a regular file (after following links): not a folder, pipe or device.
+bool isRegularFile(const std::string& path);
+
 // Copies a file, replacing the target. False on any failure.
 bool copyFile(const std::string& source, const std::string& target);
 
 // Renames a file over another one atomically (the target is replaced).
 bool replaceFile(const std::string& source, const std::string& target);
+
+// Renames a file to a name that must not exist yet; an existing target is never replaced. False
+// when the target exists or the rename fails.
+bool renameWithoutReplacing(const std::string& source, const std::string& target);
 
 // Forces a written file's data to the disk (fsync). False when it cannot be opened or synced.
 bool syncFile(const std::string& path);
