@@ -53,7 +53,7 @@ std::u16string lastErrorName() {
 RyxAudio::RyxAudio() {
     RYX_LOG(u"Starting...");
     readConfiguration();
-    checkVersion();
+    checkVersion(audioGetVersion());
     audioSetConfig(AUDIO_CONFIG_DEV_DEFAULT, 1);
     audioSetConfig(AUDIO_CONFIG_UNICODE, 1);
     const int32_t deviceCount = listDevices();
@@ -95,11 +95,11 @@ void RyxAudio::readConfiguration() {
     }
 }
 
-void RyxAudio::checkVersion() {
-    const uint32_t version = audioGetVersion();
+void RyxAudio::checkVersion(uint32_t version) {
     RYX_LOG_AS(STARTUP, u"Using BASS version %08x", version);
     if (version < MINIMUM_VERSION) {
-        RYX_CHECK_CALL("BASS_GetVersion() >= 0x02040a08", u"Assertion failed.");
+        raiseAssertionFailure(u"Assertion failed.", "BASS_GetVersion() >= 0x02040a08", STARTUP, __FILE__,
+                              __LINE__);
     }
 }
 

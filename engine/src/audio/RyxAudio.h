@@ -38,6 +38,8 @@ class RyxAudio {
 
     // The documented name of an error code; a code without one is fatal.
     static std::u16string getBASSErrorString(int code);
+    // Logs the audio library's version; one older than MINIMUM_VERSION is fatal.
+    static void checkVersion(uint32_t version);
 
     int frequency = DEFAULT_FREQUENCY;
     bool bNoAudio = false;
@@ -49,7 +51,6 @@ class RyxAudio {
 
   private:
     void readConfiguration();
-    void checkVersion();
     // Logs the devices; the number listed.
     int32_t listDevices();
     // Tries the default device, then every listed device but the silent one.

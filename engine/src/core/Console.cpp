@@ -130,7 +130,10 @@ std::vector<PlacedText> Console::layoutLines(float lineHeight) const {
 void Console::printLine(const std::u16string& line) {
     const bool bFollowing = scrollIndex == newestLine();
     history.push_back(line);
-    RYX_LOG_AS(u"Console::print", u"> %s", line);
+    // Console lines go to the log under no function name.
+    if (ryx->pLogger) {
+        ryx->pLogger->write(u"> %s", line);
+    }
     if (bFollowing) {
         scrollIndex = newestLine();
     }

@@ -37,6 +37,6 @@ void RyxTimer::waitMilliseconds(uint32_t milliseconds) {
         return;
     }
     if (!hEvent->wait(EVENT_TIMEOUT_MILLISECONDS)) {
-        RYX_LOG(u"Warning: WaitForSingleObject timed out!");
+        RYX_LOG_AS(u"RyxTimer::wait", u"Warning: WaitForSingleObject timed out!");
     }
 }

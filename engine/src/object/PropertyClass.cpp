@@ -7,13 +7,12 @@ RuntimeClass PropertyClass::classRecord(u"PropertyClass", &PropertyContainer::cl
 PropertyClass::PropertyClass(int flags, RuntimeClass* objectClass, std::u16string name)
     : PropertyContainer(std::move(name), flags) {
     RYX_ASSERT(objectClass->isKindOf(&RyxBase::classRecord));
-    if (!objectClass->factory) {
-        return;
-    }
-    pObject.reset(static_cast<RyxBase*>(objectClass->factory()));
+    RuntimeClass::Factory factory = objectClass->factory;
+    RYX_ASSERT(factory != NULL);
+    pObject.reset(static_cast<RyxBase*>(factory()));
     std::unique_ptr<PropertyContainer> list = pObject->buildPropertyList();
-    if (Property* constructor = list->findConstructor()) {
-        constructor->parentObject()->removeChild(constructor);
-        addChild(constructor);
-    }
+    Property* constructor = list->findConstructor();
+    RYX_ASSERT(constructor != NULL);
+    constructor->parentObject()->removeChild(constructor);
+    addChild(constructor);
 }

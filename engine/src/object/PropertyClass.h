@@ -6,8 +6,8 @@
 class RuntimeClass;
 
 // An object of a class, made for the editor's class list, with the class's constructor property
-// (the remote call flagged CONSTRUCTOR) as its only child, so its arguments can be edited. A class
-// without a factory gives no object and no children.
+// (the remote call flagged CONSTRUCTOR) as its only child, so its arguments can be edited. The class
+// must have a factory and a constructor property; anything else is fatal.
 class PropertyClass : public PropertyContainer {
     RYX_DECLARE_CLASS()
 

@@ -100,10 +100,13 @@ int32_t FontCacheEntry::fillCacheFromFontQuad(FontQuad* font, std::u16string_vie
         const FontGlyph& glyph = font->getGlyph(c);
         const int32_t step =
             std::max(0, graphicsScale * font->glyphWidth(glyph) + graphicsScale * glyph.spacing);
-        if (x + step >= limit) {
+        // A negative spacing makes the step shorter than the glyph's own pixels.
+        const Quad* glyphQuad = glyph.pBaseQuad;
+        const int32_t reach = glyphQuad ? std::max(step, glyphQuad->sourceRect.width()) : step;
+        if (x + reach >= limit) {
             break;
         }
-        if (const Quad* glyphQuad = glyph.pBaseQuad) {
+        if (glyphQuad) {
             const PixelPoint dest{x, cacheBounds.top};
             pDestMIF->blit(glyphQuad->pTexture->getSavedSourceData(), &glyphQuad->sourceRect, &dest);
         }

@@ -153,6 +153,16 @@ TEST_F(RyxAudioTest, NamesErrorCodesAndStopsOnAnUnknownOne) {
         << wideToUtf8(text);
 }
 
+TEST_F(RyxAudioTest, AnOlderAudioLibraryFailsTheConstructorsVersionAssertion) {
+    EXPECT_EQ(fatalTextOf([] { RyxAudio::checkVersion(RyxAudio::MINIMUM_VERSION); }), u"<no fatal error>");
+    const std::u16string text = fatalTextOf([] { RyxAudio::checkVersion(RyxAudio::MINIMUM_VERSION - 1); });
+    EXPECT_EQ(text.rfind(u"Error: Assertion failed.\n Statement: BASS_GetVersion() >= 0x02040a08\n"
+                         u" Function: RyxAudio::RyxAudio()\n",
+                         0),
+              0u)
+        << wideToUtf8(text);
+}
+
 TEST_F(RyxAudioTest, OutputPausesWhileTheEngineIsPaused) {
     startAudioAtTestRate();
     SoundStream music(SoundStream::FLAG_LOOP, writeWav("music.wav", RATE));

@@ -119,7 +119,8 @@ TEST_F(ConsoleTest, CommandsChangeTheDebugSettings) {
         EXPECT_EQ(console->history, bUnknown ? std::vector<std::u16string>{u"Unknown command: " + c.command}
                                              : std::vector<std::u16string>{});
     }
-    EXPECT_TRUE(logHas("Console::print(): > Unknown command: debug\r\n"));
+    EXPECT_TRUE(logHas("\t> Unknown command: debug\r\n"));
+    EXPECT_FALSE(logHas("Console::print"));
 }
 
 TEST_F(ConsoleTest, RelOpensOrClosesTheLockForGood) {
@@ -170,7 +171,7 @@ TEST_F(ConsoleTest, ViewFollowsPrintsUnlessScrolledBack) {
     EXPECT_EQ(console->scrollIndex, 3);
     console->print(u"line %d", 4);
     EXPECT_EQ(console->scrollIndex, 4);
-    EXPECT_TRUE(logHas("Console::print(): > line 4\r\n"));
+    EXPECT_TRUE(logHas("\t> line 4\r\n"));
 }
 
 TEST_F(ConsoleTest, LayoutShowsTheInputLineAndFortyOneHistoryLines) {

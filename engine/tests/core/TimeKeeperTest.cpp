@@ -1,6 +1,7 @@
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
 #include "core/TimeKeeper.h"
+#include "support/TestSupport.h"
 
 #include <ryx/platform/Clock.h>
 
@@ -112,6 +113,18 @@ TEST(RyxTimer, WaitEndsOnePeriodAfterThePeriodStarted) {
     timer.wait();
     EXPECT_GE(timer.tickStart - timer.prevTickStart, 0.029);
     EXPECT_LT(timer.lateness, 1.0);
+}
+
+TEST_F(TimeKeeperTest, AWaitWhoseEventNeverComesLogsTheTimeOutAsTheWait) {
+    TemporaryFolder folder;
+    HeadlessRyx engine{HeadlessStartup{folder.wideFile("timer.log")}};
+    RyxTimer& timer = engine->timer;
+    // The stopped clock leaves the whole period to wait: the event is due after the time-out.
+    timer.start(1.5);
+    timer.wait();
+    EXPECT_NE(readWholeFile(folder.file("timer.log"))
+                  .find("RyxTimer::wait(): Warning: WaitForSingleObject timed out!"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -197,8 +197,7 @@ TEST_F(HandshakeTest, HandshakeReportsGoToTheConsole) {
           u"     C  NetHost::serviceInPacketSpecial |   Connection acccepted by 127.0.0.1:"}) {
         EXPECT_TRUE(printed(line)) << wideToUtf8(line);
     }
-    EXPECT_NE(logText().find("Console::print(): > S       NetHost::serviceInPacketSpecial |   Done."),
-              std::string::npos);
+    EXPECT_NE(logText().find("\t> S       NetHost::serviceInPacketSpecial |   Done."), std::string::npos);
 }
 
 TEST_F(HandshakeTest, AClientRefusesAnAcceptCarryingTheMarkerAsAnId) {

@@ -398,13 +398,17 @@ TEST(PropertyClass, HoldsTheConstructorOfAFreshObject) {
     static_cast<Property*>(construct->firstChild)->fromString(u"17");
     construct->getRPC()->execute();
     EXPECT_EQ(static_cast<ConstructedProbe*>(palette.pObject.get())->size, 17);
+}
 
-    PropertyClass plain(0, &RyxBase::classRecord, u"plain");
-    EXPECT_NE(plain.pObject, nullptr);
-    EXPECT_EQ(plain.countChildren(), 0);
-    PropertyClass abstract(0, &PropertyPointer::classRecord, u"abstract");
-    EXPECT_EQ(abstract.pObject, nullptr);
-    EXPECT_EQ(abstract.countChildren(), 0);
+TEST(PropertyClass, AClassWithoutConstructorOrFactoryIsFatal) {
+    const std::u16string withoutConstructor =
+        fatalTextOf([] { PropertyClass plain(0, &RyxBase::classRecord, u"plain"); });
+    EXPECT_TRUE(contains(withoutConstructor, u"Statement: constructor != NULL"));
+    EXPECT_TRUE(contains(withoutConstructor, u"Function: PropertyClass::PropertyClass()"));
+    EXPECT_TRUE(contains(withoutConstructor, u"File: PropertyClass"));
+    EXPECT_TRUE(
+        contains(fatalTextOf([] { PropertyClass abstract(0, &PropertyPointer::classRecord, u"abstract"); }),
+                 u"Statement: factory != NULL"));
 }
 
 } // namespace

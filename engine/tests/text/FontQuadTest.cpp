@@ -580,3 +580,17 @@ TEST_F(FontQuadTest, ALongTextTakesChainedCacheRows) {
     EXPECT_EQ(row->pNext->pNext, nullptr);
     EXPECT_EQ(font->pFontCache->findText(text), row);
 }
+
+TEST_F(FontQuadTest, AGlyphWiderThanItsNegativeStepEndsTheRowBeforeItPassesTheEdge) {
+    auto font = pageFont(std::vector<int>(256, 14));
+    font->createFontCache();
+    font->getGlyph(u'x').spacing = -3;
+    // Steps of 11 from the margin: the 23rd glyph would start at 243 and its 14 pixels pass the row.
+    const std::u16string text(30, u'x');
+    const FontCacheEntry* row = nullptr;
+    EXPECT_EQ(fatalOf([&] { row = font->getCacheEntry(text); }), "<no fatal error>");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->pNext, nullptr);
+    EXPECT_EQ(row->pQuad->sourceRect.width(), 22 * 11);
+    EXPECT_EQ(row->pNext->pQuad->sourceRect.width(), 8 * 11);
+}

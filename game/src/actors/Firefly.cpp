@@ -28,7 +28,7 @@ Firefly::Firefly() : image(findImage(u"firefly")) {
 
 void Firefly::tick(double time, double dt) {
     PathFollower::tick(time, dt);
-    if (!bOnPath) {
+    if (isEditMode()) {
         return;
     }
     auto* santa = dynamic_cast<Santa*>(requireGameController(u"Firefly::tick")->findHero());
@@ -39,7 +39,10 @@ void Firefly::tick(double time, double dt) {
     if (Skin* frame = frameAtPhase(*image, animationPhase)) {
         setSkin(frame);
     }
-    position = pathPosition;
+    // Without a path to follow it flutters where the level put it.
+    if (bOnPath) {
+        position = pathPosition;
+    }
     scale = {facing(), 1.0f, 1.0f};
     update();
 }

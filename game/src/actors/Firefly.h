@@ -15,7 +15,8 @@ class Firefly : public PathFollower {
     // The first frame of "firefly" as skin and editor icon; the ambient sound "fireflyBuzz".
     Firefly();
 
-    // PathFollower's; when placed: Santa's contact, the flutter and the pose on the path.
+    // PathFollower's; outside edit mode: Santa's contact, the flutter and the pose, on the path when
+    // it has one, else where the level put it.
     void tick(double time, double dt) override;
 
     Texture* image;

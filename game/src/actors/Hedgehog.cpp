@@ -65,7 +65,7 @@ Hedgehog::Hedgehog() : image(findImage(u"hedgy")) {
 
 void Hedgehog::tick(double time, double dt) {
     PathFollower::tick(time, dt);
-    if (!bOnPath) {
+    if (isEditMode()) {
         return;
     }
     touchHeroAndPresents();
@@ -91,12 +91,16 @@ void Hedgehog::touchHeroAndPresents() {
 
 void Hedgehog::walk(double time, double dt) {
     const float xScale = facing();
-    const BezierPath* path = followedPath();
-    walkPhase =
-        advancePhase(walkPhase, static_cast<float>(dt) * (path->totalLength * shuttle.speed / STEP_LENGTH));
+    // Without a path to follow it walks on the spot where the level put it.
+    const BezierPath* path = bOnPath ? followedPath() : nullptr;
+    const float stepsPerSecond = path ? path->totalLength * shuttle.speed / STEP_LENGTH : 0.0f;
+    walkPhase = advancePhase(walkPhase, static_cast<float>(dt) * stepsPerSecond);
     const float rock = std::cos(kTwoPi * walkPhase) * ROCK_ANGLE;
     blink(time);
-    position = pathPosition + V3(-BODY_HEIGHT * std::sin(pathAngle), BODY_HEIGHT * std::cos(pathAngle), 0.0f);
+    if (path) {
+        position =
+            pathPosition + V3(-BODY_HEIGHT * std::sin(pathAngle), BODY_HEIGHT * std::cos(pathAngle), 0.0f);
+    }
     rotation = {0.0f, 0.0f, pathAngle + rock};
     scale = {xScale, 1.0f, 1.0f};
     update();

@@ -32,7 +32,8 @@ class Hedgehog : public PathFollower {
     // Body and legs from "hedgy"; the ambient sound "hedgehogSqueak" heard within SQUEAK_RADIUS.
     Hedgehog();
 
-    // PathFollower's; when placed: Santa's and the presents' contact, then the walk.
+    // PathFollower's; outside edit mode: Santa's and the presents' contact, then the walk (on the spot
+    // without a path).
     void tick(double time, double dt) override;
     // ZynObject's; the legs take the hedgehog's world matrix as their parent.
     void update() override;

@@ -18,7 +18,9 @@ std::u16string formatThousands(int value) {
     std::u16string result = formatString(u"%d", value);
     const std::u16string separator = gameText(StringId::THOUSANDSEPARATOR);
     const size_t step = DIGITS_PER_GROUP + separator.size();
-    for (size_t fromEnd = DIGITS_PER_GROUP; result.size() > fromEnd; fromEnd += step) {
+    // A minus sign is no digit: no separator goes between it and the first group.
+    const size_t signLength = value < 0 ? 1 : 0;
+    for (size_t fromEnd = DIGITS_PER_GROUP; result.size() - signLength > fromEnd; fromEnd += step) {
         result.insert(result.size() - fromEnd, separator);
     }
     return result;

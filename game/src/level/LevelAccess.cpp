@@ -1,7 +1,6 @@
 #include "level/LevelAccess.h"
 
 #include "core/ErrorManager.h"
-#include "core/Logger.h"
 #include "level/GameController.h"
 #include "level/MyRootObject.h"
 #include "level/Overlay.h"
@@ -44,10 +43,8 @@ void registerNewObject(RyxBase* object, const std::u16string& function) {
 Overlay* openOverlay(uint32_t classId, const std::u16string& function,
                      const std::function<void(Overlay&)>& build, bool bPostReplicate) {
     const RuntimeClass* overlayClass = RuntimeClassManager::getInstance().findById(classId);
-    if (!overlayClass || !overlayClass->factory || !overlayClass->isKindOf(&Overlay::classRecord)) {
-        RYX_LOG_AS(function, u"Overlay %08x is not built yet.", classId);
-        return nullptr;
-    }
+    RYX_ASSERT_AS(function, overlayClass != NULL && overlayClass->factory != NULL &&
+                                overlayClass->isKindOf(&Overlay::classRecord));
     auto* overlay = static_cast<Overlay*>(overlayClass->factory());
     registerNewObject(overlay, function);
     if (build) {

@@ -28,7 +28,6 @@ bool isEditMode();
 void registerNewObject(RyxBase* object, const std::u16string& function);
 // Opens an overlay of the class by its factory, with the pattern of every overlay: registered (the
 // assertions for the function), its build call when given, the post-replication calls when asked for,
-// then shown on the root. A class without a factory logs "Overlay %08x is not built yet." and gives
-// null.
+// then shown on the root. The id must name an overlay class.
 Overlay* openOverlay(uint32_t classId, const std::u16string& function,
                      const std::function<void(Overlay&)>& build, bool bPostReplicate);

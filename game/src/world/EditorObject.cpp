@@ -22,6 +22,7 @@
 #include "object/PropertyRPC.h"
 #include "object/PropertyReference.h"
 #include "render/Skin.h"
+#include "text/FontQuad.h"
 #include "util/MathUtils.h"
 #include "util/StringUtils.h"
 #include "world/EditorProxy.h"
@@ -47,6 +48,11 @@ EventDispatcher* editorDispatcher() {
 
 ContextEditor* editorOf(const std::u16string& function) {
     return requireGameController(function)->editor;
+}
+
+// The editor's small font; none before the loader made it.
+FontQuad* editorFont() {
+    return global ? global->fontTiny : nullptr;
 }
 
 bool isEditorObject(const RyxBase* object) {
@@ -176,6 +182,7 @@ void EditorObject::renderObject() {
         setSkin(editorSkin);
         Renderable::render();
         setSkin(nullptr);
+        drawEditorLabel();
     }
     Renderable::render();
     if (editor && editor->getEditedObject() == this) {
@@ -183,10 +190,15 @@ void EditorObject::renderObject() {
     }
 }
 
+void EditorObject::drawEditorLabel() {
+    if (FontQuad* font = editorFont()) {
+        font->drawTextOn(this, LABEL_TEXT_FLAGS, formatString(u"%s %d", getClass()->getName(), objectUID));
+    }
+}
+
 void EditorObject::drawFocusOverlays() {
     if (editorInput().isKeyDown(KEY_LEFT_SHIFT)) {
-        const V3 pointer = findContext()->mousePosition;
-        drawEditorArrow(position.x, position.y, position.z, pointer.x, pointer.y, pointer.z, MEASURE_COLOUR);
+        drawMeasure();
     }
     if (!pNextSelected) {
         return;
@@ -196,6 +208,25 @@ void EditorObject::drawFocusOverlays() {
         drawEditorCircle(member->boundsCentre.x, member->boundsCentre.y, member->boundsCentre.z,
                          member->boundsRadius, GROUP_MEMBER_COLOUR);
     }
+}
+
+void EditorObject::drawMeasure() {
+    const V3 pointer = findContext()->mousePosition;
+    drawEditorArrow(position.x, position.y, position.z, pointer.x, pointer.y, pointer.z, MEASURE_COLOUR);
+    FontQuad* font = editorFont();
+    if (!font) {
+        return;
+    }
+    const V3 d = pointer - position;
+    const double length = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    const double angle = std::atan2(double(d.y), double(d.x));
+    const double degrees = angle * 360.0 / double(ROTATION_WRAP);
+    font->drawText(pointer.x, pointer.y - MEASURE_LENGTH_DROP, pointer.z, UColor(MEASURE_COLOUR),
+                   MEASURE_TEXT_FLAGS, formatString(u"%.1lf", length));
+    font->drawText(pointer.x, pointer.y - MEASURE_RADIANS_DROP, pointer.z, UColor(MEASURE_COLOUR),
+                   MEASURE_TEXT_FLAGS, formatString(u"%.3lf rad", angle));
+    font->drawText(pointer.x, pointer.y - MEASURE_DEGREES_DROP, pointer.z, UColor(MEASURE_COLOUR),
+                   MEASURE_TEXT_FLAGS, formatString(u"%.1lf deg", degrees));
 }
 
 bool EditorObject::isMouseInside() {

@@ -61,6 +61,13 @@ class EditorObject : public Renderable {
     static constexpr int CLONE_PACKET_FLAGS = 6;
     static constexpr int CLONE_PACKET_CAPACITY = 0x100000;
     static constexpr uint32_t MEASURE_COLOUR = 0xff0080ff;
+    // The label of an object without a skin, centred on it; the measures, left aligned at the pointer.
+    static constexpr int LABEL_TEXT_FLAGS = 5;
+    static constexpr int MEASURE_TEXT_FLAGS = 3;
+    // The measures' lines below the pointer.
+    static constexpr float MEASURE_LENGTH_DROP = 15.0f;
+    static constexpr float MEASURE_RADIANS_DROP = 25.0f;
+    static constexpr float MEASURE_DEGREES_DROP = 35.0f;
     static constexpr uint32_t GROUP_FOCUS_COLOUR = 0xffffffff;
     static constexpr uint32_t GROUP_MEMBER_COLOUR = 0xff00ff00;
 
@@ -133,7 +140,10 @@ class EditorObject : public Renderable {
     EditorObject* cloneBeside(EditorObject* original);
     // A scale component typed into the editor's panel is kept away from 0 before the transform is built.
     void clampScaleForInverse();
+    void drawEditorLabel();
     void drawFocusOverlays();
+    // The arrow from the object to the pointer with its length and angle.
+    void drawMeasure();
     void placeProxy(EditorObject* other, bool bAbove);
 };
 

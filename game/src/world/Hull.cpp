@@ -1,5 +1,6 @@
 #include "world/Hull.h"
 
+#include "app/Global.h"
 #include "core/Context.h"
 #include "core/ErrorManager.h"
 #include "core/Ryx.h"
@@ -18,7 +19,9 @@
 #include "object/PropertySubObject.h"
 #include "render/Skin.h"
 #include "render/VertexBuffer.h"
+#include "text/FontQuad.h"
 #include "util/MathUtils.h"
+#include "util/StringUtils.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
 #include "world/RpcHullSetRef.h"
@@ -42,6 +45,13 @@ uint32_t halved(uint32_t colour) {
 
 Vertex lineVertex(const V3& p, uint32_t colour) {
     return {p.x, p.y, p.z, colour, 0.0f, 0.0f};
+}
+
+// The outer end of a segment's normal tick, in the owner's local coordinates.
+V3 normalTickTip(const HullSegment& segment, const V3& first, const V3& second) {
+    const V3 middle = (first + second) * 0.5f;
+    return middle + V3{std::cos(segment.normalDirection), std::sin(segment.normalDirection), 0.0f} *
+                        Hull::NORMAL_TICK_LENGTH;
 }
 
 template <class T> T* asHullPart(BasicLink* node) {
@@ -318,9 +328,7 @@ std::vector<Vertex> Hull::buildOutlineVertices() {
             start = end = COLOUR_CONTACT;
         }
         const V3 middle = (first->vertex + second->vertex) * 0.5f;
-        const V3 tip =
-            middle + V3{std::cos(segment->normalDirection), std::sin(segment->normalDirection), 0.0f} *
-                         NORMAL_TICK_LENGTH;
+        const V3 tip = normalTickTip(*segment, first->vertex, second->vertex);
         const uint32_t tick =
             std::fabs(segment->getWorldAngle()) > kPi / 4 ? COLOUR_WALL_TICK : halved(start);
         lines.push_back(lineVertex(owner->local2world(first->vertex), start));
@@ -347,6 +355,25 @@ void Hull::drawPoints() {
     sprite.pSkin = nullptr;
 }
 
+void Hull::drawSerialNumbers() {
+    FontQuad* font = global ? global->fontTiny : nullptr;
+    ZynObject* owner = getOwner();
+    if (!font || !owner) {
+        return;
+    }
+    for (ChildIterator it(&segments, 0); !it.bDone; it.next()) {
+        const auto* segment = asHullPart<HullSegment>(it.current);
+        const HullVertex* first = segment ? segment->getV1() : nullptr;
+        const HullVertex* second = segment ? segment->getV2() : nullptr;
+        if (!first || !second) {
+            continue;
+        }
+        const V3 tip = owner->local2world(normalTickTip(*segment, first->vertex, second->vertex));
+        font->drawText(tip.x, tip.y, tip.z, UColor(SERIAL_NUMBER_COLOUR), SERIAL_NUMBER_TEXT_FLAGS,
+                       formatString(u"%d", segment->serialNumber));
+    }
+}
+
 void Hull::render() {
     GameController* GC = findGameController();
     ContextEditor* editor = GC ? GC->editor : nullptr;
@@ -360,6 +387,7 @@ void Hull::render() {
     }
     if (bEdited) {
         drawPoints();
+        drawSerialNumbers();
     }
     const std::vector<Vertex> lines = buildOutlineVertices();
     if (!lines.empty()) {

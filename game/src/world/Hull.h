@@ -45,6 +45,9 @@ class Hull : public RyxBase {
     static constexpr uint32_t COLOUR_COLLIDED = 0xffff0000;
     static constexpr uint32_t COLOUR_CONTACT = 0xffffffff;
     static constexpr uint32_t COLOUR_WALL_TICK = 0xffffffff;
+    // The edited hull's segment numbers at their normal ticks: centred and moved down by half a line.
+    static constexpr uint32_t SERIAL_NUMBER_COLOUR = 0xffffffff;
+    static constexpr int SERIAL_NUMBER_TEXT_FLAGS = 0x14;
     static constexpr int LINE_LIST = 1;
     static constexpr int VERTICES_PER_SEGMENT = 4;
 
@@ -113,4 +116,5 @@ class Hull : public RyxBase {
     bool onEditKey();
     HullSegment* newConnectedSegment(HullVertex* first, HullVertex* second, const std::u16string& function);
     void drawPoints();
+    void drawSerialNumbers();
 };

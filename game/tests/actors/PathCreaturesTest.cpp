@@ -215,4 +215,41 @@ TEST_F(PathCreaturesTest, FollowersWithoutAPathToFollowStayPut) {
     }
 }
 
+// Without a path they stay where the level put them, but still flutter, blink, kill and ruin.
+TEST_F(PathCreaturesTest, FollowersWithoutAPathStillAnimateKillAndRuinInPlace) {
+    auto* firefly = place(new Firefly, {-1200, 400, 0});
+    auto* hedgehog = place(new Hedgehog, {-800, 32, 0});
+    ticked = {firefly, hedgehog};
+    Present* inPlay = addPresentInPlay({-800, 0, 0});
+    std::vector<int> fireflyFrames;
+    bool bBlinked = false;
+    for (int tick = 0; tick < 64 * 3; ++tick) {
+        tickFrame();
+        fireflyFrames.push_back(frameNumber(*firefly, u"firefly"));
+        bBlinked = bBlinked || frameNumber(*hedgehog, u"hedgy") == Hedgehog::BLINK_FRAME;
+    }
+    EXPECT_EQ(std::vector<int>(fireflyFrames.begin(), fireflyFrames.begin() + 16),
+              (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0}));
+    EXPECT_TRUE(bBlinked);
+    EXPECT_EQ(inPlay->state, Present::STATE_RUINED);
+    for (const PathFollower* creature : std::initializer_list<const PathFollower*>{firefly, hedgehog}) {
+        EXPECT_FALSE(creature->bOnPath);
+    }
+    EXPECT_EQ(firefly->position, V3(-1200, 400, 0));
+    EXPECT_EQ(hedgehog->position, V3(-800, 32, 0));
+
+    for (const bool bHedgehog : {false, true}) {
+        santa->setStateDelayed(Santa::STATE_ALIVE, 0.0);
+        santa->velocity = {};
+        PathFollower* creature = bHedgehog ? static_cast<PathFollower*>(place(new Hedgehog, {-30, 32, 0}))
+                                           : place(new Firefly, {-30, 30, 0});
+        ticked.clear();
+        nextFrame();
+        creature->tick(time + DT, DT);
+        EXPECT_EQ(santa->state, Santa::STATE_DYING) << bHedgehog;
+        creature->position = {-5000, 0, 0};
+        creature->update();
+    }
+}
+
 } // namespace

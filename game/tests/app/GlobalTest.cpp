@@ -36,8 +36,15 @@ class GlobalTest : public ::testing::Test {
 };
 
 TEST_F(GlobalTest, FormatsNumbersWithTheLanguagesSeparators) {
-    const std::pair<int, std::u16string> thousands[] = {
-        {0, u"0"}, {999, u"999"}, {1000, u"1,000"}, {1234567, u"1,234,567"}, {100000, u"100,000"}};
+    const std::pair<int, std::u16string> thousands[] = {{0, u"0"},
+                                                        {999, u"999"},
+                                                        {1000, u"1,000"},
+                                                        {1234567, u"1,234,567"},
+                                                        {100000, u"100,000"},
+                                                        {-123, u"-123"},
+                                                        {-1000, u"-1,000"},
+                                                        {-123456, u"-123,456"},
+                                                        {-2147483647 - 1, u"-2,147,483,648"}};
     for (const auto& [value, text] : thousands) {
         EXPECT_EQ(formatThousands(value), text) << value;
     }

@@ -1,4 +1,6 @@
 #include "app/ContextManager.h"
+#include "app/Global.h"
+#include "core/Context.h"
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
 #include "editor/ContextEditorView.h"
@@ -20,17 +22,23 @@
 #include "object/RuntimeClassManager.h"
 #include "render/Skin.h"
 #include "support/EditorTest.h"
+#include "support/GlyphFont.h"
 #include "support/TestKeys.h"
+#include "text/FontQuad.h"
 #include "util/StringUtils.h"
 #include "world/EditorObject.h"
+#include "world/Hull.h"
+#include "world/HullSegment.h"
 #include "world/Terrain.h"
 #include "world/ZynObject.h"
 
+#include <ryx/platform/DirectInput.h>
 #include <ryx/platform/Headless.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +48,7 @@ constexpr int KEY_F3 = 61;
 constexpr int KEY_G = 34;
 constexpr int KEY_B = 48;
 constexpr int KEY_V = 47;
+constexpr int KEY_H = 35;
 constexpr int MIDDLE = 2;
 constexpr uint32_t GRID_COLOUR = 0x20FFFFFFu;
 
@@ -70,6 +79,46 @@ class LevelEditorTest : public EditorTest {
                 return !d.bClear && d.color == GRID_COLOUR;
             }));
     }
+
+    // The level's small font replaced by one whose texts the recorded draws spell, until the test ends.
+    FontQuad* useGlyphFont() {
+        savedTinyFont = global->fontTiny;
+        global->fontTiny = glyphFont.get();
+        return glyphFont.get();
+    }
+
+    void TearDown() override {
+        if (savedTinyFont) {
+            global->fontTiny = savedTinyFont;
+        }
+    }
+
+    // The texts of the glyph font in one frame.
+    std::vector<DrawnText> textsOfFrame() {
+        return glyphFont.textsIn(recordDraws([this] { frame(); }));
+    }
+
+    // The one text that the font draws in the action.
+    DrawnText drawnBy(const std::function<void()>& action) const {
+        const std::vector<DrawnText> texts = glyphFont.textsDrawnBy(action);
+        EXPECT_EQ(texts.size(), 1u);
+        return texts.empty() ? DrawnText{} : texts.front();
+    }
+
+    static std::vector<std::string> stringsOf(const std::vector<DrawnText>& texts) {
+        std::vector<std::string> strings;
+        for (const DrawnText& text : texts) {
+            strings.push_back(wideToUtf8(text.text));
+        }
+        return strings;
+    }
+
+    static bool contains(const std::vector<DrawnText>& texts, const DrawnText& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    GlyphFont glyphFont;
+    FontQuad* savedTinyFont = nullptr;
 
     // Clicks the row and types the text into its edit box.
     void enter(EditorWidget* target, const std::u16string& text) {
@@ -350,6 +399,88 @@ TEST_F(LevelEditorTest, EditModeComesFromTheArgumentOnlyWithTheDebugLockOpen) {
     commandLineArguments.pop_back();
     ryx->bDebugLocked = true;
     EXPECT_NE(log().find("is ignored"), std::string::npos);
+}
+
+TEST_F(LevelEditorTest, AnObjectWithoutSkinShowsItsClassAndUidOnlyInTheEditorsFullView) {
+    openLevel();
+    FontQuad* font = useGlyphFont();
+    const std::u16string label = formatString(u"%s %d", box().getClass()->getName(), box().objectUID);
+    EXPECT_EQ(label.substr(0, 1), u"_");
+    const DrawnText expected =
+        drawnBy([&] { font->drawTextOn(&box(), EditorObject::LABEL_TEXT_FLAGS, label); });
+    EXPECT_EQ(expected.text, label);
+    EXPECT_TRUE(contains(textsOfFrame(), expected));
+    editor().bCleanView = true;
+    EXPECT_FALSE(contains(textsOfFrame(), expected));
+}
+
+TEST_F(LevelEditorTest, HeldLeftShiftMeasuresFromTheEditedObjectToThePointer) {
+    openLevel();
+    pointAtLevel(0.0f, 0.0f);
+    click();
+    ASSERT_EQ(editor().getEditedObject(), &box());
+    FontQuad* font = useGlyphFont();
+    pointAtLevel(30.0f, 40.0f);
+    // Without left shift only the labels of the objects without skin.
+    const std::vector<DrawnText> labels = textsOfFrame();
+
+    const V3 pointer = box().findContext()->mousePosition;
+    const V3 d = pointer - box().position;
+    const double angle = std::atan2(double(d.y), double(d.x));
+    const struct {
+        float drop;
+        std::u16string text;
+    } measures[] = {{15.0f, formatString(u"%.1lf", std::sqrt(double(d.x) * d.x + double(d.y) * d.y))},
+                    {25.0f, formatString(u"%.3lf rad", angle)},
+                    {35.0f, formatString(u"%.1lf deg", angle * 360.0 / 6.2831855)}};
+    EXPECT_NEAR(angle, 0.927, 0.05);
+    platform::injectKeyboardKey(KEY_SHIFT, true);
+    const std::vector<DrawnText> texts = textsOfFrame();
+    platform::injectKeyboardKey(KEY_SHIFT, false);
+    for (const auto& measure : measures) {
+        const DrawnText expected = drawnBy([&] {
+            font->drawText(pointer.x, pointer.y - measure.drop, pointer.z,
+                           UColor(EditorObject::MEASURE_COLOUR), EditorObject::MEASURE_TEXT_FLAGS,
+                           measure.text);
+        });
+        EXPECT_TRUE(contains(texts, expected)) << wideToUtf8(measure.text);
+    }
+    EXPECT_EQ(texts.size(), labels.size() + 3) << testing::PrintToString(stringsOf(texts));
+}
+
+TEST_F(LevelEditorTest, TheEditedHullNumbersItsSegmentsAtTheirNormalTicks) {
+    openLevel();
+    pointAtLevel(0.0f, 0.0f);
+    click();
+    ctrlHit(KEY_H);
+    Hull* hull = box().pHull;
+    ASSERT_NE(hull, nullptr);
+    ASSERT_EQ(editor().getEditedObject(), hull);
+    for (const V3& point : {V3(-60.0f, 20.0f, 0.0f), V3(0.0f, 40.0f, 0.0f), V3(60.0f, 20.0f, 0.0f)}) {
+        pointAtLevel(point.x, point.y);
+        hit(KEY_A);
+    }
+    ASSERT_EQ(hull->countSegments(), 2);
+    FontQuad* font = useGlyphFont();
+    const std::vector<DrawnText> texts = textsOfFrame();
+    EXPECT_EQ(texts.size(), 4u) << "two labels and two numbers: " << testing::PrintToString(stringsOf(texts));
+    const std::vector<Vertex> lines = hull->buildOutlineVertices();
+    for (int i = 0; i < hull->countSegments(); ++i) {
+        const Vertex& tip = lines[static_cast<size_t>(4 * i + 3)];
+        const std::u16string number = formatString(u"%d", hull->getSegment(i)->serialNumber);
+        const DrawnText expected = drawnBy([&] {
+            font->drawText(tip.x, tip.y, tip.z, UColor(0xffffffffu), Hull::SERIAL_NUMBER_TEXT_FLAGS, number);
+        });
+        EXPECT_TRUE(contains(texts, expected)) << i;
+    }
+    EXPECT_NE(hull->getSegment(0)->serialNumber, hull->getSegment(1)->serialNumber);
+
+    pointAtLevel(0.0f, 0.0f);
+    click();
+    EXPECT_NE(editor().getEditedObject(), hull);
+    std::vector<std::string> labels = stringsOf(texts);
+    std::erase_if(labels, [](const std::string& text) { return text.find(' ') == std::string::npos; });
+    EXPECT_EQ(stringsOf(textsOfFrame()), labels) << "a hull that is not edited shows no numbers";
 }
 
 } // namespace
