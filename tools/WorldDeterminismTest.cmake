@@ -8,7 +8,7 @@ execute_process(COMMAND "${MAKEFIXTURE}" "${WORK}/program" RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "make_loader_fixture failed with ${code}")
 endif()
-set(EXPECTED "hash 73c4d471\nactors e3e6337c")
+set(EXPECTED "hash 73c4d471\nactors acd16b68")
 foreach(program ${PROGRAMS})
   execute_process(COMMAND "${program}" "${WORK}/program" RESULT_VARIABLE code OUTPUT_VARIABLE out
     ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -165,11 +165,15 @@ constexpr char USAGE[] = R"(Usage:
       "hash H", and exits 0 only with result 5, every needed present, no life lost, nothing ruined
       and, on a bonus level, time left on the countdown.
   ryxtool snapshot LEVEL OUT.png [--ticks N] [--at X,Y[,Z]] [--level-number K] [--config FIELD=VALUE]...
-               [--log FILE] [--program FOLDER]
+               [--show KIND [--text ID] [--title ID]] [--log FILE] [--program FOLDER]
       Plays LEVEL like play for N frames (64) of 1/32 s with no input, drawing through the real graphics
       device (SDL_VIDEODRIVER=offscreen draws without a display), and writes the last frame's view as a
       PNG picture. --at moves the game camera to look at X,Y (from depth Z, negative: farther for a wider
-      view) before the last frame. Exit code 77 when no window can be made for the device.
+      view) before the last frame. --show then shows, for 8 more frames, a hint with the text (and title)
+      of those string names, key names filled in: "bubble" over Santa, "object-bubble" over an object
+      beside him, "panel"; or "statistics" (the running statistics), or "players" (instead of the level,
+      the main menu with the player's greeting). It prints "text LEFT TOP RIGHT BOTTOM AARRGGBB" for each
+      text shown, in picture pixels. Exit code 77 when no window can be made for the device.
   ryxtool buildlevel SCRIPT OUT.lev [--minimap OUT.tga] [--program FOLDER]
       Builds a level from its script (see tools/LevelBuilder.h) through the game's objects in edit mode
       and writes its file, and its map picture with --minimap. A fault names "SCRIPT:LINE: text".

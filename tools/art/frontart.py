@@ -361,8 +361,7 @@ def squares():
 
 
 def speech_bubble():
-    # Body edge within the bottom 20 px and the right 20 px, tail in the left 35 px: the bubble
-    # stretches right whichever way the nine-slice edges are read.
+    # Nine-slice borders: 35 px left, 20 px top, 35 px bottom (the tail), 20 px right.
     def draw(fill, tail):
         def body(defs, w, h):
             bottom = h - 16
@@ -375,7 +374,7 @@ def speech_bubble():
                     + path(f"M9,18 Q9,9 18,9", fill="none", stroke="#ffffff", stroke_width=3, stroke_linecap="round"))
         return body
     return (Sheet(MAIN, "gfx/gui/game/speechbubble.tga")
-            .frame(96, 80, "speech bubble without a tail (spare); nine-slice 35 px left, 20 px top, right and bottom edge detail within 20 px", draw(SNOW[0], False))
+            .frame(96, 80, "speech bubble without a tail (spare); nine-slice 35 px left, 20 px top, 35 px bottom, 20 px right", draw(SNOW[0], False))
             .frame(96, 80, "speech bubble over Santa (tail at the bottom left)", draw("#fff6e0", True))
             .frame(96, 80, "speech bubble over level objects and the world-map level bubble", draw(SNOW[0], True)))
 
@@ -754,8 +753,9 @@ def write_manifest(path, sheets):
     if start < 0:
         text = text.rstrip("\n") + "\n\n" + section
     else:
-        end = text.find("\n## ", start + len(SECTION))
-        text = text[:start] + section + ("" if end < 0 else text[end:])
+        ends = [i for i in (text.find("\n## ", start + len(SECTION)), text.find("\n<!-- ", start + len(SECTION)))
+                if i >= 0]
+        text = text[:start] + section + (text[min(ends):] if ends else "")
     with open(path, "w", encoding="utf-8") as out:
         out.write(text.rstrip("\n") + "\n")
 

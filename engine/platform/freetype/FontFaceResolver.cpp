@@ -19,10 +19,17 @@ bool FontFaceResolver::resolve(const std::string& familyName, FontFaceLocation& 
     if (!FcInit()) {
         return false;
     }
-    Pattern request(FcPatternCreate());
-    FcPatternAddString(request.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName.c_str()));
-    FcPatternAddInteger(request.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(request.get(), FC_SLANT, FC_SLANT_ROMAN);
+    Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(familyName.c_str())));
+    if (!request) {
+        return false;
+    }
+    int given = 0;
+    if (FcPatternGetInteger(request.get(), FC_WEIGHT, 0, &given) != FcResultMatch) {
+        FcPatternAddInteger(request.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    }
+    if (FcPatternGetInteger(request.get(), FC_SLANT, 0, &given) != FcResultMatch) {
+        FcPatternAddInteger(request.get(), FC_SLANT, FC_SLANT_ROMAN);
+    }
     FcPatternAddBool(request.get(), FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, request.get(), FcMatchPattern);
     FcDefaultSubstitute(request.get());

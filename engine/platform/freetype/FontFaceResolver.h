@@ -11,7 +11,8 @@ struct FontFaceLocation {
 };
 
 // Finds the installed font that fontconfig deems the best match for a family name, as it substitutes
-// metric-compatible families for missing ones (a request for "Arial" may give Liberation Sans).
+// metric-compatible families for missing ones (a request for "Arial" may give Liberation Sans). The name
+// is a fontconfig pattern ("Comfortaa:bold"); without a weight or slant it asks for regular upright.
 class FontFaceResolver {
   public:
     // False when fontconfig offers no font file at all.

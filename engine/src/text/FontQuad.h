@@ -38,7 +38,8 @@ class FontQuad : public RyxBase {
     static constexpr size_t MIN_CACHED_TEXT_LENGTH = 4;
     static constexpr int SHADOW_TEXT_FLAGS = 0x24;
     static constexpr float GDI_FONT_WIDTH_SCALE = 0.75f;
-    static constexpr const char16_t* GDI_FONT_FACE = u"Georgia";
+    // The family and weight of the game's bitmap caption fonts.
+    static constexpr const char16_t* GDI_FONT_FACE = u"Comfortaa:bold";
     static constexpr const char16_t* ELLIPSIS = u"...";
     // Keypad code of the upper-left corner.
     static constexpr int ANCHOR_UPPER_LEFT = 7;

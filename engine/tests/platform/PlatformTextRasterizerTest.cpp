@@ -171,6 +171,18 @@ TEST(PlatformTextRasterizer, FaceNamesResolveToAnInstalledFontOfTheRequestedCell
     EXPECT_EQ(platform::TextRasterizer::createFont("Arial", 0), nullptr);
 }
 
+TEST(PlatformTextRasterizer, AFaceNameMayAskForTheBoldStyle) {
+    auto bold = platform::TextRasterizer::createFont("Comfortaa:bold", 12);
+    auto regular = platform::TextRasterizer::createFont("Comfortaa", 12);
+    ASSERT_NE(bold, nullptr);
+    ASSERT_NE(regular, nullptr);
+    if (regular->fileName().find("Comfortaa") == std::string::npos) {
+        GTEST_SKIP() << "Comfortaa is not installed";
+    }
+    EXPECT_NE(bold->fileName().find("Comfortaa-Bold"), std::string::npos) << bold->fileName();
+    EXPECT_NE(regular->fileName().find("Comfortaa-Regular"), std::string::npos) << regular->fileName();
+}
+
 TEST(PlatformTextRasterizer, ASubstituteFileStandsInForAFaceName) {
     platform::TextRasterizer::setFaceSubstitute("Substituted Face", FIXED_FONT);
     auto font = platform::TextRasterizer::createFont("Substituted Face", 12);

@@ -11,3 +11,10 @@ constexpr int COLOUR_ALPHA_SHIFT = 24;
 constexpr uint32_t withAlpha(uint32_t colour, uint32_t alpha) {
     return (colour & COLOUR_RGB_MASK) | (alpha << COLOUR_ALPHA_SHIFT);
 }
+
+// Prompts and captions on the game's dark blue panels: frost light, well readable there.
+constexpr uint32_t COLOUR_PANEL_TEXT = 0xFFD6E4F5u;
+// Text on light art such as the speech bubbles: the outline ink.
+constexpr uint32_t COLOUR_INK = 0xFF141A33u;
+// The key cap behind a key name on light art: the night blue of the panels.
+constexpr uint32_t COLOUR_KEY_CAP = 0xFF1B2A4Eu;

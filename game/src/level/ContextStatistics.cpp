@@ -28,7 +28,7 @@ constexpr int STATISTICS_TITLE_FLAGS = 5;
 constexpr int TEXT_FLAGS_LEFT = 3;
 constexpr int TEXT_FLAGS_RIGHT = 9;
 constexpr int STATISTICS_PROMPT_FLAGS = 0x24;
-constexpr UColor PROMPT_COLOUR = 0x80000000u;
+constexpr UColor PROMPT_COLOUR = COLOUR_PANEL_TEXT;
 
 TextLabel* label(float x, float y, const std::u16string& text, FontQuad* font, UColor colour, int flags) {
     auto* item = new TextLabel(x, y, 0, text, font, colour);

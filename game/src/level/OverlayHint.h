@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Colours.h"
 #include "level/Overlay.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class OverlayHint : public Overlay {
     static constexpr float TEXT_WIDTH_SHARE = 0.75f;
     static constexpr float TITLE_LINE_FACTOR = 1.25f;
     static constexpr float PROMPT_ABOVE_BOTTOM = 10.0f;
-    static constexpr uint32_t PROMPT_COLOUR = 0x80000000u;
+    static constexpr uint32_t PROMPT_COLOUR = COLOUR_PANEL_TEXT;
 
     // Closed by either input code of the FIRE binding or any tap.
     OverlayHint();

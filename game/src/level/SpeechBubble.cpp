@@ -3,28 +3,28 @@
 #include "app/Global.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
-#include "io/ResourceManager.h"
+#include "level/BubblePlacement.h"
+#include "level/ContextBlender.h"
 #include "level/ContextHud.h"
 #include "level/GameController.h"
 #include "level/HudTouchButton.h"
 #include "level/LevelAccess.h"
+#include "level/SpeechBubbleFrame.h"
 #include "object/ChildIterator.h"
+#include "render/Camera.h"
+#include "render/RectF.h"
 #include "render/NineSliceFrame.h"
-#include "render/Quad.h"
 #include "render/RyxGraphics.h"
 #include "text/FontQuad.h"
 #include "text/TextBlock.h"
 #include "text/TextLine.h"
 #include "text/TextMarkup.h"
 #include "text/TextSegment.h"
-#include "util/StringUtils.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int FRAME_BORDER_X = 35;
-constexpr int FRAME_BORDER_Y = 20;
 constexpr int ANCHOR_BOTTOM_LEFT = 1;
 constexpr int TEXT_FLAGS = 3;
 // The lowest use-candidate priority that counts as a use: usable triggers 2, presents and the sack 3.
@@ -45,8 +45,7 @@ bool isPressed(const HudTouchButton* button) {
 SpeechBubble::SpeechBubble(RyxBase* ownerObject, float offsetX, float offsetY, float offsetZ, int style)
     : owner(this), style(style), font(global->fontSmall), offset(offsetX, offsetY, offsetZ) {
     owner.link(ownerObject);
-    frame = new NineSliceFrame(FIND_RESOURCE(Quad, formatString(u"gui-game-speechBubble:%d", style)));
-    frame->setInnerRect(FRAME_BORDER_X, FRAME_BORDER_Y, FRAME_BORDER_Y, FRAME_BORDER_X);
+    frame = SpeechBubbleFrame::create(style);
     frame->setAnchor(ANCHOR_BOTTOM_LEFT);
     bOwnsSkin = true;
     setSkin(frame);
@@ -65,7 +64,7 @@ void SpeechBubble::setText(const std::u16string& text, double newLifetime) {
                    : std::max(SECONDS_PER_CHARACTER * static_cast<double>(text.size()), MIN_LIFETIME);
     textBlock =
         std::make_unique<TextBlock>(font, static_cast<float>(RyxGraphics::FOV_WIDTH / 3), -1.0f, text);
-    const int width = std::max(static_cast<int>(textBlock->width) + PADDING, MIN_WIDTH);
+    const int width = std::max(static_cast<int>(textWidth()) + PADDING, MIN_WIDTH);
     const int height = std::max(font->fontHeight * textBlock->countChildren() + PADDING, MIN_HEIGHT);
     frame->setSize(static_cast<float>(width), static_cast<float>(height));
     frame->setAnchor(ANCHOR_BOTTOM_LEFT);
@@ -121,26 +120,104 @@ void SpeechBubble::followOwner(const Renderable& ownerObject) {
     }
     position = ownerObject.position + offset + shift;
     update();
+    stayInFreeView();
 }
 
-void SpeechBubble::render() {
-    Renderable::render();
-    if (!textBlock || bHidden) {
+void SpeechBubble::stayInFreeView() {
+    GameController* GC = findGameController();
+    const Camera* camera = GC && GC->contextGame ? GC->contextGame->pCamera.get() : nullptr;
+    if (!camera || !pSkin) {
         return;
+    }
+    const RectF view = camera->getViewRect(position.z);
+    const float unit = (view.right - view.left) / static_cast<float>(RyxGraphics::FOV_WIDTH);
+    const RectF freeArea{view.left + VIEW_MARGIN * unit, view.top - hudClearance(GC->contextHUD) * unit,
+                         view.right - VIEW_MARGIN * unit, view.bottom + VIEW_MARGIN * unit};
+    const auto* hero = GC->santaList ? dynamic_cast<const Renderable*>(GC->santaList->firstChild) : nullptr;
+    const RectF figure = hero ? RectF{hero->position.x + HERO_LEFT, hero->position.y + HERO_TOP,
+                                      hero->position.x + HERO_RIGHT, hero->position.y + HERO_BOTTOM}
+                              : RectF{view.left, view.bottom, view.left, view.bottom};
+    const BubblePlacement placement(freeArea, figure, pSkin->width, pSkin->height, scale.x < 0);
+    const V3 placed = placement.place(position);
+    if (placed.x != position.x || placed.y != position.y) {
+        position = placed;
+        update();
+    }
+}
+
+float SpeechBubble::hudClearance(const ContextHud* hud) {
+    float clearance = HUD_CLEARANCE;
+    if (!hud) {
+        return clearance;
+    }
+    for (const SpriteText* line : {&hud->messageLine1, &hud->messageLine2}) {
+        if (line->firstChild && line->font) {
+            const float lineBottom = line->anchor.y - static_cast<float>(line->font->fontHeight);
+            clearance = std::max(clearance, static_cast<float>(RyxGraphics::FOV_HEIGHT) / 2 - lineBottom);
+        }
+    }
+    return clearance;
+}
+
+std::vector<SpeechBubble::PlacedSegment> SpeechBubble::placedSegments() const {
+    std::vector<PlacedSegment> placed;
+    if (!textBlock) {
+        return placed;
     }
     const int lineHeight = font->fontHeight;
     const int lines = textBlock->countChildren();
     float y = boundsCentre.y + static_cast<float>(lineHeight * lines / 2 + TEXT_RAISE);
     for (ChildIterator line(textBlock.get(), 0); !line.bDone; line.next()) {
         auto* textLine = static_cast<TextLine*>(line.current);
-        float x = boundsCentre.x - textLine->width / 2;
+        float x = boundsCentre.x - lineWidth(*textLine) / 2;
         for (ChildIterator part(textLine, 0); !part.bDone; part.next()) {
             const auto* segment = static_cast<TextSegment*>(part.current);
-            const UColor colour =
-                segment->color == TextMarkup::defaultTextColor ? TEXT_COLOUR : segment->color;
-            font->drawText(x, y, boundsCentre.z, colour, TEXT_FLAGS, segment->text);
-            x += segment->width;
+            const bool bKeyName = isKeyName(*segment);
+            x += bKeyName ? KEY_GAP : 0.0f;
+            placed.push_back({RectF{x, y, x + segment->width, y - static_cast<float>(lineHeight)},
+                              bKeyName ? segment->color : TEXT_COLOUR, bKeyName, segment->text});
+            x += segment->width + (bKeyName ? KEY_GAP : 0.0f);
         }
         y -= static_cast<float>(lineHeight);
+    }
+    return placed;
+}
+
+bool SpeechBubble::isKeyName(const TextSegment& segment) {
+    return segment.color != TextMarkup::defaultTextColor;
+}
+
+float SpeechBubble::lineWidth(TextLine& line) {
+    float width = line.width;
+    for (ChildIterator part(&line, 0); !part.bDone; part.next()) {
+        width += isKeyName(*static_cast<TextSegment*>(part.current)) ? 2 * KEY_GAP : 0.0f;
+    }
+    return width;
+}
+
+float SpeechBubble::textWidth() const {
+    float width = 0;
+    for (ChildIterator line(textBlock.get(), 0); !line.bDone; line.next()) {
+        width = std::max(width, lineWidth(*static_cast<TextLine*>(line.current)));
+    }
+    return width;
+}
+
+RectF SpeechBubble::keyCap(const RectF& text) {
+    return RectF{text.left - KEY_CAP_MARGIN_X, text.top + KEY_CAP_MARGIN_Y, text.right + KEY_CAP_MARGIN_X,
+                 text.bottom - KEY_CAP_MARGIN_Y};
+}
+
+void SpeechBubble::render() {
+    Renderable::render();
+    if (bHidden) {
+        return;
+    }
+    for (const PlacedSegment& segment : placedSegments()) {
+        if (segment.bKeyName) {
+            keyCap(segment.box).drawFilledRect(COLOUR_KEY_CAP);
+        }
+        font->drawText(segment.box.left, segment.box.top, boundsCentre.z, segment.colour, TEXT_FLAGS,
+                       segment.text);
     }
 }

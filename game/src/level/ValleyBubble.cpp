@@ -9,9 +9,9 @@
 #include "language/Language.h"
 #include "language/StringIds.h"
 #include "level/CurrentProfile.h"
+#include "level/SpeechBubbleFrame.h"
 #include "level/WorldMapMarker.h"
 #include "render/NineSliceFrame.h"
-#include "render/Quad.h"
 #include "text/FontQuad.h"
 #include "text/TextLabel.h"
 #include "util/StringUtils.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char16_t* FRAME_SKIN = u"gui-game-speechBubble:2";
+constexpr int FRAME_STYLE = 2;
 constexpr const char16_t* FULL_MARKS_SKIN = u"valleyIcons:2";
 constexpr const char16_t* RECORD_SKIN = u"valleyIcons:3";
 constexpr float NO_MINIMUM = 99999.0f;
@@ -44,8 +44,7 @@ float wholePart(float v) {
 } // namespace
 
 ValleyBubble::ValleyBubble() {
-    frame = new NineSliceFrame(FIND_RESOURCE(Quad, FRAME_SKIN));
-    frame->setInnerRect(FRAME_BORDER_X, FRAME_BORDER_Y, FRAME_BORDER_Y, FRAME_BORDER_X);
+    frame = SpeechBubbleFrame::create(FRAME_STYLE);
     bOwnsSkin = true;
     setSkin(frame);
 }

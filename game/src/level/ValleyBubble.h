@@ -16,8 +16,6 @@ class ValleyBubble : public Renderable {
     static constexpr int ROW_COUNT = 7;
     static constexpr float WIDTH = 250.0f;
     static constexpr float EXTRA_HEIGHT = 50.0f;
-    static constexpr int FRAME_BORDER_X = 35;
-    static constexpr int FRAME_BORDER_Y = 20;
     static constexpr int ANCHOR_BOTTOM_LEFT = 1;
     static constexpr float MARKER_OFFSET_X = 18.0f;
     static constexpr float MARKER_OFFSET_Y = 10.0f;

@@ -6,11 +6,14 @@
 #include "language/StringIds.h"
 #include "menus/MenuItem.h"
 #include "menus/OptionScreenLayout.h"
+#include "text/TextFlags.h"
 #include "text/TextLabel.h"
 #include "text/TextTable.h"
 
 namespace {
 constexpr uint32_t KEY_NAME_COLOUR = 0xFFFFFFFFu;
+// Centred both ways in the item's frame, as the key-binding buttons show their keys.
+constexpr int KEY_NAME_FLAGS = TextFlags::CENTRE | TextFlags::CENTRE_ON_LINE;
 } // namespace
 
 ContextControlsMenuKeys::ContextControlsMenuKeys() {
@@ -21,7 +24,9 @@ ContextControlsMenuKeys::ContextControlsMenuKeys() {
     item->bDisabled = true;
     item->setWidth(ITEM_WIDTH);
     addChild(item);
-    addChild(new TextLabel(0.0f, 0.0f, 0.0f, ryx->pRyxInput->inputCodeNames[MENU_KEY_CODE],
-                           global->fontMedium, KEY_NAME_COLOUR));
+    auto* keyName = new TextLabel(0.0f, 0.0f, 0.0f, ryx->pRyxInput->inputCodeNames[MENU_KEY_CODE],
+                                  global->fontMedium, KEY_NAME_COLOUR);
+    keyName->textFlags = KEY_NAME_FLAGS;
+    addChild(keyName);
     addBackButton(*this);
 }

@@ -7,7 +7,7 @@
 #include "menus/OptionScreenLayout.h"
 #include "text/TextTable.h"
 
-// The row at y = 0 stays empty.
+// Three check boxes in consecutive rows.
 ContextGameplayOptions::ContextGameplayOptions() {
     setUpOptionScreen(*this, StringId::GAMEPLAY);
     const TextTable& texts = *ryx->pLanguage;
@@ -15,9 +15,9 @@ ContextGameplayOptions::ContextGameplayOptions() {
     const auto r = static_cast<float>(rowHeight);
     addItem(new Checkbox(V3(0.0f, r, 0.0f), &settings.bInGameHelp, texts.getText(StringId::TUTORIAL),
                          texts.getText(StringId::TUTORIALHINT)));
-    addItem(new Checkbox(V3(0.0f, -r, 0.0f), &settings.bInGameClock, texts.getText(StringId::SHOWCLOCK),
+    addItem(new Checkbox(V3(0.0f, 0.0f, 0.0f), &settings.bInGameClock, texts.getText(StringId::SHOWCLOCK),
                          texts.getText(StringId::SHOWCLOCKHINT)));
-    addItem(new Checkbox(V3(0.0f, -2 * r, 0.0f), &settings.bAllowCheats, texts.getText(StringId::ALLOWCHEATS),
+    addItem(new Checkbox(V3(0.0f, -r, 0.0f), &settings.bAllowCheats, texts.getText(StringId::ALLOWCHEATS),
                          texts.getText(StringId::ALLOWCHEATSHINT)));
     addBackButton(*this);
 }

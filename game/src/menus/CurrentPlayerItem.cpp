@@ -13,6 +13,8 @@
 #include "text/TextLabel.h"
 #include "util/StringUtils.h"
 
+#include <algorithm>
+
 CurrentPlayerItem::CurrentPlayerItem()
     : nameLabel(new TextLabel(0.0f, NAME_Y, 0.0f, u"", global->fontMedium, 0)),
       hintLabel(new TextLabel(0.0f, HINT_Y, 0.0f, u"", global->fontSmall, HINT_COLOUR)) {
@@ -73,8 +75,22 @@ void CurrentPlayerItem::openScreens() {
 
 void CurrentPlayerItem::render() {
     if (!bHidden) {
+        plate().drawFilledRect(PLATE_COLOUR);
         RyxBase::render();
     }
+}
+
+// Both lines hang from their labels' y; the plate reaches PLATE_MARGIN beyond the wider one.
+RectF CurrentPlayerItem::plate() const {
+    float nameWidth = 0;
+    float hintWidth = 0;
+    float unused = 0;
+    nameLabel->pFont->measure(nameWidth, unused, false, nullptr, nameLabel->textFlags, nameLabel->text);
+    hintLabel->pFont->measure(hintWidth, unused, false, nullptr, hintLabel->textFlags, hintLabel->text);
+    const float halfWidth = std::max(nameWidth, hintWidth) / 2 + PLATE_MARGIN;
+    const float bottom = hintLabel->position.y - static_cast<float>(hintLabel->pFont->fontHeight) - PLATE_MARGIN / 2;
+    return RectF{position.x - halfWidth, position.y + nameLabel->position.y + PLATE_MARGIN / 2,
+                 position.x + halfWidth, position.y + bottom};
 }
 
 void CurrentPlayerItem::getNavigationAnchor(V3& out, int index) {

@@ -1,5 +1,7 @@
 #pragma once
+#include "app/Colours.h"
 #include "menus/NavigableItem.h"
+#include "render/RectF.h"
 
 class TextLabel;
 
@@ -13,7 +15,10 @@ class CurrentPlayerItem : public NavigableItem {
     static constexpr float HOVER_HEIGHT = 36.0f;
     static constexpr uint32_t HOVER_COLOUR = 0xFFFFFFFFu;
     static constexpr uint32_t NORMAL_COLOUR = 0xCCFFFFFFu;
-    static constexpr uint32_t HINT_COLOUR = 0x80FFFFFFu;
+    static constexpr uint32_t HINT_COLOUR = COLOUR_PANEL_TEXT;
+    // A night-blue plate behind both lines keeps them readable over the title picture.
+    static constexpr uint32_t PLATE_COLOUR = 0xB01B2A4Eu;
+    static constexpr float PLATE_MARGIN = 12.0f;
 
     CurrentPlayerItem();
     void tick(double time, double dt) override;
@@ -31,4 +36,5 @@ class CurrentPlayerItem : public NavigableItem {
 
   private:
     void openScreens();
+    RectF plate() const;
 };

@@ -5,7 +5,7 @@ namespace {
 
 // The hash of the trigger and creature scene as this build plays it; the determinism program built at
 // -O0 and -O2 prints the same.
-constexpr uint32_t kRecordedActorSceneHash = 0xe3e6337cu;
+constexpr uint32_t kRecordedActorSceneHash = 0xacd16b68u;
 
 class ActorSceneTest : public LevelTest {};
 

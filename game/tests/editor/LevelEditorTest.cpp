@@ -4,6 +4,7 @@
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
 #include "editor/ContextEditorView.h"
+#include "editor/EditorPaletteEntry.h"
 #include "editor/EditorContainerRow.h"
 #include "editor/EditorPanelListing.h"
 #include "editor/EditorPointerRow.h"
@@ -59,6 +60,16 @@ int depthOf(const EditorWidget* row) {
         ++depth;
     }
     return depth;
+}
+
+bool isAnyThumbnailHovered(ContextEditorView& palette) {
+    bool bHovered = false;
+    for (ChildIterator it(&palette, 0); !it.bDone; it.next()) {
+        if (auto* entry = dynamic_cast<EditorPaletteEntry*>(static_cast<RyxBase*>(it.current))) {
+            bHovered = bHovered || entry->bHover;
+        }
+    }
+    return bHovered;
 }
 
 int indexOf(const std::vector<EditorWidget*>& rows, const EditorWidget* row) {
@@ -342,7 +353,16 @@ TEST_F(LevelEditorTest, PointerRowsTellWhatTheyWouldTakeAndOpenThePalette) {
     EXPECT_EQ(game->stack().topScreen(), &palette);
     EXPECT_EQ(palette.requiredClass, &Skin::classRecord);
     EXPECT_EQ(palette.targetObject.target, &box());
-    // A press over the palette picks nothing behind it and closes it.
+    // A press over the palette between its thumbnails picks nothing behind it and closes it.
+    const float spots[][2] = {{0, 0}, {0, -150}, {-250, -150}, {250, -150}, {-250, 0}, {250, 0}, {0, 150}};
+    for (const auto& spot : spots) {
+        pointAt(spot[0] + 400.0f, spot[1] + 240.0f);
+        frame();
+        if (!isAnyThumbnailHovered(palette)) {
+            break;
+        }
+    }
+    ASSERT_FALSE(isAnyThumbnailHovered(palette));
     click();
     EXPECT_NE(dispatcherOf().getFocus(), &box());
     frames(2);

@@ -1,4 +1,10 @@
+#include "level/ContextBlender.h"
+#include "level/GameController.h"
 #include "level/SpeechBubble.h"
+#include "level/ValleyBubble.h"
+#include "render/Camera.h"
+#include "render/NineSliceFrame.h"
+#include "render/RectF.h"
 #include "render/Skin.h"
 #include "support/LevelOverlayStage.h"
 #include "support/SyntheticFont.h"
@@ -68,18 +74,30 @@ TEST_F(SpeechBubbleTest, FrameFitsTheTextWithAtLeast55By60) {
     EXPECT_EQ(bubble.pSkin->height, 3 * 16 + 40);
 }
 
+TEST_F(SpeechBubbleTest, BubbleFramesKeepTheTailInTheLeftAndBottomBorders) {
+    ZynObject* object = owner(V3());
+    SpeechBubble hero(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+    ValleyBubble valley;
+    const PixelRect expected{35, 20, 35, 20};
+    for (const Renderable* bubble : {static_cast<Renderable*>(&hero), static_cast<Renderable*>(&valley)}) {
+        const auto* frame = dynamic_cast<const NineSliceFrame*>(bubble->pSkin);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->borders, expected);
+    }
+}
+
 TEST_F(SpeechBubbleTest, BubblesSitBesideTheirOwnerAndMirrorTheirShift) {
-    ZynObject* object = owner(V3(100, 200, 0));
+    ZynObject* object = owner(V3(100, -150, 0));
     struct Row {
         int style;
         float scaleX;
         V3 position;
     };
     const Row rows[] = {
-        {SpeechBubble::STYLE_HERO, 1, V3(100 + 5 + 36, 200 + 7 + 100, 0)},
-        {SpeechBubble::STYLE_HERO, -1, V3(100 + 5 - 36, 200 + 7 + 100, 0)},
-        {SpeechBubble::STYLE_OBJECT, 1, V3(100 + 5 - 18, 200 + 7 + 20, 0)},
-        {SpeechBubble::STYLE_OBJECT, -1, V3(100 + 5 + 18, 200 + 7 + 20, 0)},
+        {SpeechBubble::STYLE_HERO, 1, V3(100 + 5 + 36, -150 + 7 + 100, 0)},
+        {SpeechBubble::STYLE_HERO, -1, V3(100 + 5 - 36, -150 + 7 + 100, 0)},
+        {SpeechBubble::STYLE_OBJECT, 1, V3(100 + 5 - 18, -150 + 7 + 20, 0)},
+        {SpeechBubble::STYLE_OBJECT, -1, V3(100 + 5 + 18, -150 + 7 + 20, 0)},
     };
     for (const Row& row : rows) {
         SpeechBubble bubble(object, 5, 7, 0, row.style);
@@ -87,6 +105,22 @@ TEST_F(SpeechBubbleTest, BubblesSitBesideTheirOwnerAndMirrorTheirShift) {
         bubble.setText(u"hello", 0);
         bubble.tick(0, BUBBLE_STEP);
         EXPECT_EQ(bubble.position, row.position) << row.style << " " << row.scaleX;
+    }
+}
+
+TEST_F(SpeechBubbleTest, ABubbleOffTheTopOrSideComesBackIntoTheViewBelowTheHud) {
+    const RectF view = controller().contextGame->pCamera->getViewRect(0);
+    const float hudBottom = view.top - SpeechBubble::HUD_CLEARANCE;
+    for (const V3 at : {V3(100, 200, 0), V3(380, 0, 0), V3(-100, -260, 0)}) {
+        ZynObject* object = owner(at);
+        SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+        bubble.setText(u"a bubble with a few words", 0);
+        bubble.tick(0, BUBBLE_STEP);
+        const float left = bubble.position.x;
+        EXPECT_GE(left, view.left) << at.x << "," << at.y;
+        EXPECT_LE(left + bubble.pSkin->width, view.right) << at.x << "," << at.y;
+        EXPECT_GE(bubble.position.y, view.bottom) << at.x << "," << at.y;
+        EXPECT_LE(bubble.position.y + bubble.pSkin->height, hudBottom) << at.x << "," << at.y;
     }
 }
 

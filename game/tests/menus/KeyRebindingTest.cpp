@@ -5,6 +5,8 @@
 #include "menus/MenuItem.h"
 #include "render/Skin.h"
 #include "support/OptionScreenTest.h"
+#include "text/FontQuad.h"
+#include "text/TextFlags.h"
 #include "text/TextLabel.h"
 
 #include <gtest/gtest.h>
@@ -120,9 +122,11 @@ TEST_F(KeyRebindingTest, TheKeyboardScreenShowsEscapeInADisabledFrame) {
     ContextControlsMenuKeys screen;
     MenuItem* item = nullptr;
     std::vector<std::u16string> labels;
+    TextLabel* keyName = nullptr;
     for (BasicLink* node = screen.firstChild; node; node = node->next) {
         if (auto* label = dynamic_cast<TextLabel*>(node)) {
             labels.push_back(label->text);
+            keyName = label;
         } else if (!item) {
             item = dynamic_cast<MenuItem*>(node);
         }
@@ -132,6 +136,11 @@ TEST_F(KeyRebindingTest, TheKeyboardScreenShowsEscapeInADisabledFrame) {
     EXPECT_EQ(item->disabledDescription, u"Bring up menu while playing (can't be changed)");
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[1], u"Esc");
+    // The name hangs from its origin: centred on the item's row, its line spans as much above as below.
+    const FontQuad& font = *keyName->pFont;
+    const V3 origin = TextFlags::layoutOrigin(keyName->textFlags, 0, {font.fontHeightRaw, font.fontBaselineRaw,
+                                                                     font.fontUppercaseLineRaw});
+    EXPECT_NEAR(keyName->position.y + origin.y - static_cast<float>(font.fontHeightRaw) / 2, item->position.y, 1.0f);
     int registered = 0;
     for (BasicLink* node = screen.navigationItems.firstChild; node; node = node->next) {
         ++registered;

@@ -303,8 +303,8 @@ TEST_F(OptionPagesTest, EachCheckBoxTogglesItsOwnSetting) {
     };
     const Row rows[] = {
         {[] { return new ContextGameplayOptions; }, V3(0, 50, 0), &settings.bInGameHelp},
-        {[] { return new ContextGameplayOptions; }, V3(0, -50, 0), &settings.bInGameClock},
-        {[] { return new ContextGameplayOptions; }, V3(0, -100, 0), &settings.bAllowCheats},
+        {[] { return new ContextGameplayOptions; }, V3(0, 0, 0), &settings.bInGameClock},
+        {[] { return new ContextGameplayOptions; }, V3(0, -50, 0), &settings.bAllowCheats},
         {[] { return new ContextSoundOptions; }, V3(-39, -50, 0), &settings.bInGameMusic},
         {[] { return new ContextSoundOptions; }, V3(-39, -100, 0), &settings.bMuteAudio},
         {[] { return new ContextAdvancedOptions; }, V3(-103, 25, 0), &settings.bFullScreen},

@@ -5,23 +5,24 @@ import random
 from kit import (FUR, GIFT, GOLD, MUD, OUTLINE, SNOW, WHITE_RIBBON, WOOD, Frame, Sheet, clipped, ellipse_d, flat,
                  group, line, number, number_width, path, poly_d, rect_d, shade, shaded, smooth_d)
 
-# kind: (width, height, shape, paper colour, ribbon colour). The height is twice the origin's height above
-# the resting point, so the frame's bottom rests on the ground.
+# kind: (width, height, shape, paper colour, ribbon colour, origin above the foot). The origin's height is
+# the present's physics offset; the frame's pivot puts its bottom edge on the ground below it. Sizes are
+# what reads as a present beside Santa (about 160 tall): small ones a third of his height and more.
 KINDS = [
-    (32, 30, "box", "red", GOLD),
-    (58, 20, "box", "green", WHITE_RIBBON),
-    (24, 20, "box", "blue", GOLD),
-    (34, 10, "flat", "purple", GOLD),
-    (28, 60, "box", "yellow", "#c8283c"),
-    (30, 20, "tin", "red", WHITE_RIBBON),
-    (34, 44, "box", "green", GOLD),
-    (30, 54, "tube", "blue", WHITE_RIBBON),
-    (30, 28, "box", "purple", WHITE_RIBBON),
-    (40, 50, "box", "yellow", "#3b6fd1"),
-    (90, 140, "box", "red", GOLD),
-    (100, 60, "box", "green", GOLD),
-    (70, 134, "box", "blue", GOLD),
-    (120, 20, "long", "purple", GOLD),
+    (50, 46, "box", "red", GOLD, 15),
+    (66, 36, "box", "green", WHITE_RIBBON, 10),
+    (44, 38, "box", "blue", GOLD, 10),
+    (54, 26, "box", "purple", GOLD, 5),
+    (40, 72, "box", "yellow", "#c8283c", 30),
+    (46, 34, "tin", "red", WHITE_RIBBON, 10),
+    (46, 56, "box", "green", GOLD, 22),
+    (36, 66, "tube", "blue", WHITE_RIBBON, 27),
+    (48, 44, "box", "purple", WHITE_RIBBON, 14),
+    (50, 62, "box", "yellow", "#3b6fd1", 25),
+    (90, 140, "box", "red", GOLD, 70),
+    (100, 60, "box", "green", GOLD, 30),
+    (70, 134, "box", "blue", GOLD, 67),
+    (120, 44, "box", "purple", GOLD, 10),
 ]
 PAD = 2
 
@@ -77,7 +78,7 @@ def pattern(w, h, shape, paper):
 
 
 def present_art(k):
-    w, h, shape, paper_name, ribbon = KINDS[k]
+    w, h, shape, paper_name, ribbon, _ = KINDS[k]
     paper = GIFT[paper_name]
     d = body_d(w, h, shape)
     # Bows sit inside the frame: the paper shape starts below the bow where there is room.
@@ -95,7 +96,7 @@ def present_art(k):
 
 def ruined_art(k):
     """The same box squashed to two thirds, its lid torn open and hanging, soaked and muddy."""
-    w, h, shape, paper_name, ribbon = KINDS[k]
+    w, h, shape, paper_name, ribbon, _ = KINDS[k]
     paper = shade(GIFT[paper_name], 0.6)
     rnd = random.Random(k)
     iw, ih = w - 2 * PAD, h - 2 * PAD
@@ -125,7 +126,7 @@ def ruined_art(k):
 
 
 def ghost_art(k):
-    w, h, shape, _, _ = KINDS[k]
+    w, h, shape, _, _, _ = KINDS[k]
     bow_room = 0 if shape in ("flat", "long") or h < 20 else min(8, h // 5)
     d = body_d(w, h, shape)
     if bow_room:
@@ -139,9 +140,10 @@ def ghost_art(k):
 
 def presents_sheet(name, art, what):
     s = Sheet(name)
-    for k, (w, h, shape, paper, _) in enumerate(KINDS):
+    for k, (w, h, shape, paper, _, foot) in enumerate(KINDS):
         size = "large" if k >= 10 else "small"
-        s.add(Frame(w, h, art(k), f"present kind {k}: {what}, {size} {paper} {shape}; origin {h // 2} above its foot"))
+        s.add(Frame(w, h, art(k), f"present kind {k}: {what}, {size} {paper} {shape}; origin {foot} above its foot",
+                    pivot=(w / 2, h - foot)))
     return s
 
 

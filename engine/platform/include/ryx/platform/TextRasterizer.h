@@ -26,8 +26,8 @@ struct CharABCWidths {
 // shows the font's missing glyph.
 class TextRasterizer {
   public:
-    // The system font that best matches the face name (UTF-8); null when none can be loaded or the height
-    // is not positive.
+    // The system font that best matches the face name (UTF-8; a fontconfig pattern such as
+    // "Comfortaa:bold" may name the style); null when none can be loaded or the height is not positive.
     static std::unique_ptr<TextRasterizer> createFont(const std::string& faceName, int32_t cellHeight);
     // The first face of a font file; null when it cannot be loaded or the height is not positive.
     static std::unique_ptr<TextRasterizer> createFontFromFile(const std::string& path, int32_t cellHeight);
