@@ -305,12 +305,15 @@ void GameController::countRunStats() {
 // ---- Look-ups ----
 
 Renderable* GameController::findHero() {
-    auto* first = santaList ? static_cast<RyxBase*>(santaList->firstChild) : nullptr;
-    Renderable* result = first && first->getClass()->isKindOf(&Renderable::classRecord)
-                             ? static_cast<Renderable*>(first)
-                             : nullptr;
+    Renderable* result = findHeroOrNull();
     RYX_ASSERT(result != NULL);
     return result;
+}
+
+Renderable* GameController::findHeroOrNull() {
+    auto* first = santaList ? static_cast<RyxBase*>(santaList->firstChild) : nullptr;
+    return first && first->getClass()->isKindOf(&Renderable::classRecord) ? static_cast<Renderable*>(first)
+                                                                          : nullptr;
 }
 
 ZynObject* GameController::findSleigh() {
