@@ -476,7 +476,8 @@ void GameController::tickPlaying(double dt, bool bHelpTapped, bool bStatisticsTa
             gotoState(STATE_LEVEL_OVER, 0.0);
         }
     }
-    if (isHeroResting()) {
+    // The countdown may have ended the level in this very tick: it ends once.
+    if (state == STATE_PLAYING && isHeroResting()) {
         if (bBonusLevel) {
             gotoState(STATE_LEVEL_OVER, 0.0);
         } else {

@@ -20,6 +20,7 @@
 #include "net/Packet.h"
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
+#include "object/StateWatch.h"
 #include "render/Renderable.h"
 #include "support/LevelTest.h"
 #include "support/TestKeys.h"
@@ -195,6 +196,31 @@ TEST_F(GameControllerTest, ABonusLevelRunsOutOfTimeAfterItsParTime) {
     frame();
     EXPECT_EQ(controller().state, GameController::STATE_LEVEL_OVER);
     EXPECT_EQ(controller().playFrameCount, 65);
+}
+
+TEST_F(GameControllerTest, ABonusLevelWhoseTimeRunsOutAsSantaRestsEndsOnce) {
+    play(newLevel([](GameController& made) { made.bBonusLevel = true; }));
+    gotoState(GameController::STATE_PLAYING);
+    GameController& c = controller();
+    auto& hero = static_cast<PhysObject&>(*c.findHero());
+    c.lastMoveInputTime = c.time - 1.0;
+    c.bonusTimeLeft = 0.001f;
+    hero.state = 1;
+    hero.setStandingOn(static_cast<HullSegment*>(c.findSleigh()->pHull->segments.firstChild));
+    ASSERT_TRUE(c.isHeroResting());
+    int levelEnds = 0;
+    setStateWatch(
+        [](StateBase& object, void* count) {
+            if (dynamic_cast<GameController*>(&object) &&
+                static_cast<GameController&>(object).state == GameController::STATE_LEVEL_OVER) {
+                ++*static_cast<int*>(count);
+            }
+        },
+        &levelEnds);
+    frame();
+    setStateWatch(nullptr, nullptr);
+    EXPECT_EQ(c.state, GameController::STATE_LEVEL_OVER);
+    EXPECT_EQ(levelEnds, 1);
 }
 
 TEST_F(GameControllerTest, RestingOnTheSleighChecksThePresentsASecondLater) {
