@@ -595,6 +595,12 @@ void GameController::onStateChange() {
 }
 
 void GameController::gotoState(int32_t newState, double delay) {
+    // The server owns the level's state: a client's own tick follows it and never changes it, but the
+    // entry actions run on both sides and schedule their successors there.
+    const ReplicationRole* role = currentNetRole();
+    if (!role->isServer() && !role->bRPCRunsOnServer) {
+        return;
+    }
     rpcSetStateDelayed(newState, delay);
 }
 

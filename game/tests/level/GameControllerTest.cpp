@@ -223,6 +223,24 @@ TEST_F(GameControllerTest, ABonusLevelWhoseTimeRunsOutAsSantaRestsEndsOnce) {
     EXPECT_EQ(levelEnds, 1);
 }
 
+// A client's own tick asks for state changes (a countdown ending, Santa resting) but leaves them to the
+// server, whose changes it receives.
+TEST_F(GameControllerTest, AClientsRequestsNeverChangeTheLevelState) {
+    play(newLevel());
+    gotoState(GameController::STATE_PLAYING);
+    GameController& c = controller();
+    NetRole client(2, false, u"FVL", 1.11, u"Client", 0.05);
+    {
+        RoleScope clientScope(&client, nullptr);
+        c.gotoState(GameController::STATE_LEVEL_OVER, 0.0);
+        c.gotoState(GameController::STATE_AT_SLEIGH, 1.0);
+    }
+    EXPECT_EQ(c.state, GameController::STATE_PLAYING);
+    EXPECT_EQ(c.stateGoto, GameController::STATE_PLAYING);
+    gotoState(GameController::STATE_LEVEL_OVER);
+    EXPECT_EQ(c.state, GameController::STATE_LEVEL_OVER);
+}
+
 TEST_F(GameControllerTest, RestingOnTheSleighChecksThePresentsASecondLater) {
     play(newLevel());
     gotoState(GameController::STATE_PLAYING);
