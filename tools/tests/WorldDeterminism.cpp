@@ -1,8 +1,8 @@
 // The world's determinism check: a seeded scene (a new level's terrain, boxes, a platform moving on a
 // sine, a contact strip, 64 fallers, 64 walkers and 16 springs) stepped 600 ticks of 1/60 s, with every
 // tick's positions and velocities hashed (FNV-1a 32 over their little-endian bytes). The program is
-// built at -O0 and at -O2 with the collision and physics sources compiled at that level; both must
-// print the same recorded hash.
+// built at -O0 and at -O2 with the collision and physics sources compiled at that level, and by a second
+// compiler; all must print the same recorded hash.
 // Given the folder of a game's archives (the loader's fixture), it then plays the trigger and creature
 // scene on the headless game, the actors' sources compiled at the same level, and prints its hash too.
 
@@ -102,10 +102,13 @@ struct Scene {
     explicit Scene(WorldStage& stage) {
         terrain = stage.addTerrain(TERRAIN_COLUMNS, TERRAIN_SPACING, {0, 0, 0});
         const float half = terrain->totalWidth / 4;
+        // One draw per statement: the order of a call's arguments is the compiler's choice.
         for (int i = 0; i < BOXES; ++i) {
             const float x = uniform(-half, half);
-            addBox(stage, {x, groundAt(*terrain, x) + uniform(40.0f, 220.0f), 0}, uniform(8.0f, 40.0f),
-                   uniform(8.0f, 30.0f));
+            const float height = uniform(40.0f, 220.0f);
+            const float halfWidth = uniform(8.0f, 40.0f);
+            const float halfHeight = uniform(8.0f, 30.0f);
+            addBox(stage, {x, groundAt(*terrain, x) + height, 0}, halfWidth, halfHeight);
         }
         platformBase = {0.0f, groundAt(*terrain, 0.0f) + 160.0f, 0.0f};
         platform = addBox(stage, platformBase, 60.0f, 8.0f);
@@ -114,9 +117,9 @@ struct Scene {
         for (int i = 0; i < FALLERS + WALKERS; ++i) {
             const float x = uniform(-half, half);
             const auto kind = i < FALLERS ? CollisionMover::Kind::FALLER : CollisionMover::Kind::WALKER;
-            movers.push_back(std::make_unique<CollisionMover>(
-                kind, V3{x, groundAt(*terrain, x) + uniform(10.0f, 400.0f), 0},
-                V3{uniform(-300.0f, 300.0f), uniform(-200.0f, 400.0f), 0}));
+            const V3 start{x, groundAt(*terrain, x) + uniform(10.0f, 400.0f), 0};
+            const V3 velocity{uniform(-300.0f, 300.0f), uniform(-200.0f, 400.0f), 0};
+            movers.push_back(std::make_unique<CollisionMover>(kind, start, velocity));
         }
         for (int i = 0; i < SPRINGS; ++i) {
             auto spring = std::make_unique<Spring>();

@@ -305,12 +305,15 @@ void GameController::countRunStats() {
 // ---- Look-ups ----
 
 Renderable* GameController::findHero() {
-    auto* first = santaList ? static_cast<RyxBase*>(santaList->firstChild) : nullptr;
-    Renderable* result = first && first->getClass()->isKindOf(&Renderable::classRecord)
-                             ? static_cast<Renderable*>(first)
-                             : nullptr;
+    Renderable* result = findHeroOrNull();
     RYX_ASSERT(result != NULL);
     return result;
+}
+
+Renderable* GameController::findHeroOrNull() {
+    auto* first = santaList ? static_cast<RyxBase*>(santaList->firstChild) : nullptr;
+    return first && first->getClass()->isKindOf(&Renderable::classRecord) ? static_cast<Renderable*>(first)
+                                                                          : nullptr;
 }
 
 ZynObject* GameController::findSleigh() {
@@ -473,7 +476,8 @@ void GameController::tickPlaying(double dt, bool bHelpTapped, bool bStatisticsTa
             gotoState(STATE_LEVEL_OVER, 0.0);
         }
     }
-    if (isHeroResting()) {
+    // The countdown may have ended the level in this very tick: it ends once.
+    if (state == STATE_PLAYING && isHeroResting()) {
         if (bBonusLevel) {
             gotoState(STATE_LEVEL_OVER, 0.0);
         } else {
@@ -591,6 +595,12 @@ void GameController::onStateChange() {
 }
 
 void GameController::gotoState(int32_t newState, double delay) {
+    // The server owns the level's state: a client's own tick follows it and never changes it, but the
+    // entry actions run on both sides and schedule their successors there.
+    const ReplicationRole* role = currentNetRole();
+    if (!role->isServer() && !role->bRPCRunsOnServer) {
+        return;
+    }
     rpcSetStateDelayed(newState, delay);
 }
 

@@ -92,6 +92,8 @@ class GameController : public Context {
 
     // The hero: the first child of santaList; none is the fatal assertion "result != NULL".
     Renderable* findHero();
+    // The same, or null when the level has no hero.
+    Renderable* findHeroOrNull();
     // The sleigh: the first child of sleighList; none is the fatal assertion "result != NULL".
     ZynObject* findSleigh();
     // Santa rests on the sleigh: his state 1, standing on a hull of the sleigh, no movement input for

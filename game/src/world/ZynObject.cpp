@@ -116,8 +116,12 @@ void ZynObject::tick(double time, double dt) {
         return;
     }
     updateNearView();
-    if (pAmbientSound) {
-        tickAmbientSound(time, *requireGameController(u"ZynObject::tick")->findHero());
+    if (!pAmbientSound) {
+        return;
+    }
+    // A level without Santa has no one to hear the sound.
+    if (const Renderable* hero = requireGameController(u"ZynObject::tick")->findHeroOrNull()) {
+        tickAmbientSound(time, *hero);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "net/Packet.h"
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
+#include "object/StateWatch.h"
 #include "render/Renderable.h"
 #include "support/LevelTest.h"
 #include "support/TestKeys.h"
@@ -195,6 +196,49 @@ TEST_F(GameControllerTest, ABonusLevelRunsOutOfTimeAfterItsParTime) {
     frame();
     EXPECT_EQ(controller().state, GameController::STATE_LEVEL_OVER);
     EXPECT_EQ(controller().playFrameCount, 65);
+}
+
+TEST_F(GameControllerTest, ABonusLevelWhoseTimeRunsOutAsSantaRestsEndsOnce) {
+    play(newLevel([](GameController& made) { made.bBonusLevel = true; }));
+    gotoState(GameController::STATE_PLAYING);
+    GameController& c = controller();
+    auto& hero = static_cast<PhysObject&>(*c.findHero());
+    c.lastMoveInputTime = c.time - 1.0;
+    c.bonusTimeLeft = 0.001f;
+    hero.state = 1;
+    hero.setStandingOn(static_cast<HullSegment*>(c.findSleigh()->pHull->segments.firstChild));
+    ASSERT_TRUE(c.isHeroResting());
+    int levelEnds = 0;
+    setStateWatch(
+        [](StateBase& object, void* count) {
+            if (dynamic_cast<GameController*>(&object) &&
+                static_cast<GameController&>(object).state == GameController::STATE_LEVEL_OVER) {
+                ++*static_cast<int*>(count);
+            }
+        },
+        &levelEnds);
+    frame();
+    setStateWatch(nullptr, nullptr);
+    EXPECT_EQ(c.state, GameController::STATE_LEVEL_OVER);
+    EXPECT_EQ(levelEnds, 1);
+}
+
+// A client's own tick asks for state changes (a countdown ending, Santa resting) but leaves them to the
+// server, whose changes it receives.
+TEST_F(GameControllerTest, AClientsRequestsNeverChangeTheLevelState) {
+    play(newLevel());
+    gotoState(GameController::STATE_PLAYING);
+    GameController& c = controller();
+    NetRole client(2, false, u"FVL", 1.11, u"Client", 0.05);
+    {
+        RoleScope clientScope(&client, nullptr);
+        c.gotoState(GameController::STATE_LEVEL_OVER, 0.0);
+        c.gotoState(GameController::STATE_AT_SLEIGH, 1.0);
+    }
+    EXPECT_EQ(c.state, GameController::STATE_PLAYING);
+    EXPECT_EQ(c.stateGoto, GameController::STATE_PLAYING);
+    gotoState(GameController::STATE_LEVEL_OVER);
+    EXPECT_EQ(c.state, GameController::STATE_LEVEL_OVER);
 }
 
 TEST_F(GameControllerTest, RestingOnTheSleighChecksThePresentsASecondLater) {

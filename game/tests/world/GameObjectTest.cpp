@@ -1,5 +1,7 @@
 #include "support/WorldTest.h"
 
+#include "audio/Sound.h"
+#include "audio/SoundChannel.h"
 #include "core/Ryx.h"
 #include "editor/ContextEditor.h"
 #include "input/RyxInput.h"
@@ -46,6 +48,15 @@ TEST_F(GameObjectTest, VolumeByDistance) {
     object.minAmbientRadius = object.maxAmbientRadius;
     EXPECT_FLOAT_EQ(object.playVolume(0, false), 0.0f);
     EXPECT_FLOAT_EQ(object.playVolume(0, true), 0.5f);
+}
+
+TEST_F(GameObjectTest, AnAmbientSoundInALevelWithoutSantaIsNotStarted) {
+    Sound hum(1, 1, u"sfx/hum.ogg");
+    ZynObject* object = stage.addObject({0, 0, 0});
+    object->pAmbientSound = &hum;
+    object->tick(1.0, 1.0 / 32.0);
+    EXPECT_EQ(object->ambientChannel, nullptr);
+    object->pAmbientSound = nullptr;
 }
 
 TEST_F(GameObjectTest, OldTransformIsTheOneBeforeTheFirstUpdateOfTheFrame) {
