@@ -80,7 +80,8 @@ class EditorObject : public Renderable {
 
     // The editor icon and label, the object's own drawing, the focus overlays.
     virtual void renderObject();
-    // Event 9 to itself, then event 1 to every holder of a link to it.
+    // Event 9 to itself, then event 1 to every holder of a link to it; nothing while the object is
+    // already telling its holders, so objects that link each other in a ring hear of an edit once.
     virtual void notifyEdited();
     // Rebuilds what depends on the object after an edit; here an update.
     virtual void editorChanged();
@@ -135,6 +136,8 @@ class EditorObject : public Renderable {
     void clampScaleForInverse();
     void drawFocusOverlays();
     void placeProxy(EditorObject* other, bool bAbove);
+
+    bool bNotifyingEdit = false;
 };
 
 // Editor overlays: an arrow from the first point to the second, and a circle outline.
