@@ -304,9 +304,12 @@ TEST_F(LevelToolsTest, valuesTheGameClampsOrLeavesOutAreReportedEachWithItsCode)
     }
 }
 
-TEST_F(LevelToolsTest, otherObjectsInAPathsSegmentListAreReported) {
+TEST_F(LevelToolsTest, otherObjectsInAPathsSegmentListAreReportedAndTheLevelStillPlays) {
     std::unique_ptr<GameServer> server =
-        load(build(kBaseScript + "BezierPath at=-1000,2600 points=-200,0;200,0\n"), true);
+        load(build(kBaseScript + "BezierPath #p at=-1000,2600 points=-200,0;200,0\n"
+                                 "PathPlatform at=-1000,2600 pPath=#p\n"
+                                 "SweetPath at=-1000,2700 points=-200,0;200,0 sweetInstances=3\n"),
+             true);
     ASSERT_TRUE(server);
     {
         RoleScope scope(server.get(), nullptr);
@@ -319,7 +322,9 @@ TEST_F(LevelToolsTest, otherObjectsInAPathsSegmentListAreReported) {
             }
         }
     }
-    EXPECT_EQ(codes(LevelToolSession::levelBytes(*server)), std::set<std::string>{"path-segment"});
+    const std::vector<uint8_t> damaged = LevelToolSession::levelBytes(*server);
+    EXPECT_EQ(codes(damaged), std::set<std::string>{"path-segment"});
+    EXPECT_TRUE(load(damaged, false));
 }
 
 TEST_F(LevelToolsTest, onlyErrorsAndUnallowedWarningsFail) {
