@@ -57,7 +57,8 @@ void checkPath(BezierPath& path, const LevelLimitCheck::Report& report) {
         checkLimit(SkinDeformer::SECTION_LIMIT, skinned->deformSegments, "mesh-sections", path, report);
     }
     if (auto* cord = asKind<LightCord>(path); cord && cord->lightSeparation > 0.0f) {
-        const double bulbs = static_cast<double>(cord->totalLength) / static_cast<double>(cord->lightSeparation);
+        const double bulbs =
+            static_cast<double>(cord->totalLength) / static_cast<double>(cord->lightSeparation);
         checkLimit(LightCord::BULB_LIMIT, bulbs, "bulbs", path, report);
     }
     if (auto* sweets = asKind<SweetPath>(path); sweets && sweets->sweetInstances > SweetPath::MAX_INSTANCES) {

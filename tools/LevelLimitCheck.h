@@ -10,7 +10,8 @@ class RyxBase;
 // Each is reported with its own code.
 class LevelLimitCheck {
   public:
-    using Report = std::function<void(const std::string& code, const RyxBase* object, const std::string& text)>;
+    using Report =
+        std::function<void(const std::string& code, const RyxBase* object, const std::string& text)>;
 
     static void run(GameController& controller, const Report& report);
 

@@ -9,7 +9,8 @@ class RyxBase;
 // can report it.
 class LevelLimit {
   public:
-    constexpr LevelLimit(const char16_t* name, double least, double most) : name(name), least(least), most(most) {}
+    constexpr LevelLimit(const char16_t* name, double least, double most)
+        : name(name), least(least), most(most) {}
 
     // False for a value outside the range and for a value that is not a number.
     bool holds(double value) const;

@@ -23,7 +23,8 @@ class SweetTest : public TriggerStageTest {
   protected:
     // A path at (1000, 100) from (-200, 0) to (200, 0) with straight tangents; with bVertexListedLast
     // its segment list ends in one of its vertices, as a damaged level may list it.
-    SweetPath* addPath(int count, int type, int delta, bool bLooping = false, bool bVertexListedLast = false) {
+    SweetPath* addPath(int count, int type, int delta, bool bLooping = false,
+                       bool bVertexListedLast = false) {
         auto* path = new SweetPath;
         path->sweetInstances = count;
         path->sweetType = type;

@@ -164,7 +164,8 @@ TEST_F(GameControllerTest, SnowBeyondTheWeatherLimitFallsAsTheMostALevelMayAskFo
     for (const auto& row : rows) {
         play(newLevel([&](GameController& made) { made.weatherIntensity = row.weather; }));
         ASSERT_EQ(controller().weatherList->countChildren(), 1) << row.weather;
-        EXPECT_EQ(static_cast<SnowFall*>(controller().weatherList->firstChild)->count, row.flakes) << row.weather;
+        EXPECT_EQ(static_cast<SnowFall*>(controller().weatherList->firstChild)->count, row.flakes)
+            << row.weather;
     }
     play(newLevel([&](GameController& made) { made.weatherIntensity = NAN; }));
     EXPECT_EQ(controller().weatherList->countChildren(), 0);
