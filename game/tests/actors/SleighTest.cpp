@@ -67,6 +67,8 @@ TEST_F(SleighTest, ASleighNamedAsTheBackPartIsLeftOut) {
     other->pSleighBack.link(sleigh);
     sleigh->update();
     other->update();
+    // Each holds a link to the other: an edit of one reaches the other and stops there.
+    sleigh->notifyEdited();
     EXPECT_EQ(sleigh->getSleighBack(), nullptr);
     EXPECT_EQ(other->getSleighBack(), nullptr);
 }
