@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "LevelNumberMutator.h"
 #include "LevelValidator.h"
 #include "app/MyGlobal.h"
 #include "audio/Sound.h"
@@ -28,7 +29,8 @@
 // that stands goes through the level checks of "ryxtool validate", is set up and dropped again. The
 // application object exists without loaded content: the images the classes' constructors name are stood in
 // for by empty frames; a name outside them ends the input through its fatal error, like a damaged file. The
-// same goes for the sounds the actors find.
+// same goes for the sounds the actors find. Half the mutations rewrite one number of the level's property
+// records to an extreme value.
 
 namespace {
 
@@ -80,9 +82,7 @@ void loadLevel(const uint8_t* data, size_t size) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void startEngine() {
     static std::vector<std::unique_ptr<Quad>> standIns;
     static std::vector<std::unique_ptr<Sound>> standInSounds;
     static HeadlessRyx* engine = [] {
@@ -98,6 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return headless;
     }();
     (void)engine;
+}
+
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    startEngine();
+    return levelnumbers::mutate(data, size, maxSize, seed);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    startEngine();
     if (size > static_cast<size_t>(ContextLevelManager::MAX_LEVEL_FILE_SIZE)) {
         return 0;
     }

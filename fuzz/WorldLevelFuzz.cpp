@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "LevelNumberMutator.h"
 #include "WorldLevelReader.h"
 #include "core/HeadlessRyx.h"
 #include "core/Ryx.h"
@@ -18,7 +19,8 @@
 // terrain heights, every segment's geometry and both area tests, a few ticks of every level object and
 // a falling point's collision queries through the level's hulls. Whatever the bytes, nothing touches
 // memory outside what it owns and the reader frees everything when it ends. A fatal error (a transform
-// that cannot be inverted, say) ends the input like a damaged file.
+// that cannot be inverted, say) ends the input like a damaged file. Half the mutations rewrite one number
+// of the level's property records to an extreme value.
 
 namespace {
 
@@ -76,9 +78,7 @@ void exercise(const WorldLevelReader& reader) {
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void startEngine() {
     static HeadlessRyx* engine = [] {
         installThrowingFatalErrorSink();
         auto* headless = new HeadlessRyx;
@@ -86,6 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return headless;
     }();
     (void)engine;
+}
+
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    startEngine();
+    return levelnumbers::mutate(data, size, maxSize, seed);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    startEngine();
     try {
         WorldLevelReader reader;
         reader.read(std::vector<uint8_t>(data, data + size));

@@ -1,6 +1,7 @@
 #include "LevelValidator.h"
 
 #include "LevelClassNames.h"
+#include "LevelLimitCheck.h"
 #include "actors/Present.h"
 #include "actors/Santa.h"
 #include "actors/Sleigh.h"
@@ -170,6 +171,8 @@ std::vector<LevelValidator::Finding> LevelValidator::check() {
     checkController(controller);
     checkTree();
     checkMinimap();
+    LevelLimitCheck::run(controller, [this](const std::string& code, const RyxBase* object,
+                                            const std::string& text) { add(true, code, object, text); });
     return findings;
 }
 
@@ -316,7 +319,7 @@ void LevelValidator::checkObjects(GameController& controller) {
                 }
             });
             if (!propertyLinked(object, "pPath") || !isA<BezierPath>(target) ||
-                static_cast<BezierPath*>(target)->segments.firstChild == nullptr) {
+                !static_cast<BezierPath*>(target)->hasSegment()) {
                 add(true, "follower-path", &object, "no path, or a path without segments");
             }
         }

@@ -6,6 +6,10 @@
 #include "net/Packet.h"
 #include "object/ChildIterator.h"
 #include "object/PropertyContainer.h"
+#include "object/PropertyDouble.h"
+#include "object/PropertyEnumBase.h"
+#include "object/PropertyFloat.h"
+#include "object/PropertyInt.h"
 #include "object/PropertyPointer.h"
 #include "object/PropertySubObject.h"
 #include "render/Quad.h"
@@ -100,8 +104,27 @@ void WorldLevelReader::readProperties(Packet& level, PropertyContainer& list, Ry
             }
             static_cast<PropertyPointer*>(property)->set(nullptr);
         } else {
+            const int offset = level.getLength() - level.getRemaining();
             property->netSerializeProperty(level);
+            if (!level.isCorrupt()) {
+                noteNumberField(*property, offset, level.getLength() - level.getRemaining() - offset);
+            }
         }
+    }
+}
+
+void WorldLevelReader::noteNumberField(const Property& property, int offset, int size) {
+    const RuntimeClass* propertyClass = property.getClass();
+    const bool bQuantized = property.flags & Property::QUANTIZED;
+    if (propertyClass->isKindOf(&PropertyInt::classRecord)) {
+        const bool bUnsigned = property.flags & Property::UNSIGNED;
+        numberFields.push_back(
+            {offset, size, bUnsigned ? NumberField::UNSIGNED_VARINT : NumberField::SIGNED_VARINT});
+    } else if (propertyClass->isKindOf(&PropertyEnumBase::classRecord)) {
+        numberFields.push_back({offset, size, NumberField::SIGNED_VARINT});
+    } else if (propertyClass->isKindOf(&PropertyFloat::classRecord) ||
+               propertyClass->isKindOf(&PropertyDouble::classRecord)) {
+        numberFields.push_back({offset, size, bQuantized ? NumberField::HALF_FLOAT : NumberField::FLOAT});
     }
 }
 

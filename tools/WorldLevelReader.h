@@ -33,6 +33,15 @@ class WorldLevelReader : public LevelRecordWalker {
     WorldLevelReader(const WorldLevelReader&) = delete;
     WorldLevelReader& operator=(const WorldLevelReader&) = delete;
 
+    // Where a number of a property record lies in the bytes read: its first byte, its size and how it
+    // is written.
+    struct NumberField {
+        enum Kind { SIGNED_VARINT, UNSIGNED_VARINT, FLOAT, HALF_FLOAT };
+        int offset;
+        int size;
+        Kind kind;
+    };
+
     // True when every record was read; otherwise problem says why the reading stopped.
     bool read(const std::vector<uint8_t>& bytes);
     // The stored resource name of an object's property ("" for none).
@@ -41,6 +50,8 @@ class WorldLevelReader : public LevelRecordWalker {
     std::vector<RyxBase*> objects() const;
 
     NetRole role;
+    // The numbers of every property record read, in the order of the bytes.
+    std::vector<NumberField> numberFields;
 
   private:
     void copyState(Packet& level, int32_t uid, RyxBase& object) override;
@@ -49,6 +60,7 @@ class WorldLevelReader : public LevelRecordWalker {
     bool ownsEventually(const RyxBase* object, const RyxBase* start, int& chainLength) const;
     void readProperties(Packet& level, PropertyContainer& list, RyxBase& object);
     void readChildren(Packet& level, RyxBase& object);
+    void noteNumberField(const Property& property, int offset, int size);
 
     // The stand-ins this reader registered, unregistered at its end.
     std::vector<std::unique_ptr<Quad>> placeholderSkins;

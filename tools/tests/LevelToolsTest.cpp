@@ -13,6 +13,8 @@
 #include "net/RoleScope.h"
 #include "object/ChildIterator.h"
 #include "util/StringUtils.h"
+#include "world/BezierPath.h"
+#include "world/BezierVertex.h"
 #include "world/ZynObject.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,58 @@ TEST_F(LevelToolsTest, aLevelSavedWhilePlayingIsReportedAsGenerated) {
     const std::vector<uint8_t> bytes = build(kBaseScript, failure, false);
     ASSERT_EQ(failure, "");
     EXPECT_EQ(codes(bytes).count("generated"), 1u);
+}
+
+TEST_F(LevelToolsTest, valuesTheGameClampsOrLeavesOutAreReportedEachWithItsCode) {
+    const std::string ground = "Terrain #t construct=5,100 at=0,2400\n";
+    const struct {
+        std::string code;
+        std::string broken;
+        std::string mended;
+    } cases[] = {
+        {"weather", "controller weatherIntensity=1e7", "controller weatherIntensity=4"},
+        {"strip-columns", ground + "TerrainDeco construct=#t,terrain-dirt:0,5,389 skinSegments=1073741824",
+         ground + "TerrainDeco construct=#t,terrain-dirt:0,5,389 skinSegments=16384"},
+        {"bend-segments", "VegetationBend construct=tree-4:0 at=-1000,2450 bendSegments=0",
+         "VegetationBend construct=tree-4:0 at=-1000,2450 bendSegments=1"},
+        {"mesh-sections", "SkinDeformer construct=ladder:0 at=-1000,2600 deformSegments=1073741823",
+         "SkinDeformer construct=ladder:0 at=-1000,2600 deformSegments=4096"},
+        {"stakes", "Fence at=-1000,2600 stakeCount=1000000000", "Fence at=-1000,2600 stakeCount=1024"},
+        {"bulbs", "LightCord at=-1000,2600 lightSeparation=0.000001",
+         "LightCord at=-1000,2600 lightSeparation=25"},
+        {"sweet-count", "SweetPath at=-1000,2600 points=-200,0;200,0 sweetInstances=1001",
+         "SweetPath at=-1000,2600 points=-200,0;200,0 sweetInstances=1000"},
+        {"sleigh-back", "sleigh #s pSleighBack=#s", ""},
+    };
+    for (const auto& row : cases) {
+        const std::vector<uint8_t> broken = build(kBaseScript + row.broken + "\n");
+        EXPECT_EQ(codes(broken), std::set<std::string>{row.code}) << row.code;
+        EXPECT_TRUE(load(broken, false)) << row.code;
+        EXPECT_EQ(codes(build(kBaseScript + row.mended + "\n")), std::set<std::string>{}) << row.code;
+    }
+}
+
+TEST_F(LevelToolsTest, otherObjectsInAPathsSegmentListAreReportedAndTheLevelStillPlays) {
+    std::unique_ptr<GameServer> server =
+        load(build(kBaseScript + "BezierPath #p at=-1000,2600 points=-200,0;200,0\n"
+                                 "PathPlatform at=-1000,2600 pPath=#p\n"
+                                 "SweetPath at=-1000,2700 points=-200,0;200,0 sweetInstances=3\n"),
+             true);
+    ASSERT_TRUE(server);
+    {
+        RoleScope scope(server.get(), nullptr);
+        GameController& controller = LevelToolSession::controllerOf(*server);
+        for (ChildIterator it(controller.objectList, 0); !it.bDone; it.next()) {
+            if (auto* path = dynamic_cast<BezierPath*>(static_cast<RyxBase*>(it.current))) {
+                auto* stray = new BezierVertex;
+                server->registerObject(stray, 0);
+                path->segments.addChild(stray);
+            }
+        }
+    }
+    const std::vector<uint8_t> damaged = LevelToolSession::levelBytes(*server);
+    EXPECT_EQ(codes(damaged), std::set<std::string>{"path-segment"});
+    EXPECT_TRUE(load(damaged, false));
 }
 
 TEST_F(LevelToolsTest, onlyErrorsAndUnallowedWarningsFail) {

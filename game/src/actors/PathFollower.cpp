@@ -43,7 +43,7 @@ void PathFollower::netPostReplicate() {
 
 BezierPath* PathFollower::followedPath() const {
     auto* path = dynamic_cast<BezierPath*>(pPath.target);
-    return path && path->segments.firstChild ? path : nullptr;
+    return path && path->hasSegment() ? path : nullptr;
 }
 
 Terrain* PathFollower::terrain() const {

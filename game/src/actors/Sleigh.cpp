@@ -2,6 +2,7 @@
 
 #include "actors/RpcSleighConstruct.h"
 #include "audio/Sound.h"
+#include "core/Logger.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "level/GameController.h"
@@ -41,8 +42,20 @@ void Sleigh::netPostReplicate() {
     pLevelList = requireGameController(u"Sleigh::netPostReplicate")->sleighList;
 }
 
+void Sleigh::netPostReplicateGlobal() {
+    Trigger::netPostReplicateGlobal();
+    if (backIsSleigh()) {
+        RYX_LOG(u"Sleigh %d names a sleigh as its back part: the back part is left out.", objectUID);
+    }
+}
+
+bool Sleigh::backIsSleigh() const {
+    const auto* back = static_cast<const RyxBase*>(pSleighBack.target);
+    return back && back->getClass()->isKindOf(&Sleigh::classRecord);
+}
+
 ZynObject* Sleigh::getSleighBack() const {
-    return static_cast<ZynObject*>(pSleighBack.target);
+    return backIsSleigh() ? nullptr : static_cast<ZynObject*>(pSleighBack.target);
 }
 
 void Sleigh::tick(double time, double dt) {

@@ -51,6 +51,8 @@ class Sleigh : public Trigger {
     void tick(double time, double dt) override;
     // ZynObject's, then sleighList as the level list.
     void netPostReplicate() override;
+    // Trigger's; a sleigh named as the back part is logged.
+    void netPostReplicateGlobal() override;
     // ZynObject's; the propeller and the back part take the sleigh's world matrix as their parent.
     void update() override;
     // The sack on board, the sleigh, then the propeller.
@@ -64,7 +66,11 @@ class Sleigh : public Trigger {
     void construct();
     void local_construct();
 
+    // The back part; null for none and for a sleigh named as the back part, whose own update would
+    // come back to this one (a sleigh naming itself, or two naming each other).
     ZynObject* getSleighBack() const;
+    // The back part names a sleigh (one line in the log when the level is loaded).
+    bool backIsSleigh() const;
 
     bool bHasSack = false;
     ObjectLink pSleighBack{this};

@@ -47,7 +47,7 @@ V3 SweetPath::pointAt(float alpha) {
 
 void SweetPath::netPostReplicateGlobal() {
     BezierPath::netPostReplicateGlobal();
-    if (isEditMode() || !firstSegment()) {
+    if (isEditMode() || !hasSegment()) {
         return;
     }
     layOutSweets();
@@ -83,7 +83,7 @@ void SweetPath::layOutSweets() {
 
 void SweetPath::renderObject() {
     BezierPath::renderObject();
-    if (isEditMode() && bVisible && firstSegment()) {
+    if (isEditMode() && bVisible && hasSegment()) {
         drawPreview();
     }
 }

@@ -266,7 +266,9 @@ void GameController::netPostReplicateGlobal() {
     createBoundary();
     bgList->addChild(new Backdrop(currentLevelNumber() == 0));
     if (global->configuration.detail >= 1 && weatherIntensity > 0.0f) {
-        weatherList->addChild(new SnowFall(contextGame->pCamera.get(), 1.0f, weatherIntensity));
+        WEATHER_LIMIT.reportOutside(*this, weatherIntensity);
+        const auto density = static_cast<float>(WEATHER_LIMIT.clamp(weatherIntensity));
+        weatherList->addChild(new SnowFall(contextGame->pCamera.get(), 1.0f, density));
     }
     countRunStats();
     gotoState(STATE_OPENING, 0.0);

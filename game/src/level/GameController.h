@@ -2,6 +2,7 @@
 #include "core/Context.h"
 #include "object/ObjectLink.h"
 #include "records/LevelStats.h"
+#include "world/LevelLimit.h"
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,8 @@ class GameController : public Context {
     static constexpr int MINIMAP_HEIGHT = 192;
     static constexpr float NO_CANDIDATE_DISTANCE = 999999.0f;
     static constexpr float ICON_TOUCH_RADIUS = 35.0f;
+    // The snow a level may ask for: up to 512 flakes.
+    static constexpr LevelLimit WEATHER_LIMIT{u"weatherIntensity", 0.0, 4.0};
     // The level's states.
     enum LevelState {
         STATE_OPENING = 1,

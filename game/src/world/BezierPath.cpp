@@ -90,11 +90,25 @@ BezierVertex* BezierPath::lastVertex() const {
 }
 
 BezierSegment* BezierPath::firstSegment() const {
-    return asKind<BezierSegment>(segments.firstChild);
+    for (BasicLink* node = segments.firstChild; node; node = node->next) {
+        if (BezierSegment* segment = asKind<BezierSegment>(node)) {
+            return segment;
+        }
+    }
+    return nullptr;
 }
 
 BezierSegment* BezierPath::lastSegment() const {
-    return asKind<BezierSegment>(segments.lastChild);
+    for (BasicLink* node = segments.lastChild; node; node = node->prev) {
+        if (BezierSegment* segment = asKind<BezierSegment>(node)) {
+            return segment;
+        }
+    }
+    return nullptr;
+}
+
+bool BezierPath::hasSegment() const {
+    return firstSegment() != nullptr;
 }
 
 void BezierPath::addPoint(float x, float y, float z) {
@@ -196,7 +210,7 @@ BezierSegment* BezierPath::findSegment(float L, float* t) {
 }
 
 V3& BezierPath::evaluateL(V3& out, float L, float* angle) {
-    if (!segments.firstChild) {
+    if (!hasSegment()) {
         raiseAssertionFailure(u"Assertion failed.", "!segments.isEmpty()", u"BezierPath::evaluateL", __FILE__,
                               __LINE__);
     }
@@ -341,7 +355,7 @@ void BezierPath::drawEditor() {
     }
     sprite.pSkin = nullptr;
     forEachChild<BezierSegment>(segments, [this](BezierSegment* segment) { segment->drawEditor(this); });
-    if (!segments.firstChild) {
+    if (!hasSegment()) {
         return;
     }
     float t = 0.0f;

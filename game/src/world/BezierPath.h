@@ -60,10 +60,11 @@ class BezierPath : public ZynObject {
     // Every vertex onto the local line y = 0, tangents a quarter of the new chords.
     void flatten();
     // The segment holding length L and the parameter t in it: L wraps on a loop and is clamped on an
-    // open path; past every segment the last one at t = 1.
+    // open path; past every segment the last one at t = 1 (null only without segments).
     BezierSegment* findSegment(float L, float* t);
     // The point at length L and, when angle is not null, the direction there (local coordinates). A
-    // path without segments is the fatal assertion "!segments.isEmpty()".
+    // path without segments (other objects in the list do not count) is the fatal assertion
+    // "!segments.isEmpty()": callers check hasSegment first.
     V3& evaluateL(V3& out, float L, float* angle);
     BezierVertex* findNearestVertex(V3 p);
     BezierVertex* findNearestHandle(V3 p);
@@ -72,8 +73,11 @@ class BezierPath : public ZynObject {
 
     BezierVertex* firstVertex() const;
     BezierVertex* lastVertex() const;
+    // The first and last segments of the segment list; a damaged level may list other objects there,
+    // which are passed over.
     BezierSegment* firstSegment() const;
     BezierSegment* lastSegment() const;
+    bool hasSegment() const;
 
     float totalLength = 0.0f;
     bool bLooping = false;

@@ -74,7 +74,7 @@ void DeformedSkinMesh::setRefQuad(Quad* quad) {
 }
 
 void DeformedSkinMesh::rebuild() {
-    if (!pRefQuad || !pPath->segments.firstChild) {
+    if (!pRefQuad || !pPath->hasSegment()) {
         return;
     }
     float maxX = 0.0f;

@@ -252,6 +252,14 @@ bool EditorObject::isMouseInside() {
 }
 
 void EditorObject::notifyEdited() {
+    if (bNotifyingEdit) {
+        return;
+    }
+    bNotifyingEdit = true;
+    struct EndOfNotice {
+        bool& bNotifying;
+        ~EndOfNotice() { bNotifying = false; }
+    } endOfNotice{bNotifyingEdit};
     Event event;
     event.type = EVENT_EDITED_NOTIFICATION;
     event.pSender = this;

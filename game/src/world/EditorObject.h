@@ -87,7 +87,8 @@ class EditorObject : public Renderable {
 
     // The editor icon and label, the object's own drawing, the focus overlays.
     virtual void renderObject();
-    // Event 9 to itself, then event 1 to every holder of a link to it.
+    // Event 9 to itself, then event 1 to every holder of a link to it; nothing while the object is
+    // already telling its holders, so objects that link each other in a ring hear of an edit once.
     virtual void notifyEdited();
     // Rebuilds what depends on the object after an edit; here an update.
     virtual void editorChanged();
@@ -145,6 +146,8 @@ class EditorObject : public Renderable {
     // The arrow from the object to the pointer with its length and angle.
     void drawMeasure();
     void placeProxy(EditorObject* other, bool bAbove);
+
+    bool bNotifyingEdit = false;
 };
 
 // Editor overlays: an arrow from the first point to the second, and a circle outline.

@@ -57,21 +57,27 @@ float Fence::crossbeamOverlap(int type) {
 }
 
 V3 Fence::stakeAt(int i, float* angle) {
-    const float t = stakeCount == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(stakeCount - 1);
+    const int32_t count = stakes();
+    const float t = count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(count - 1);
     V3 p;
     return evaluateL(p, t * totalLength, angle);
 }
 
 void Fence::editorChanged() {
     BezierPath::editorChanged();
-    if (!segments.firstChild) {
+    if (!hasSegment()) {
         return;
     }
     float farthest = 0.0f;
-    for (int i = 0; i < stakeCount; ++i) {
+    for (int i = 0; i < stakes(); ++i) {
         farthest = std::max(farthest, stakeAt(i, nullptr).squaredLength());
     }
     boundingRadius = std::sqrt(farthest) + BOUNDS_MARGIN;
+}
+
+void Fence::netPostReplicateGlobal() {
+    BezierPath::netPostReplicateGlobal();
+    STAKE_LIMIT.reportOutside(*this, stakeCount);
 }
 
 Skin* Fence::skinAt(int index) const {
@@ -83,14 +89,15 @@ Skin* Fence::skinAt(int index) const {
 
 std::vector<Fence::Piece> Fence::layout() {
     std::vector<Piece> pieces;
-    if (!segments.firstChild || stakeCount < 1) {
+    const int32_t count = stakes();
+    if (!hasSegment() || count < 1) {
         return pieces;
     }
     if (bCrossbeams) {
         Skin* beam = skinAt(CROSSBEAM_SKIN_OFFSET + fenceType);
         const float overlap = crossbeamOverlap(fenceType);
         V3 previous = stakeAt(0, nullptr);
-        for (int i = 1; i < stakeCount; ++i) {
+        for (int i = 1; i < count; ++i) {
             const V3 p = stakeAt(i, nullptr);
             const V3 d = p - previous;
             const float beamWidth = beam ? beam->width : 0.0f;
@@ -101,7 +108,7 @@ std::vector<Fence::Piece> Fence::layout() {
         }
     }
     Skin* stake = skinAt(fenceType);
-    for (int i = 0; i < stakeCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         float angle = 0.0f;
         const V3 p = stakeAt(i, &angle);
         pieces.push_back({stake, p, angle, 1.0f});

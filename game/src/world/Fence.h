@@ -1,5 +1,6 @@
 #pragma once
 #include "world/BezierPath.h"
+#include "world/LevelLimit.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,8 @@ class Fence : public BezierPath {
     // The margin around the farthest stake that still holds the fence's art.
     static constexpr float BOUNDS_MARGIN = 128.0f;
     static constexpr int32_t DEFAULT_STAKES = 2;
+    // Stakes laid out every frame: one every 16 units of a fence across a level 16000 wide.
+    static constexpr LevelLimit STAKE_LIMIT{u"stakeCount", 0, 1024};
 
     // A stake or crossbeam in the fence's local frame.
     struct Piece {
@@ -37,6 +40,8 @@ class Fence : public BezierPath {
     void renderObject() override;
     // BezierPath's, then the bounding radius around the stakes.
     void editorChanged() override;
+    // BezierPath's; a stake count outside STAKE_LIMIT is logged.
+    void netPostReplicateGlobal() override;
     // BezierPath's, then "boundingRadius" (read-only), "fenceType", "stakeCount", "bCrossbeams" and
     // "construct".
     void addPropertiesTo(PropertyContainer* list) override;
@@ -50,6 +55,8 @@ class Fence : public BezierPath {
     std::vector<Piece> layout();
     // Stake i's point and direction in local coordinates.
     V3 stakeAt(int i, float* angle);
+    // stakeCount within STAKE_LIMIT: the stakes laid out.
+    int32_t stakes() const { return STAKE_LIMIT.clampCount(stakeCount); }
     // The crossbeam's overlap past the stakes for the type; 0 for an unknown type.
     static float crossbeamOverlap(int type);
 

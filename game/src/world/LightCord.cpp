@@ -71,8 +71,10 @@ void LightCord::rebuildBulbs() {
         return;
     }
     bulbs.deleteAllChildren();
-    const int32_t n = wholeCount(totalLength, lightSeparation, u"bulbs");
-    if (n < 1 || !segments.firstChild) {
+    const int32_t wanted = wholeCount(totalLength, lightSeparation, u"bulbs");
+    BULB_LIMIT.reportOutside(*this, wanted);
+    const int32_t n = BULB_LIMIT.clampCount(wanted);
+    if (n < 1 || !hasSegment()) {
         return;
     }
     for (int32_t i = 0; i < n; ++i) {

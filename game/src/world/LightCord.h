@@ -14,6 +14,8 @@ class LightCord : public SkinDeformer {
     static constexpr float DEFAULT_SEPARATION = 25.0f;
     // The cord's length per mesh cross-section after an edit.
     static constexpr float LENGTH_PER_SECTION = 20.0f;
+    // Bulbs on one cord: one every 25 units of a cord 25000 long.
+    static constexpr LevelLimit BULB_LIMIT{u"bulbs", 0, 1024};
 
     LightCord();
 
@@ -31,7 +33,8 @@ class LightCord : public SkinDeformer {
     // Replicated; local_construct lays the cord as long as "xmas_cord:0".
     void construct();
     void local_construct();
-    // Remakes the bulbs along the cord; none without a mesh, or when the spacing gives no whole count.
+    // Remakes the bulbs along the cord; none without a mesh, or when the spacing gives no whole count;
+    // a count beyond BULB_LIMIT is clamped into it.
     void rebuildBulbs();
     // The whole quotient of a length by a divisor, or 0 (with a log line) when it is not a count.
     static int32_t wholeCount(float length, float divisor, const char16_t* what);

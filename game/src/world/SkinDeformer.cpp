@@ -82,7 +82,8 @@ void SkinDeformer::applySkinSettings() {
     if (!mesh) {
         return;
     }
-    mesh->setSegments(deformSegments);
+    SECTION_LIMIT.reportOutside(*this, deformSegments);
+    mesh->setSegments(SECTION_LIMIT.clampCount(deformSegments));
     mesh->rebuild();
     mesh->bSkinMap1to1 = bSkinMap1to1;
     mesh->rebuild();

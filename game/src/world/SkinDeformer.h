@@ -1,5 +1,6 @@
 #pragma once
 #include "world/BezierPath.h"
+#include "world/LevelLimit.h"
 
 #include <cstdint>
 
@@ -14,6 +15,8 @@ class SkinDeformer : public BezierPath {
 
   public:
     static constexpr int32_t DEFAULT_SEGMENTS = 8;
+    // Cross-sections of the mesh: 0 draws nothing; the most is one every 20 units of a path 80000 long.
+    static constexpr LevelLimit SECTION_LIMIT{u"deformSegments", 0, 4096};
 
     SkinDeformer();
 

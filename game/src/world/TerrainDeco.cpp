@@ -88,6 +88,7 @@ void TerrainDeco::netPostReplicate() {
 }
 
 void TerrainDeco::netPostReplicateGlobal() {
+    SEGMENT_LIMIT.reportOutside(*this, skinSegments);
     editorChanged();
 }
 
@@ -101,13 +102,13 @@ void TerrainDeco::editorChanged() {
         update();
         return;
     }
-    if (!terrain || !terrain->isIndexed() || !pSkinRefQuad || !pSkinRefQuad->pTexture || skinSegments < 1) {
+    if (!terrain || !terrain->isIndexed() || !pSkinRefQuad || !pSkinRefQuad->pTexture || segmentCount() < 1) {
         skin->clear();
         update();
         return;
     }
     const int column = terrain->columnAtWorldX(position.x + terrain->position.x);
-    skinStartingSegment = column - skinSegments / 2;
+    skinStartingSegment = column - segmentCount() / 2;
     skin->refresh();
     const V3 a = local2world(skin->firstPoint);
     const V3 b = terrain->local2world(terrain->getPoint(row(), skinStartingSegment));
@@ -144,7 +145,9 @@ bool TerrainDeco::onKey() {
     } else if (input.isKeyHitWithModifiers(KEY_S, RyxInput::MODIFIERS_SHIFT)) {
         skinNudge.y -= 1.0f;
     } else if (const int key = input.getKeyPressed(); key == KEY_Q) {
-        ++skinSegments;
+        if (SEGMENT_LIMIT.holds(skinSegments + 1.0)) {
+            ++skinSegments;
+        }
     } else if (key == KEY_A) {
         if (skinSegments - 1 >= MIN_KEY_SEGMENTS) {
             --skinSegments;

@@ -1,5 +1,6 @@
 #pragma once
 #include "object/ObjectLink.h"
+#include "world/LevelLimit.h"
 #include "world/ZynObject.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class TerrainDeco : public ZynObject {
     static constexpr int FULL_DEPTH = 0x100;
     static constexpr int LOCAL_U = 0x200;
     static constexpr int MIN_KEY_SEGMENTS = 4;
+    // Columns a strip may span: 0 draws nothing, the most is far wider than any terrain.
+    static constexpr LevelLimit SEGMENT_LIMIT{u"skinSegments", 0, 16384};
     static constexpr int KEY_T = 20;
     static constexpr int KEY_Z = 44;
     static constexpr int KEY_X = 45;
@@ -65,6 +68,8 @@ class TerrainDeco : public ZynObject {
     TerrainSkin* getTerrainSkin() const;
     // The row the strip follows.
     int row() const { return (skinFlags & BOTTOM_ROW) ? 1 : 0; }
+    // skinSegments within SEGMENT_LIMIT: the columns the strip is made of.
+    int32_t segmentCount() const { return SEGMENT_LIMIT.clampCount(skinSegments); }
 
     ObjectLink pTerrain{this};
     Quad* pSkinRefQuad = nullptr;

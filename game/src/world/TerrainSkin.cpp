@@ -26,7 +26,7 @@ void TerrainSkin::clear() {
 
 float TerrainSkin::columnFactor(int i) const {
     const int flags = pTerrainDeco->skinFlags;
-    const int s = pTerrainDeco->skinSegments;
+    const int s = pTerrainDeco->segmentCount();
     const float t = s == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(s - 1);
     float k = 1.0f;
     const int taper = flags & (TerrainDeco::TAPER_IN | TerrainDeco::TAPER_OUT);
@@ -51,10 +51,10 @@ float TerrainSkin::columnFactor(int i) const {
 
 void TerrainSkin::refresh() {
     const TerrainDeco& strip = *pTerrainDeco;
-    RYX_ASSERT_AS(u"TerrainSkin::refresh", pTerrainDeco->skinSegments > 0);
+    RYX_ASSERT_AS(u"TerrainSkin::refresh", pTerrainDeco->segmentCount() > 0);
     const Terrain& terrain = *strip.getTerrain();
     const Quad& quad = *strip.pSkinRefQuad;
-    const int s = strip.skinSegments;
+    const int s = strip.segmentCount();
     const int r = strip.row();
     const int flags = strip.skinFlags;
     const auto w = static_cast<int64_t>(terrain.segmentWidth);

@@ -96,6 +96,7 @@ void VegetationBend::netPostReplicate() {
         old->destroy();
     }
     setSkin(new ArcBentSprite);
+    BEND_SEGMENT_LIMIT.reportOutside(*this, bendSegments);
     refreshSkin();
 }
 
@@ -104,7 +105,7 @@ void VegetationBend::refreshSkin() {
     if (!sprite || !pRefQuad || !pRefQuad->pTexture) {
         return;
     }
-    sprite->segments = bendSegments;
+    sprite->segments = BEND_SEGMENT_LIMIT.clampCount(bendSegments);
     sprite->rebuildStrip();
     sprite->pTexture = pRefQuad->pTexture;
     sprite->sizeFromTexture();
@@ -165,12 +166,24 @@ void VegetationBend::turnBaseBendByDrag() {
     const V3 before = context->previousMousePosition;
     baseBendAngle += std::atan2(now.y - position.y, now.x - position.x) -
                      std::atan2(before.y - position.y, before.x - position.x);
-    while (baseBendAngle < -kPi) {
-        baseBendAngle += 2 * kPi;
+    baseBendAngle = withinHalfTurn(baseBendAngle);
+}
+
+float VegetationBend::withinHalfTurn(float angle) {
+    if (!std::isfinite(angle)) {
+        return 0.0f;
     }
-    while (baseBendAngle > kPi) {
-        baseBendAngle -= 2 * kPi;
+    // An angle a level stored many turns away comes near in one step, where whole turns do not show.
+    if (std::fabs(angle) > 2 * kTwoPi) {
+        angle = std::remainder(angle, kTwoPi);
     }
+    while (angle < -kPi) {
+        angle += 2 * kPi;
+    }
+    while (angle > kPi) {
+        angle -= 2 * kPi;
+    }
+    return angle;
 }
 
 void VegetationBend::editorSetPosition(float x, float y, float z) {

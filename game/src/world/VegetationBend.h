@@ -1,5 +1,6 @@
 #pragma once
 #include "object/ObjectLink.h"
+#include "world/LevelLimit.h"
 #include "world/Spring.h"
 #include "world/ZynObject.h"
 
@@ -20,6 +21,8 @@ class VegetationBend : public ZynObject {
   public:
     static constexpr int MATERIAL_LEAVES = 4;
     static constexpr int32_t DEFAULT_BEND_SEGMENTS = 8;
+    // Segments of the bent sprite's mesh: at least one, and more than a sprite's pixels never show.
+    static constexpr LevelLimit BEND_SEGMENT_LIMIT{u"bendSegments", 1, 256};
     static constexpr float SPRING_MASS = 0.01f;
     static constexpr float SPRING_K = 2.0f;
     static constexpr float SPRING_DAMPING = 10.0f;
@@ -57,6 +60,8 @@ class VegetationBend : public ZynObject {
     void refreshSkin();
     ArcBentSprite* getSprite() const;
     Terrain* getTerrain() const;
+    // The angle brought into [-pi, pi] by whole turns; 0 for an angle that is not finite.
+    static float withinHalfTurn(float angle);
 
     Spring spring;
     ObjectLink pTerrain{this};

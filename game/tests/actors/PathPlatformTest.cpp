@@ -4,6 +4,7 @@
 #include "support/TestTolerances.h"
 #include "util/MathUtils.h"
 #include "world/BezierPath.h"
+#include "world/BezierVertex.h"
 #include "world/Hull.h"
 
 #include <cmath>
@@ -42,6 +43,24 @@ TEST_F(PathPlatformTest, StandsAtThePathPositionPlusThePointWithoutThePathsRotat
     tickFrames(128);
     EXPECT_EQ(platform->shuttle.alpha, 1.0f);
     EXPECT_NEAR(platform->position.y, 100.0f + RISE, TOLERANCE);
+}
+
+TEST_F(PathPlatformTest, APathWhoseSegmentListHoldsOtherObjectsIsFollowedToItsEnd) {
+    BezierPath* path = risingPath({500, 100, 0});
+    for (bool bFirst : {true, false}) {
+        auto* stray = new BezierVertex;
+        stage.server->registerObject(stray, 0);
+        if (bFirst) {
+            path->segments.insertBefore(stray, path->segments.firstChild);
+        } else {
+            path->segments.addChild(stray);
+        }
+    }
+    PathPlatform* platform = platformOn(path, {-50, -50, 0});
+    tickFrames(256);
+    EXPECT_EQ(platform->shuttle.alpha, 1.0f);
+    EXPECT_NEAR(platform->position.y, 100.0f + RISE, TOLERANCE);
+    EXPECT_NEAR(platform->pathAngle, kHalfPi, TOLERANCE);
 }
 
 TEST_F(PathPlatformTest, TurnsByItsOrientation) {

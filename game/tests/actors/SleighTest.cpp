@@ -56,3 +56,19 @@ TEST_F(SleighTest, TheSeatHoldsSanta) {
     ASSERT_NE(santa->getStandingOn(), nullptr);
     EXPECT_NEAR(santa->physPoint.position.y, sleigh->position.y - 30, 1e-3);
 }
+
+TEST_F(SleighTest, ASleighNamedAsTheBackPartIsLeftOut) {
+    Sleigh* other = actorstage::addSleigh(stage, {1500, 300, 0});
+    sleigh->pSleighBack.link(sleigh);
+    sleigh->update();
+    EXPECT_EQ(sleigh->getSleighBack(), nullptr);
+    EXPECT_TRUE(sleigh->backIsSleigh());
+    sleigh->pSleighBack.link(other);
+    other->pSleighBack.link(sleigh);
+    sleigh->update();
+    other->update();
+    // Each holds a link to the other: an edit of one reaches the other and stops there.
+    sleigh->notifyEdited();
+    EXPECT_EQ(sleigh->getSleighBack(), nullptr);
+    EXPECT_EQ(other->getSleighBack(), nullptr);
+}

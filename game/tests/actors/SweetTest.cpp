@@ -12,6 +12,7 @@
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "text/FloatingText.h"
+#include "world/BezierVertex.h"
 
 #include <cmath>
 #include <vector>
@@ -20,8 +21,10 @@ namespace {
 
 class SweetTest : public TriggerStageTest {
   protected:
-    // A path at (1000, 100) from (-200, 0) to (200, 0) with straight tangents.
-    SweetPath* addPath(int count, int type, int delta, bool bLooping = false) {
+    // A path at (1000, 100) from (-200, 0) to (200, 0) with straight tangents; with bVertexListedLast
+    // its segment list ends in one of its vertices, as a damaged level may list it.
+    SweetPath* addPath(int count, int type, int delta, bool bLooping = false,
+                       bool bVertexListedLast = false) {
         auto* path = new SweetPath;
         path->sweetInstances = count;
         path->sweetType = type;
@@ -33,6 +36,11 @@ class SweetTest : public TriggerStageTest {
         path->addPoint(-200, 0, 0);
         path->addPoint(200, 0, 0);
         path->bLooping = bLooping;
+        if (bVertexListedLast) {
+            auto* stray = new BezierVertex;
+            stage.server->registerObject(stray, 0);
+            path->segments.addChild(stray);
+        }
         path->editorChanged();
         path->rpcNetPostReplicate();
         path->rpcNetPostReplicateGlobal();
@@ -99,6 +107,13 @@ TEST_F(SweetTest, AnOpenPathHasASweetAtEachEndALoopDoesNotRepeatItsStart) {
     }
     EXPECT_EQ(alphas, (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(sweets().size(), 7u);
+}
+
+TEST_F(SweetTest, ARowReachesTheEndOfAPathWhoseSegmentListEndsInAnotherObject) {
+    addPath(3, 2, 4, false, true);
+    const std::vector<Sweet*> row = sweets();
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_NEAR(row[2]->refPosition.x, 1200.0f, 1e-3);
 }
 
 TEST_F(SweetTest, NoRowInTheEditorOrOnAPathWithoutSegments) {

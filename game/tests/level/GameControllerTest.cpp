@@ -156,6 +156,22 @@ TEST_F(GameControllerTest, SnowFallsOnlyWithWeatherAndHighDetail) {
     }
 }
 
+TEST_F(GameControllerTest, SnowBeyondTheWeatherLimitFallsAsTheMostALevelMayAskFor) {
+    game->game->configuration.detail = 1;
+    const struct {
+        float weather;
+        int32_t flakes;
+    } rows[] = {{1e7f, 512}, {2147483648.0f, 512}, {INFINITY, 512}, {4.0f, 512}, {0.5f, 64}};
+    for (const auto& row : rows) {
+        play(newLevel([&](GameController& made) { made.weatherIntensity = row.weather; }));
+        ASSERT_EQ(controller().weatherList->countChildren(), 1) << row.weather;
+        EXPECT_EQ(static_cast<SnowFall*>(controller().weatherList->firstChild)->count, row.flakes)
+            << row.weather;
+    }
+    play(newLevel([&](GameController& made) { made.weatherIntensity = NAN; }));
+    EXPECT_EQ(controller().weatherList->countChildren(), 0);
+}
+
 TEST_F(GameControllerTest, TheUseCandidateIsTheHighestPriorityThenTheNearest) {
     play(newLevel());
     gotoState(GameController::STATE_PLAYING);

@@ -9,6 +9,7 @@
 #include "object/ChildIterator.h"
 #include "object/EventDispatcher.h"
 #include "object/RuntimeClassManager.h"
+#include "render/ArcBentSprite.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "world/BezierPath.h"
@@ -22,6 +23,7 @@
 #include "world/WoodSign.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,32 @@ std::vector<uint8_t> badLevel() {
     return scene.save();
 }
 
+// Counts far beyond what can be drawn: a ribbon of 2^30 - 1 sections, a fence of 2^30 stakes, a cord
+// with a bulb every millionth of a unit, and plants bent in INT32_MAX and in 0 segments.
+std::vector<uint8_t> hugeCountLevel() {
+    WorldStage scene;
+    scene.addHero({0, 0, 0});
+    auto* ribbon = add(scene, new ScrollingSkinDeformer);
+    ribbon->construct(SceneryImages::frame(u"ribbon"));
+    ribbon->deformSegments = (1 << 30) - 1;
+    finish(scene, ribbon);
+    auto* fence = add(scene, new Fence);
+    fence->construct();
+    fence->stakeCount = 1 << 30;
+    finish(scene, fence);
+    auto* cord = add(scene, new LightCord);
+    cord->construct();
+    cord->lightSeparation = 1e-6f;
+    finish(scene, cord);
+    for (int32_t segments : {INT32_MAX, 0}) {
+        auto* plant = add(scene, new VegetationBend);
+        plant->construct(SceneryImages::frame(u"bush"));
+        plant->bendSegments = segments;
+        finish(scene, plant);
+    }
+    return scene.save();
+}
+
 void tickObjects(WorldStage& scene, int ticks) {
     for (int tick = 0; tick < ticks; ++tick) {
         ++ryx->frameCounter;
@@ -194,6 +222,30 @@ TEST_F(SceneryLevelTest, ALevelOfBadValuesLoadsAndTicks) {
             EXPECT_TRUE(std::isfinite(plant->spring.velocity.y));
         }
     }
+}
+
+TEST_F(SceneryLevelTest, CountsBeyondTheirLimitsAreUsedClampedAndKeptAsStored) {
+    WorldStage loaded(true);
+    loaded.load(hugeCountLevel());
+    tickObjects(loaded, 1);
+    std::vector<int32_t> plantSegments;
+    for (RyxBase* object : objectsOf(loaded)) {
+        if (auto* ribbon = dynamic_cast<ScrollingSkinDeformer*>(object)) {
+            EXPECT_EQ(ribbon->getMesh()->vertexBuffer.vertices, 2 * 4096);
+            EXPECT_EQ(ribbon->deformSegments, (1 << 30) - 1);
+        }
+        if (auto* fence = dynamic_cast<Fence*>(object)) {
+            EXPECT_EQ(fence->layout().size(), 1024u + 1023u);
+            EXPECT_EQ(fence->stakeCount, 1 << 30);
+        }
+        if (auto* cord = dynamic_cast<LightCord*>(object)) {
+            EXPECT_EQ(cord->bulbs.countChildren(), 1024);
+        }
+        if (auto* plant = dynamic_cast<VegetationBend*>(object)) {
+            plantSegments.push_back(static_cast<ArcBentSprite*>(plant->pSkin)->segments);
+        }
+    }
+    EXPECT_EQ(plantSegments, (std::vector<int32_t>{256, 1}));
 }
 
 // The same level on an offscreen device: loaded, ticked and drawn.

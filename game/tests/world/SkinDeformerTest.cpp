@@ -119,7 +119,7 @@ TEST_F(SkinDeformerTest, FewSectionsOrNoImageBuildNothingAndKeepTheirValues) {
     EXPECT_FALSE(path->getMesh()->isPointInside(0, 0, 0));
     path->deformSegments = 2000000000;
     path->applySkinSettings();
-    EXPECT_EQ(path->getMesh()->vertexBuffer.vertices, 0);
+    EXPECT_EQ(path->getMesh()->vertexBuffer.vertices, 2 * 4096);
 
     SkinDeformer* bare = addDeformer(stage, nullptr);
     EXPECT_EQ(bare->pRefQuad, nullptr);

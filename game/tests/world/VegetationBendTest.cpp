@@ -19,6 +19,7 @@
 #include "world/Xsect.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,35 @@ TEST_F(VegetationBendTest, ABDragTurnsTheBaseBendWithinHalfATurn) {
     holdKey(VegetationBend::KEY_B, 1);
     send(Event::DRAG, plant);
     EXPECT_NEAR(plant->baseBendAngle, -1.71238899f, 1e-5f);
+}
+
+TEST_F(VegetationBendTest, ADragFromAnAngleManyTurnsAwayEndsWithinHalfATurn) {
+    VegetationBend* plant = addPlant(branch);
+    Context* context = plant->findContext();
+    ASSERT_NE(context, nullptr);
+    holdKey(VegetationBend::KEY_B);
+    for (float stored : {1e30f, -3e9f, INFINITY, NAN}) {
+        plant->baseBendAngle = stored;
+        context->previousMousePosition = plant->position + V3{10, 0, 0};
+        context->mousePosition = plant->position + V3{0, 10, 0};
+        EXPECT_TRUE(send(Event::DRAG, plant));
+        EXPECT_TRUE(std::isfinite(plant->baseBendAngle)) << stored;
+        EXPECT_LE(std::fabs(plant->baseBendAngle), kPi) << stored;
+    }
+}
+
+TEST_F(VegetationBendTest, BendSegmentsOutsideTheirLimitAreUsedClamped) {
+    VegetationBend* plant = addPlant(branch);
+    const struct {
+        int32_t stored;
+        int32_t used;
+    } rows[] = {{0, 1}, {-7, 1}, {INT32_MAX, 256}, {12, 12}};
+    for (const auto& row : rows) {
+        plant->bendSegments = row.stored;
+        plant->rpcNetPostReplicate();
+        EXPECT_EQ(static_cast<ArcBentSprite*>(plant->pSkin)->segments, row.used) << row.stored;
+        EXPECT_EQ(plant->bendSegments, row.stored);
+    }
 }
 
 TEST_F(VegetationBendTest, TheCollisionOutlineBendsWithTheSprite) {

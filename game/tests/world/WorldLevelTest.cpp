@@ -62,6 +62,28 @@ TEST_F(WorldLevelTest, LevelOfEveryClassLoadsBackUnchanged) {
     ASSERT_EQ(order.size(), 6u);
 }
 
+TEST_F(WorldLevelTest, AStripOfColumnsOutsideTheLimitIsMadeOfColumnsWithinIt) {
+    const struct {
+        int32_t stored;
+        int vertices;
+    } rows[] = {{(1 << 30) + 1, 2 * 16384}, {100000000, 2 * 16384}, {-5, 0}, {7, 14}};
+    for (const auto& row : rows) {
+        std::vector<uint8_t> bytes;
+        {
+            WorldStage stage;
+            Terrain* ground = stage.addTerrain(5, 100, {0, 0, 0});
+            stage.addStrip(ground, u"terrain-dirt:0", 5, 0x185)->skinSegments = row.stored;
+            bytes = stage.save();
+        }
+        WorldStage loaded(true);
+        loaded.load(bytes);
+        auto* strip = firstOfClass<TerrainDeco>(loaded.controller()->objectList);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->skinSegments, row.stored);
+        EXPECT_EQ(strip->getTerrainSkin()->vertexBuffer.vertices, row.vertices) << row.stored;
+    }
+}
+
 TEST_F(WorldLevelTest, StoredSegmentGeometryIsKeptAndEachHullIsFiledOnce) {
     std::vector<uint8_t> bytes;
     {
