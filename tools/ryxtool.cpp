@@ -195,6 +195,13 @@ constexpr char USAGE[] = R"(Usage:
       platform, rotator and creature, and "K run ..." with the run record; last "K end random=STATE
       hash=FNV" (FNV-1a 32 of the lines before). Numbers "%.4f". Exit code 1 on bad input or a level
       that does not load.
+  ryxtool stuck LEVEL [--step U] [--seconds S] [--dt S] [--log FILE] [--program FOLDER]
+      Looks for places of LEVEL that Santa cannot leave: stands him, as if just landed, on points every U
+      units (8) along every segment he can stand on (of the terrain and of every object), without and
+      then with a present carried, and tries walking right, walking left and jumping, each for S seconds
+      (2) in frames of S seconds (1/32). Prints "LEVEL: stuck at X Y on CLASS UID segment UID [carrying]"
+      for each point he leaves by none of them, then "LEVEL: N points..., M stuck"; exit code 1 when
+      any is stuck. Points inside solid outlines and below the playing area are skipped.
   ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
       Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
       none comes within S seconds, 5), then runs N frames.
