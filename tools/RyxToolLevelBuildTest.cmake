@@ -28,8 +28,8 @@ endforeach()
 
 # A warning fails the check unless the script allows it for its object.
 file(READ "${LEVELS}/a0.level" base)
-file(WRITE "${WORK}/warned.level" "${base}Home3 at=0,600\n")
-file(WRITE "${WORK}/allowed.level" "${base}Home3 at=0,600 allow=home-zero\n")
+file(WRITE "${WORK}/warned.level" "${base}Home3 at=0,600\nZynObject pSkin=mailboxes:0 at=150,580\n")
+file(WRITE "${WORK}/allowed.level" "${base}Home3 at=0,600 allow=home-zero\nZynObject pSkin=mailboxes:0 at=150,580\n")
 run_tool(0 buildlevel warned.level warned.lev)
 run_tool(1 validate warned.lev)
 expect_match("${out}" "^warned.lev: warning home-zero [0-9]+ Home3: ")
