@@ -48,3 +48,13 @@ run_tool(1 validate missing.lev)
 expect_match("${out}" "^missing.lev: error read 0 -: ")
 run_tool(2 buildlevel only-one-argument.level)
 run_tool(2 validate)
+
+# The shipped set passes its own checks, each level's allowed warnings packed beside it, and the level
+# printers read every shipped level, game objects and all.
+run_tool(0 validate --all)
+foreach(n RANGE 0 9)
+  run_tool(0 dump ./levels/a${n}.lev)
+  expect_match("${out}" " id=061505d7 ")
+  run_tool(0 world ./levels/a${n}.lev)
+  expect_match("${out}" "\ndraw order: ")
+endforeach()

@@ -30,9 +30,11 @@ constexpr double LONGEST_STEP = 0.1;
 std::optional<StuckProbe::Settings> readSettings(const Arguments& arguments) {
     StuckProbe::Settings settings;
     const std::optional<double> step = toNumber(arguments.get("--step", std::to_string(settings.step)));
-    const std::optional<double> seconds = toNumber(arguments.get("--seconds", std::to_string(settings.seconds)));
+    const std::optional<double> seconds =
+        toNumber(arguments.get("--seconds", std::to_string(settings.seconds)));
     const std::optional<double> dt = toNumber(arguments.get("--dt", std::to_string(settings.dt)));
-    if (!step || !seconds || !dt || *step < LEAST_STEP || *seconds <= 0.0 || *dt <= 0.0 || *dt > LONGEST_STEP) {
+    if (!step || !seconds || !dt || *step < LEAST_STEP || *seconds <= 0.0 || *dt <= 0.0 ||
+        *dt > LONGEST_STEP) {
         return std::nullopt;
     }
     settings.step = static_cast<float>(*step);

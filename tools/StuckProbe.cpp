@@ -1,17 +1,17 @@
 #include "StuckProbe.h"
 
 #include "LevelHarness.h"
+#include "actors/Home.h"
 #include "actors/Present.h"
 #include "actors/Santa.h"
 #include "app/MyGlobal.h"
-#include "records/GameConfiguration.h"
 #include "level/ContextLevelManager.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "net/ReplicationRole.h"
 #include "net/RoleScope.h"
 #include "object/RyxBase.h"
-#include "actors/Home.h"
+#include "records/GameConfiguration.h"
 #include "world/Hull.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
@@ -56,17 +56,17 @@ void forEachSegment(Hull& hull, const std::function<void(HullSegment&)>& visit) 
 // A loop: every segment has a segment before and after it.
 bool isClosed(Hull& hull) {
     bool bClosed = hull.segments.firstChild != nullptr;
-    forEachSegment(hull, [&](HullSegment& segment) {
-        bClosed = bClosed && segment.prevSegment && segment.nextSegment;
-    });
+    forEachSegment(
+        hull, [&](HullSegment& segment) { bClosed = bClosed && segment.prevSegment && segment.nextSegment; });
     return bClosed;
 }
 
 float distanceToSegment(V3 a, V3 b, V3 p) {
     const V3 d = b - a;
     const float lengthSquared = d.x * d.x + d.y * d.y;
-    const float t = lengthSquared > 0.0f ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0f, 1.0f)
-                                         : 0.0f;
+    const float t = lengthSquared > 0.0f
+                        ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / lengthSquared, 0.0f, 1.0f)
+                        : 0.0f;
     return std::hypot(a.x + d.x * t - p.x, a.y + d.y * t - p.y);
 }
 
