@@ -8,7 +8,9 @@
 #include "RyxToolCommands.h"
 #include "ScratchDataHome.h"
 #include "ToolSupport.h"
+#include "level/ContextLevelManager.h"
 #include "level/GameServer.h"
+#include "util/StringUtils.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -139,11 +141,17 @@ void printSummary(const std::string& level, const LevelValidator::Summary& summa
                 summary.bBonus ? 1 : 0);
 }
 
-// The warnings accepted for a level on disk: "LEVEL.allow", lines "CODE" or "CODE@UID".
+// The warnings accepted for a level: "LEVEL.allow" beside it, on disk or in the levels archive, lines
+// "CODE" or "CODE@UID".
 std::set<std::string> allowedWarnings(const std::string& path) {
     std::set<std::string> allowed;
-    std::ifstream file(path + ".allow");
-    for (std::string line; std::getline(file, line);) {
+    std::vector<uint8_t> bytes;
+    std::u16string reason;
+    if (!ContextLevelManager::readLevelFile(utf8ToWide(path + ".allow"), bytes, reason)) {
+        return allowed;
+    }
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(lines, line);) {
         if (!line.empty()) {
             allowed.insert(line);
         }

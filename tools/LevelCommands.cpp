@@ -405,7 +405,7 @@ int playLevel(const std::vector<std::string>& args) {
 
 bool isLevelCommand(const std::string& command) {
     return command == "newlevel" || command == "play" || command == "join" || command == "actors" ||
-           command == "snapshot";
+           command == "snapshot" || command == "stuck";
 }
 
 int runLevelCommand(const std::vector<std::string>& args) {
@@ -420,6 +420,9 @@ int runLevelCommand(const std::vector<std::string>& args) {
     }
     if (args[0] == "snapshot") {
         return runSnapshotCommand(args);
+    }
+    if (args[0] == "stuck") {
+        return runStuckCommand(args);
     }
     return runJoinCommand(args);
 }

@@ -23,6 +23,7 @@
 #include "world/EditorProxy.h"
 #include "world/Hull.h"
 #include "world/HullVertex.h"
+#include "world/ZynObject.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +43,9 @@ constexpr int DEADLY_KIND = 5;
 constexpr int MINIMAP_WIDTH = 256;
 constexpr int MINIMAP_HEIGHT = 192;
 constexpr double LEAST_PAR_TIME = 1.0;
+// A house's mailbox stands within this distance of the house's centre.
+constexpr float MAILBOX_REACH = 300.0f;
+constexpr const char* MAILBOX_SKIN = "mailboxes:";
 
 bool isOfCodeName(const RyxBase* object, const char* codeName) {
     const RuntimeClass* record = levelclasses::findByCodeName(codeName);
@@ -135,6 +139,18 @@ int proxyIndex(GameController& controller, RyxBase* owner) {
         ++index;
     });
     return found;
+}
+
+// The number a mailbox shows (a plain object drawn with a frame of "mailboxes"), or nothing.
+std::optional<int> mailboxNumber(RyxBase& object) {
+    if (object.getClass() != &ZynObject::classRecord) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> skin = propertyText(object, "pSkin");
+    if (!skin || skin->rfind(MAILBOX_SKIN, 0) != 0) {
+        return std::nullopt;
+    }
+    return std::atoi(skin->c_str() + std::string(MAILBOX_SKIN).size());
 }
 
 bool isCreature(const RyxBase& object) {
@@ -291,6 +307,54 @@ void LevelValidator::checkHomes(GameController& controller) {
             add(false, "home-zero", &home, "a house numbered 0");
         }
     });
+    checkMailboxes(controller);
+}
+
+// Each house has its mailbox beside it, the nearest to it, showing its number; each mailbox belongs
+// to the nearest house and shows its number.
+void LevelValidator::checkMailboxes(GameController& controller) {
+    std::vector<std::pair<ZynObject*, int>> mailboxes;
+    forEachChild(controller.objectList, [&](RyxBase& object) {
+        if (const std::optional<int> number = mailboxNumber(object)) {
+            mailboxes.emplace_back(static_cast<ZynObject*>(&object), *number);
+        }
+    });
+    std::vector<Home*> houses;
+    forEachChild(controller.homeList, [&](RyxBase& object) {
+        if (isA<Home>(&object) && !isA<SleighHome>(&object)) {
+            houses.push_back(static_cast<Home*>(&object));
+        }
+    });
+    for (Home* house : houses) {
+        const std::pair<ZynObject*, int>* nearest = nullptr;
+        for (const auto& mailbox : mailboxes) {
+            if (!nearest || house->position.distance(mailbox.first->position) <
+                                house->position.distance(nearest->first->position)) {
+                nearest = &mailbox;
+            }
+        }
+        if (!nearest || house->position.distance(nearest->first->position) > MAILBOX_REACH) {
+            add(true, "mailbox", house, "no mailbox beside house " + std::to_string(house->homeAddress));
+        } else if (nearest->second != house->homeAddress) {
+            add(true, "mailbox-number", house,
+                "house " + std::to_string(house->homeAddress) + " has the mailbox of " +
+                    std::to_string(nearest->second));
+        }
+    }
+    for (const auto& [mailbox, number] : mailboxes) {
+        Home* nearest = nullptr;
+        for (Home* house : houses) {
+            if (!nearest ||
+                mailbox->position.distance(house->position) < mailbox->position.distance(nearest->position)) {
+                nearest = house;
+            }
+        }
+        if (!nearest || mailbox->position.distance(nearest->position) > MAILBOX_REACH ||
+            nearest->homeAddress != number) {
+            add(true, "mailbox-number", mailbox,
+                "mailbox " + std::to_string(number) + " stands beside no house of that number");
+        }
+    }
 }
 
 void LevelValidator::checkObjects(GameController& controller) {

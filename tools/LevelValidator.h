@@ -46,6 +46,7 @@ class LevelValidator {
     void checkHeroAndSleigh(GameController& controller);
     void checkPresents(GameController& controller);
     void checkHomes(GameController& controller);
+    void checkMailboxes(GameController& controller);
     void checkObjects(GameController& controller);
     void checkController(GameController& controller);
     void checkTree();

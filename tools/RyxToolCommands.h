@@ -28,6 +28,8 @@ bool isLevelCommand(const std::string& command);
 int runLevelCommand(const std::vector<std::string>& args);
 int runJoinCommand(const std::vector<std::string>& args);
 int runActorsCommand(const std::vector<std::string>& args);
+// stuck probes a level on the headless platform with an engine of its own, dispatched like them.
+int runStuckCommand(const std::vector<std::string>& args);
 // snapshot draws a level through the real graphics device, with an engine of its own.
 int runSnapshotCommand(const std::vector<std::string>& args);
 // cutscene plays a cut-scene on the headless platform with an engine of its own, dispatched like them.

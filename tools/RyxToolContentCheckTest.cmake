@@ -58,3 +58,16 @@ file(READ "${WORK}/stage/gfx/square.tga.ini" original)
 if(NOT out STREQUAL original)
   message(FATAL_ERROR "extracted:\n${out}\npacked:\n${original}")
 endif()
+
+# A level's allowed warnings: lines CODE or CODE@UID.
+file(WRITE "${WORK}/allowances/levels/a1.lev.allow" "sack-optional\nhome-zero@12\n")
+file(WRITE "${WORK}/allowances/levels/a2.lev.allow" "sack optional\n")
+file(MAKE_DIRECTORY "${WORK}/allowgame")
+run_tool(0 pack allowances allowgame/FVL.dat.levels --prefix ./)
+file(WRITE "${WORK}/allow.txt"
+  "FVL.dat.levels ./levels/a1.lev.allow allowances\nFVL.dat.levels ./levels/a2.lev.allow allowances\n")
+run_tool(1 check-content allow.txt allowgame)
+expect_match("${out}" "PROBLEM: FVL.dat.levels: ./levels/a2.lev.allow: 'sack optional' is not CODE or CODE@UID")
+if(out MATCHES "a1.lev.allow")
+  message(FATAL_ERROR "a good allowances file reported:\n${out}")
+endif()

@@ -28,8 +28,8 @@ endforeach()
 
 # A warning fails the check unless the script allows it for its object.
 file(READ "${LEVELS}/a0.level" base)
-file(WRITE "${WORK}/warned.level" "${base}Home3 at=0,600\n")
-file(WRITE "${WORK}/allowed.level" "${base}Home3 at=0,600 allow=home-zero\n")
+file(WRITE "${WORK}/warned.level" "${base}Home3 at=0,600\nZynObject pSkin=mailboxes:0 at=150,580\n")
+file(WRITE "${WORK}/allowed.level" "${base}Home3 at=0,600 allow=home-zero\nZynObject pSkin=mailboxes:0 at=150,580\n")
 run_tool(0 buildlevel warned.level warned.lev)
 run_tool(1 validate warned.lev)
 expect_match("${out}" "^warned.lev: warning home-zero [0-9]+ Home3: ")
@@ -48,3 +48,13 @@ run_tool(1 validate missing.lev)
 expect_match("${out}" "^missing.lev: error read 0 -: ")
 run_tool(2 buildlevel only-one-argument.level)
 run_tool(2 validate)
+
+# The shipped set passes its own checks, each level's allowed warnings packed beside it, and the level
+# printers read every shipped level, game objects and all.
+run_tool(0 validate --all)
+foreach(n RANGE 0 9)
+  run_tool(0 dump ./levels/a${n}.lev)
+  expect_match("${out}" " id=061505d7 ")
+  run_tool(0 world ./levels/a${n}.lev)
+  expect_match("${out}" "\ndraw order: ")
+endforeach()

@@ -7,10 +7,12 @@
 #include "FontBuilder.h"
 #include "LevelBuildCommands.h"
 #include "LevelDump.h"
+#include "LevelToolSession.h"
 #include "LoadListCommand.h"
 #include "OggVorbisCodec.h"
 #include "PngCodec.h"
 #include "RyxToolCommands.h"
+#include "ScratchDataHome.h"
 #include "SoundBuilder.h"
 #include "TextureBuilder.h"
 #include "WorldDump.h"
@@ -22,6 +24,7 @@
 #include "io/MemoryFile.h"
 #include "io/WadDirectoryReader.h"
 #include "io/WadWriter.h"
+#include "level/ContextLevelManager.h"
 #include "render/SkinInfoFile.h"
 #include "util/Random.h"
 #include "util/StringUtils.h"
@@ -63,7 +66,8 @@ constexpr char USAGE[] = R"(Usage:
   ryxtool dump LEVEL
       Prints the records of a level file: each spawned object's class, id and UID, then each
       object's properties by name with their values. Stops with exit code 1 at a damaged record
-      or at a class that this program cannot create.
+      or at a class that this program cannot create. Like world it runs over the game's archives beside
+      the program, whose images the objects' constructors look up.
   ryxtool world LEVEL [--height X]... [--hulls]
       Reads a level file like dump, with the objects linked, and prints its game world: one line per
       level object and per hull in UID order, then the draw order. --height X adds the first terrain's
@@ -199,6 +203,13 @@ constexpr char USAGE[] = R"(Usage:
       platform, rotator and creature, and "K run ..." with the run record; last "K end random=STATE
       hash=FNV" (FNV-1a 32 of the lines before). Numbers "%.4f". Exit code 1 on bad input or a level
       that does not load.
+  ryxtool stuck LEVEL [--step U] [--seconds S] [--dt S] [--log FILE] [--program FOLDER]
+      Looks for places of LEVEL that Santa cannot leave: stands him, as if just landed, on points every U
+      units (8) along every segment he can stand on (of the terrain and of every object), without and
+      then with a present carried, and tries walking right, walking left and jumping, each for S seconds
+      (2) in frames of S seconds (1/32). Prints "LEVEL: stuck at X Y on CLASS UID segment UID [carrying]"
+      for each point he leaves by none of them, then "LEVEL: N points..., M stuck"; exit code 1 when
+      any is stuck. Points inside solid outlines and below the playing area are skipped.
   ryxtool join HOST:PORT [--ticks N] [--hash] [--timeout S] [--log FILE] [--program FOLDER]
       Joins a level served by play --serve, prints "tree MD5" of the state received (exit code 1 when
       none comes within S seconds, 5), then runs N frames.
@@ -384,9 +395,19 @@ int check(const std::string& archive) {
     return EXIT_SUCCESS;
 }
 
+// A level's file on disk or, by its name there, in the levels archive.
+std::vector<uint8_t> readLevel(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::u16string reason;
+    if (!ContextLevelManager::readLevelFile(utf8ToWide(name), bytes, reason)) {
+        fail("'" + name + "' cannot be read: " + wideToUtf8(reason));
+    }
+    return bytes;
+}
+
 int dump(const std::string& file) {
     LevelDump levelDump(std::cout);
-    const bool bComplete = levelDump.run(readDiskFile(file));
+    const bool bComplete = levelDump.run(readLevel(file));
     std::cout.flush();
     if (!bComplete) {
         fail(file + ": " + levelDump.problem);
@@ -412,7 +433,7 @@ int world(const std::vector<std::string>& args) {
         ++i;
     }
     WorldLevelReader reader;
-    if (!reader.read(readDiskFile(args[1]))) {
+    if (!reader.read(readLevel(args[1]))) {
         fail(args[1] + ": " + reader.problem);
     }
     WorldDump worldDump(std::cout, reader);
@@ -602,6 +623,27 @@ int run(const std::vector<std::string>& args) {
     return result == EXIT_USAGE ? usageError() : result;
 }
 
+// The commands that print a level's objects: their constructors look up the game's images.
+bool readsLevelObjects(const std::string& command) {
+    return command == "dump" || command == "world";
+}
+
+// The command on the headless game over the build's archives, so that every object a level holds can
+// be made.
+int runOverGameContent(const std::vector<std::string>& args) {
+    ScratchDataHome home;
+    LevelToolSession session("");
+    if (!session.bLoaded) {
+        fail("the game's content did not load");
+    }
+    seedRandomGenerator(FIXED_RANDOM_SEED);
+    try {
+        return run(args);
+    } catch (const ContentError& error) {
+        fail(error.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -622,6 +664,9 @@ int main(int argc, char** argv) {
     if (!args.empty() && isLevelBuildCommand(args[0])) {
         const int status = runLevelBuildCommand(args);
         return status == RYXTOOL_EXIT_USAGE ? usageError() : status;
+    }
+    if (!args.empty() && readsLevelObjects(args[0])) {
+        return runOverGameContent(args);
     }
     HeadlessStartup startup;
     startup.randomSeed = FIXED_RANDOM_SEED;

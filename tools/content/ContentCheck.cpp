@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -98,9 +100,24 @@ void ContentCheck::checkEntry(const ContentManifest::Entry& entry, bool bAllowMi
         case ContentManifest::Kind::Level:
             // Its content is the level checks' (ryxtool validate).
             break;
+        case ContentManifest::Kind::Allowances:
+            checkAllowances(entry, *reader);
+            break;
         }
     } catch (const ContentError& error) {
         problem(entry, error.what());
+    }
+}
+
+// The warnings a level's checks accept: lines "CODE" or "CODE@UID".
+void ContentCheck::checkAllowances(const ContentManifest::Entry& entry, const ArchiveReader& archive) {
+    const std::vector<uint8_t> bytes = archive.read(entry.file);
+    static const std::regex allowance("[a-z0-9-]+(@[0-9]+)?");
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(lines, line);) {
+        if (!std::regex_match(line, allowance)) {
+            problem(entry, "'" + line + "' is not CODE or CODE@UID");
+        }
     }
 }
 

@@ -35,6 +35,7 @@ class ContentCheck {
     void checkImage(const ContentManifest::Entry& entry, const ArchiveReader& archive);
     void checkSound(const ContentManifest::Entry& entry, const ArchiveReader& archive);
     void checkFont(const ContentManifest::Entry& entry, const ArchiveReader& archive);
+    void checkAllowances(const ContentManifest::Entry& entry, const ArchiveReader& archive);
     void checkUnlisted(const ArchiveReader& archive);
     void checkSize(const ContentManifest::Entry& entry, const std::string& file, int32_t flags, int32_t width,
                    int32_t height);

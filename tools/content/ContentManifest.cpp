@@ -9,9 +9,13 @@
 namespace {
 
 const std::map<std::string, ContentManifest::Kind> KINDS = {
-    {"image", ContentManifest::Kind::Image}, {"image-data", ContentManifest::Kind::ImageData},
-    {"sound", ContentManifest::Kind::Sound}, {"stream", ContentManifest::Kind::Stream},
-    {"font", ContentManifest::Kind::Font},   {"level", ContentManifest::Kind::Level}};
+    {"image", ContentManifest::Kind::Image},
+    {"image-data", ContentManifest::Kind::ImageData},
+    {"sound", ContentManifest::Kind::Sound},
+    {"stream", ContentManifest::Kind::Stream},
+    {"font", ContentManifest::Kind::Font},
+    {"level", ContentManifest::Kind::Level},
+    {"allowances", ContentManifest::Kind::Allowances}};
 
 int32_t number(const std::string& text, const std::string& where) {
     size_t used = 0;
@@ -69,7 +73,8 @@ ContentManifest ContentManifest::parse(const std::string& text, const std::strin
         if (!(fields >> entry.file >> kind) || !KINDS.contains(kind)) {
             throw ContentError(
                 where +
-                "expected ARCHIVE FILE KIND with KIND image, image-data, sound, stream, font or level");
+                "expected ARCHIVE FILE KIND with KIND image, image-data, sound, stream, font, level or "
+                "allowances");
         }
         entry.kind = KINDS.at(kind);
         for (std::string rule; fields >> rule;) {

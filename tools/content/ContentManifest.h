@@ -7,7 +7,7 @@
 // content must keep. One file a line: ARCHIVE FILE KIND [RULES]  # what uses it
 class ContentManifest {
   public:
-    enum class Kind { Image, ImageData, Sound, Stream, Font, Level };
+    enum class Kind { Image, ImageData, Sound, Stream, Font, Level, Allowances };
 
     struct Entry {
         std::string archive;

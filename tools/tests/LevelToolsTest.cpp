@@ -21,7 +21,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,26 @@ sleigh at=200,2500
 SleighHome at=200,2500 homeAddress=0
 Sack at=-600,2450 deliveryAddress=0
 )";
+
+constexpr int MAILBOX_FRAMES = 16;
+
+// The script with a mailbox of the right number beside each house it places.
+std::string withMailboxes(const std::string& script) {
+    static const std::regex house(R"(Home\d at=(-?\d+),(-?\d+)(?: homeAddress=(\d+))?)");
+    std::string result;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        result += line + "\n";
+        std::smatch match;
+        if (std::regex_search(line, match, house) &&
+            (!match[3].matched || std::stoi(match[3]) < MAILBOX_FRAMES)) {
+            const std::string number = match[3].matched ? match[3].str() : "0";
+            result += "ZynObject pSkin=mailboxes:" + number +
+                      " at=" + std::to_string(std::stoi(match[1]) + 150) + "," + match[2].str() + "\n";
+        }
+    }
+    return result;
+}
 
 // Levels built, saved and read back on the headless game over the build's archives.
 class LevelToolsTest : public ::testing::Test {
@@ -191,6 +213,10 @@ TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
         int brokenLevel = -1;
         int mendedLevel = -1;
         bool bStaleNextUID = false;
+        // The rows of the mailbox checks place their own; the others get one beside each house (none
+        // for a number no mailbox shows, which is reported too).
+        bool bOwnMailboxes = false;
+        std::string alsoBroken;
     } cases[] = {
         {"santa", "Santa at=-300,2500", ""},
         {"sleigh", "Sleigh at=-1000,2500", ""},
@@ -205,7 +231,8 @@ TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
          "Present kind=0 at=-800,2450 deliveryAddress=99\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 "
          "homeAddress=99",
          "Present kind=0 at=-800,2450 deliveryAddress=2\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 "
-         "homeAddress=2"},
+         "homeAddress=2",
+         -1, -1, false, false, "mailbox"},
         {"ruin-spawn",
          "Area at=-1500,2450 rect=400,200 areaType=2\nPresent kind=0 at=-1500,2450 "
          "deliveryAddress=1\ncontroller presentsNeeded=2\nHome1 at=-2000,2520 homeAddress=1",
@@ -227,15 +254,29 @@ TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
         {"bonus", "controller bBonusLevel=1", ""},
         {"uid", "", "", -1, -1, true},
         {"minimap", "", "", 10, 0},
+        {"mailbox", "Home1 at=-2000,2520 homeAddress=1",
+         "Home1 at=-2000,2520 homeAddress=1\nZynObject pSkin=mailboxes:1 at=-1800,2480", -1, -1, false, true},
+        {"mailbox-number", "Home1 at=-2000,2520 homeAddress=1\nZynObject pSkin=mailboxes:2 at=-1800,2480",
+         "Home1 at=-2000,2520 homeAddress=1\nZynObject pSkin=mailboxes:1 at=-1800,2480", -1, -1, false, true},
+        {"mailbox-number", "ZynObject pSkin=mailboxes:3 at=-1000,2480", "", -1, -1, false, true},
     };
     ASSERT_EQ(codes(build(kBaseScript)), std::set<std::string>{});
     for (const auto& row : cases) {
-        std::vector<uint8_t> broken = build(kBaseScript + row.broken + "\n");
+        const std::string brokenScript = row.broken + "\n";
+        const std::string mendedScript = row.mended + "\n";
+        std::vector<uint8_t> broken =
+            build(kBaseScript + (row.bOwnMailboxes ? brokenScript : withMailboxes(brokenScript)));
         if (row.bStaleNextUID) {
             broken = withNextUID(broken, 2);
         }
-        EXPECT_EQ(codes(broken, row.brokenLevel), std::set<std::string>{row.code}) << row.code;
-        EXPECT_EQ(codes(build(kBaseScript + row.mended + "\n"), row.mendedLevel), std::set<std::string>{})
+        std::set<std::string> expected{row.code};
+        if (!row.alsoBroken.empty()) {
+            expected.insert(row.alsoBroken);
+        }
+        EXPECT_EQ(codes(broken, row.brokenLevel), expected) << row.code;
+        EXPECT_EQ(codes(build(kBaseScript + (row.bOwnMailboxes ? mendedScript : withMailboxes(mendedScript))),
+                        row.mendedLevel),
+                  std::set<std::string>{})
             << row.code;
     }
 }
@@ -263,8 +304,8 @@ TEST_F(LevelToolsTest, santaDrawnAwayFromHisPhysicsPointIsReported) {
 
 TEST_F(LevelToolsTest, levelZeroWarnsOfPresentsBesidesTheSack) {
     const std::string withPresent =
-        kBaseScript + "Present kind=0 at=-800,2450 deliveryAddress=1\nHome1 at=-2000,2520 homeAddress=1\n"
-                      "controller presentsNeeded=2\n";
+        kBaseScript + withMailboxes("Present kind=0 at=-800,2450 deliveryAddress=1\nHome1 at=-2000,2520 "
+                                    "homeAddress=1\ncontroller presentsNeeded=2\n");
     EXPECT_EQ(codes(build(withPresent), 0), std::set<std::string>{"needsack"});
     EXPECT_EQ(codes(build(withPresent), 1), std::set<std::string>{});
 }

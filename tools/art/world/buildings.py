@@ -108,15 +108,17 @@ MAILBOX_COUNT = 16
 
 
 def mailbox_art(n):
-    w, h = 36, 64
-    out = shaded(rect_d(15, 26, 6, 38), WOOD[1], WOOD[2], shift=2)
-    box = f"M4,30 V14 A14,12 0 0,1 32,14 V30 Z"
+    """A mailbox on its post, its house number large on a white plate: read at play scale beside Santa."""
+    w, h = 60, 112
+    out = shaded(rect_d(25, 52, 10, 58), WOOD[1], WOOD[2], shift=2)
+    box = "M3,60 V22 A27,20 0 0,1 57,22 V60 Z"
     out += shaded(box, RED, DARK_RED, shade(RED, 1.25), shift=3)
-    out += flat(rect_d(8, 18, 20, 10, 2), FUR, width=1.5)
+    out += flat(rect_d(8, 20, 44, 36, 4), FUR, width=2)
     text = str(n)
-    out += number(text, 18 - number_width(text, 8) / 2, 19, 8, OUTLINE, 1.6)
-    out += flat(poly_d([(31, 8), (35, 8), (35, 16), (31, 16)]), GOLD, width=1.5)
-    out += snow_cap([(3, 6), (18, 1), (33, 6)], 5)
+    height = 26
+    out += number(text, 30 - number_width(text, height) / 2, 25, height, OUTLINE, 4)
+    out += flat(poly_d([(55, 6), (59, 6), (59, 20), (55, 20)]), GOLD, width=1.5)
+    out += snow_cap([(4, 8), (30, 2), (56, 8)], 6)
     return w, h, out
 
 
