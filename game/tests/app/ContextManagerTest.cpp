@@ -47,7 +47,19 @@ class ContextManagerTest : public ::testing::Test {
         global->contextManager = std::make_unique<ContextManager>();
     }
 
-    RecordingScreen* screen(const std::string& name) { return new RecordingScreen(name, journal); }
+    // The screens the stack let go of without deleting them (finished, not deleted when finished) are
+    // the test's to delete; the stack deletes those it still holds.
+    ~ContextManagerTest() override {
+        for (RecordingScreen* made : screens) {
+            if (!made->parent) {
+                made->destroy();
+            }
+        }
+    }
+
+    RecordingScreen* screen(const std::string& name) {
+        return screens.emplace_back(new RecordingScreen(name, journal));
+    }
     ContextManager& stack() { return shell.stack(); }
 
     // One frame with the keys held: each is hit in the first frame it is held.
@@ -67,6 +79,7 @@ class ContextManagerTest : public ::testing::Test {
     ShellTestEngine shell;
     std::vector<std::string> journal;
     std::set<int> heldBefore;
+    std::vector<RecordingScreen*> screens;
 };
 
 TEST_F(ContextManagerTest, ActivatesOnlyTheLastOfTwoPushedInOneFrame) {

@@ -1,3 +1,4 @@
+#include "app/Loader.h"
 #include "image/MemoryImageFile.h"
 #include "input/RyxInput.h"
 #include "input/TouchContact.h"
@@ -144,7 +145,7 @@ TEST_F(OverlayTest, DestroyingAnOverlayClaimsTheFirstContact) {
 TEST_F(OverlayTest, HintPanelsFitTitleIconAndTextAndAreNeverNarrowerThanHigh) {
     useSyntheticFonts();
     auto* iconTexture = new Texture(64, 48, 0);
-    ryx->pResourceManager->addResource(iconTexture, u"testHintIcon");
+    registerResource(u"testHintIcon", iconTexture);
     auto* icon = new Quad;
     icon->pTexture = iconTexture;
     iconTexture->addChild(icon);
