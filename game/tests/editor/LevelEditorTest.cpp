@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -93,9 +94,10 @@ class LevelEditorTest : public EditorTest {
 
     // The level's small font replaced by one whose texts the recorded draws spell, until the test ends.
     FontQuad* useGlyphFont() {
+        glyphFont = std::make_unique<GlyphFont>();
         savedTinyFont = global->fontTiny;
-        global->fontTiny = glyphFont.get();
-        return glyphFont.get();
+        global->fontTiny = glyphFont->get();
+        return glyphFont->get();
     }
 
     void TearDown() override {
@@ -106,12 +108,12 @@ class LevelEditorTest : public EditorTest {
 
     // The texts of the glyph font in one frame.
     std::vector<DrawnText> textsOfFrame() {
-        return glyphFont.textsIn(recordDraws([this] { frame(); }));
+        return glyphFont->textsIn(recordDraws([this] { frame(); }));
     }
 
     // The one text that the font draws in the action.
     DrawnText drawnBy(const std::function<void()>& action) const {
-        const std::vector<DrawnText> texts = glyphFont.textsDrawnBy(action);
+        const std::vector<DrawnText> texts = glyphFont->textsDrawnBy(action);
         EXPECT_EQ(texts.size(), 1u);
         return texts.empty() ? DrawnText{} : texts.front();
     }
@@ -128,7 +130,8 @@ class LevelEditorTest : public EditorTest {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
-    GlyphFont glyphFont;
+    // Made only by the tests that read texts: its textures must go before the engine does.
+    std::unique_ptr<GlyphFont> glyphFont;
     FontQuad* savedTinyFont = nullptr;
 
     // Clicks the row and types the text into its edit box.
