@@ -4,7 +4,9 @@
 #include "GlFunctions.h"
 #include "ryx/platform/ResultCodes.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -22,12 +24,8 @@ int32_t rectHeight(const D3DRECT& rect) {
 
 Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t height, uint32_t usage,
                                  D3DFORMAT format, D3DPOOL pool)
-    : Direct3DResource(owner), width(width), height(height), usage(usage), format(format), pool(pool),
-      bHeadless(owner && owner->impl().bHeadless) {
-    if (!bHeadless) {
-        pixels.assign(static_cast<size_t>(width) * height, 0);
-    }
-    if (!owner || bHeadless) {
+    : Direct3DResource(owner), width(width), height(height), usage(usage), format(format), pool(pool) {
+    if (!owner || owner->impl().bHeadless) {
         return;
     }
     gl.GenTextures(1, &name);
@@ -38,9 +36,12 @@ Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t
     if (format == D3DFMT_X8R8G8B8) {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
+    // Zeros from calloc come as untouched pages, so the start costs the process no memory of its own.
+    const std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(static_cast<size_t>(width) * height, 4),
+                                                             &std::free);
     // The bytes of 0xAARRGGBB in memory are B, G, R, A: uploaded as they are.
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                  GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+                  GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
     owner->impl().bPipelineStale = true;
 }
 
@@ -88,8 +89,9 @@ int32_t Direct3DTexture::lockRect(uint32_t level, D3DLOCKED_RECT& locked, const 
     }
     bLocked = true;
     lockedRect = area;
-    if (bHeadless) {
-        // Writable only while locked: the rows of the locked area, dropped again at unlock.
+    if (name != 0) {
+        readPixels();
+    } else {
         pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(area.y2), 0);
     }
     locked.Pitch = static_cast<int32_t>(width * 4);
@@ -102,11 +104,8 @@ int32_t Direct3DTexture::unlockRect(uint32_t level) {
         return D3DERR_INVALIDCALL;
     }
     bLocked = false;
-    if (bHeadless) {
-        std::vector<uint32_t>().swap(pixels);
-        return D3D_OK;
-    }
-    upload(lockedRect);
+    upload(lockedRect, pixels.data() + static_cast<size_t>(lockedRect.y1) * width + lockedRect.x1, width);
+    std::vector<uint32_t>().swap(pixels);
     return D3D_OK;
 }
 
@@ -121,25 +120,42 @@ int32_t Direct3DTexture::loadFromMemory(const D3DRECT* destRect, const void* sou
         rectWidth(dest) != rectWidth(sourceRect) || rectHeight(dest) != rectHeight(sourceRect)) {
         return D3DERR_INVALIDCALL;
     }
-    if (bHeadless) {
+    if (name == 0) {
         return D3D_OK;
     }
-    const auto* sourceRows = static_cast<const uint8_t*>(source);
+    const auto* first = static_cast<const uint8_t*>(source) + static_cast<size_t>(sourceRect.y1) * sourcePitch +
+                        static_cast<size_t>(sourceRect.x1) * 4;
+    if (sourceFormat == D3DFMT_A8R8G8B8 && sourcePitch % 4 == 0) {
+        upload(dest, first, sourcePitch / 4);
+        return D3D_OK;
+    }
+    // Rows copied next to each other, opaque when the source has no alpha.
     const uint32_t opaque = sourceFormat == D3DFMT_X8R8G8B8 ? OPAQUE_ALPHA : 0;
+    const auto rowPixels = static_cast<size_t>(rectWidth(dest));
+    std::vector<uint32_t> rows(rowPixels * static_cast<size_t>(rectHeight(dest)));
     for (int32_t row = 0; row < rectHeight(dest); ++row) {
-        const uint8_t* from = sourceRows + static_cast<size_t>(sourceRect.y1 + row) * sourcePitch +
-                              static_cast<size_t>(sourceRect.x1) * 4;
-        uint32_t* to = pixels.data() + static_cast<size_t>(dest.y1 + row) * width + dest.x1;
-        std::memcpy(to, from, static_cast<size_t>(rectWidth(dest)) * 4);
-        for (int32_t column = 0; column < rectWidth(dest); ++column) {
+        uint32_t* to = rows.data() + static_cast<size_t>(row) * rowPixels;
+        std::memcpy(to, first + static_cast<size_t>(row) * sourcePitch, rowPixels * 4);
+        for (size_t column = 0; column < rowPixels; ++column) {
             to[column] |= opaque;
         }
     }
-    upload(dest);
+    upload(dest, rows.data(), static_cast<uint32_t>(rowPixels));
     return D3D_OK;
 }
 
-void Direct3DTexture::upload(const D3DRECT& rect) {
+void Direct3DTexture::readPixels() {
+    Direct3DDevice::Impl& owner = device()->impl();
+    owner.makeCurrent();
+    pixels.resize(static_cast<size_t>(width) * height);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    owner.bPipelineStale = true;
+}
+
+void Direct3DTexture::upload(const D3DRECT& rect, const void* first, uint32_t rowLength) {
     if (name == 0) {
         return;
     }
@@ -148,9 +164,9 @@ void Direct3DTexture::upload(const D3DRECT& rect) {
     owner.makeCurrent();
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, name);
-    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(width));
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowLength));
     gl.TexSubImage2D(GL_TEXTURE_2D, 0, rect.x1, rect.y1, rectWidth(rect), rectHeight(rect), GL_BGRA,
-                     GL_UNSIGNED_BYTE, pixels.data() + static_cast<size_t>(rect.y1) * width + rect.x1);
+                     GL_UNSIGNED_BYTE, first);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     owner.bPipelineStale = true;
 }

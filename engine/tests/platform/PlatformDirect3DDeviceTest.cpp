@@ -642,10 +642,30 @@ TEST_F(Direct3DDeviceTest, TexturesSurviveTheirDeviceAndReportTheirSize) {
     buffer.reset();
     device.reset();
     EXPECT_EQ(texture->device(), nullptr);
+    ASSERT_EQ(texture->getLevelDesc(0, desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 3u);
     D3DLOCKED_RECT locked;
     EXPECT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
-    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], WHITE);
+    EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], 0u) << "the pixels went with the device";
     EXPECT_EQ(texture->unlockRect(0), D3D_OK);
+}
+
+TEST_F(Direct3DDeviceTest, ALockReadsTheTexelsAndItsUnlockWritesBackOnlyTheLockedArea) {
+    const auto texture = makeTexture(2, 2, {RED, GREEN, BLUE, WHITE});
+    D3DLOCKED_RECT locked;
+    const D3DRECT corner{1, 1, 2, 2};
+    ASSERT_EQ(texture->lockRect(0, locked, &corner, 0), D3D_OK);
+    auto* texel = static_cast<uint32_t*>(locked.pBits);
+    EXPECT_EQ(texel[0], WHITE);
+    EXPECT_EQ(texel[-1], BLUE) << "the row of the locked area";
+    texel[0] = 0xFF123456;
+    ASSERT_EQ(texture->unlockRect(0), D3D_OK);
+    drawQuad(0, 0, 20, 20, WHITE, texture.get());
+    const std::vector<uint32_t> pixels = readBack();
+    EXPECT_EQ(pixels[2 * WIDTH + 2], RED);
+    EXPECT_EQ(pixels[2 * WIDTH + 17], GREEN);
+    EXPECT_EQ(pixels[17 * WIDTH + 2], BLUE);
+    EXPECT_EQ(pixels[17 * WIDTH + 17], 0xFF123456u);
 }
 
 TEST(Direct3DTest, ModesCapsAndIdentity) {

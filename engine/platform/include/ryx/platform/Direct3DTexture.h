@@ -8,8 +8,9 @@
 namespace platform {
 
 // A texture of one level in D3DFMT_A8R8G8B8 or D3DFMT_X8R8G8B8: 32-bit pixels 0xAARRGGBB, rows top
-// to bottom, row 0 at v = 0. The pixels stay in memory too, so the texture survives a reset. A texture
-// of the headless device has its size and no pixels: a locked area reads as zeros.
+// to bottom, row 0 at v = 0, starting as zeros. The pixels live in the device (a reset keeps them); a
+// lock copies them into memory until the unlock. A texture of the headless device, or one whose device
+// has gone, has its size and no pixels: a locked area reads as zeros.
 class Direct3DTexture : public Direct3DResource {
   public:
     Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t height, uint32_t usage, D3DFORMAT format,
@@ -32,14 +33,16 @@ class Direct3DTexture : public Direct3DResource {
   private:
     void releaseDeviceObjects() override;
     bool isInside(const D3DRECT& rect) const;
-    void upload(const D3DRECT& rect);
+    // rect's pixels, rows rowLength pixels apart from the first.
+    void upload(const D3DRECT& rect, const void* first, uint32_t rowLength);
+    void readPixels();
 
     uint32_t width;
     uint32_t height;
     uint32_t usage;
     D3DFORMAT format;
     D3DPOOL pool;
-    bool bHeadless;
+    // Only while locked.
     std::vector<uint32_t> pixels;
     uint32_t name = 0;
     bool bLocked = false;
