@@ -20,6 +20,12 @@ void BackBufferTarget::destroy() {
     }
 }
 
+void BackBufferTarget::useDrawable(int32_t newWidth, int32_t newHeight) {
+    destroy();
+    width = newWidth;
+    height = newHeight;
+}
+
 bool BackBufferTarget::create(int32_t newWidth, int32_t newHeight) {
     destroy();
     gl.GenRenderbuffers(1, &colorBuffer);

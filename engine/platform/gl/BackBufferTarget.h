@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The back buffer: an off-screen colour buffer of the presentation's size that every draw goes to.
-// Presenting copies it into the window's drawable, scaled to fit when the sizes differ.
+// The back buffer every draw goes to: the window's own drawable when it has the presentation's size, or
+// else an off-screen colour buffer of that size, which presenting copies into the drawable, scaled to fit.
 class BackBufferTarget {
   public:
     BackBufferTarget() = default;
@@ -15,12 +15,15 @@ class BackBufferTarget {
     BackBufferTarget(const BackBufferTarget&) = delete;
     BackBufferTarget& operator=(const BackBufferTarget&) = delete;
 
-    // (Re)creates the buffer; false when GL cannot make one that size.
+    // Draws go to the window's drawable, which has this size.
+    void useDrawable(int32_t width, int32_t height);
+    // (Re)creates the off-screen buffer; false when GL cannot make one that size.
     bool create(int32_t width, int32_t height);
+    bool isOffScreen() const { return framebuffer != 0; }
     void bind() const;
     // width x height pixels 0xFFRRGGBB, rows top to bottom, rows pitch bytes apart.
     void read(void* destination, uint32_t pitch) const;
-    // Draws the buffer into the current drawable of the given size and leaves the buffer bound.
+    // Draws the off-screen buffer into the current drawable of the given size and leaves it bound.
     void copyToDrawable(const PresentationScale& scale, int32_t drawableWidth, int32_t drawableHeight) const;
 
     int32_t width = 0;

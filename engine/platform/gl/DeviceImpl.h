@@ -28,9 +28,12 @@ struct DeviceGlObjects {
 struct Direct3DDevice::Impl {
     ~Impl();
 
-    // Builds the GL side in the current context; false with a reason.
-    bool createGlObjects(std::string& failure);
+    // Builds the GL side in the current context.
+    void createGlObjects();
     int32_t applyPresentation(D3DPRESENT_PARAMETERS& parameters);
+    // Draws go straight to the window's drawable when it has the back buffer's size and the format keeps
+    // no alpha, else to an off-screen buffer that presenting copies over; false when that cannot be made.
+    bool chooseBackBuffer(int width, int height, D3DFORMAT format);
     void resetStates();
     void makeCurrent() const;
 

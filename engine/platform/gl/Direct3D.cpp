@@ -333,9 +333,10 @@ int32_t Direct3D::createDevice(uint32_t adapter, D3DDEVTYPE type, Window* focusW
     impl->context = SDL_GL_CreateContext(impl->sdlWindow);
     std::string failure;
     if (!impl->context || SDL_GL_MakeCurrent(impl->sdlWindow, impl->context) != 0 ||
-        !loadGlFunctions(failure) || !impl->createGlObjects(failure)) {
+        !loadGlFunctions(failure)) {
         return D3DERR_NOTAVAILABLE;
     }
+    impl->createGlObjects();
     const int32_t result = impl->applyPresentation(parameters);
     if (FAILED(result)) {
         return result;

@@ -175,11 +175,8 @@ Direct3DDevice::Impl::~Impl() {
     }
 }
 
-bool Direct3DDevice::Impl::createGlObjects(std::string& failure) {
+void Direct3DDevice::Impl::createGlObjects() {
     glObjects = std::make_unique<DeviceGlObjects>();
-    if (!glObjects->shader.build(failure)) {
-        return false;
-    }
     glObjects->batch.create();
     const uint32_t white = 0xFFFFFFFF;
     gl.GenTextures(1, &glObjects->whiteTexture);
@@ -198,7 +195,6 @@ bool Direct3DDevice::Impl::createGlObjects(std::string& failure) {
     maxTextureSize = static_cast<uint32_t>(std::max(size, 1));
     gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &size);
     maxBackBufferSize = static_cast<uint32_t>(std::max(size, 1));
-    return true;
 }
 
 void Direct3DDevice::Impl::makeCurrent() const {
@@ -287,7 +283,7 @@ int32_t Direct3DDevice::Impl::applyPresentation(D3DPRESENT_PARAMETERS& parameter
         return D3DERR_INVALIDCALL;
     }
     makeCurrent();
-    if (!glObjects->backBuffer.create(width, height)) {
+    if (!chooseBackBuffer(width, height, parameters.BackBufferFormat)) {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     SDL_GL_SetSwapInterval(swapIntervalOf(parameters.PresentationInterval));
@@ -301,6 +297,21 @@ int32_t Direct3DDevice::Impl::applyPresentation(D3DPRESENT_PARAMETERS& parameter
     window->impl().presentedWidth = width;
     window->impl().presentedHeight = height;
     return D3D_OK;
+}
+
+bool Direct3DDevice::Impl::chooseBackBuffer(int width, int height, D3DFORMAT format) {
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+    BackBufferTarget& backBuffer = glObjects->backBuffer;
+    if (drawableWidth == width && drawableHeight == height && format != D3DFMT_A8R8G8B8) {
+        backBuffer.useDrawable(width, height);
+        return true;
+    }
+    if (backBuffer.isOffScreen() && backBuffer.width == width && backBuffer.height == height) {
+        return true;
+    }
+    return backBuffer.create(width, height);
 }
 
 void Direct3DDevice::Impl::resetStates() {
@@ -332,13 +343,11 @@ void Direct3DDevice::Impl::applyViewport() {
     glObjects->backBuffer.bind();
     gl.Viewport(static_cast<GLint>(viewport.X), bottom, static_cast<GLsizei>(viewport.Width),
                 static_cast<GLsizei>(viewport.Height));
-    glObjects->shader.use();
     glObjects->shader.setViewportSize(viewport.Width, viewport.Height);
 }
 
 void Direct3DDevice::Impl::applyPipeline() {
     StageShader& shader = glObjects->shader;
-    shader.use();
     const bool bAlphaTest = states.renderState(D3DRS_ALPHATESTENABLE) != 0 && !isAlphaTestRedundant();
     shader.setAlphaTest(bAlphaTest, states.renderState(D3DRS_ALPHAFUNC), states.renderState(D3DRS_ALPHAREF));
     if (states.renderState(D3DRS_ALPHABLENDENABLE) != 0) {
@@ -400,8 +409,11 @@ void Direct3DDevice::Impl::flush() {
     if (bSamplerStale) {
         applySampler();
     }
-    glObjects->shader.use(glObjects->batch.isModulateStageOnly());
-    glObjects->batch.draw();
+    if (glObjects->shader.use(glObjects->batch.setup())) {
+        glObjects->batch.draw();
+    } else {
+        glObjects->batch.drop();
+    }
 }
 
 void Direct3DDevice::Impl::flushIfDrawing(const Direct3DTexture* candidate) {
@@ -428,9 +440,7 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
     };
     const auto colorStage = stage(D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2);
     const auto alphaStage = stage(D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2);
-    if (!StageShader::isModulateStage(colorStage.data(), alphaStage.data())) {
-        batch.noteGeneralStage();
-    }
+    batch.noteSetup(StageShader::setupOf(colorStage.data(), alphaStage.data(), factor, texture != nullptr));
     transformed.resize(vertexCount);
     const uint8_t* source = stream->bytes() + firstByte;
     for (uint32_t i = 0; i < vertexCount; ++i, source += RYX_VERTEX_SIZE) {
@@ -492,13 +502,22 @@ int32_t Direct3DDevice::present() {
         return D3D_OK;
     }
     pImpl->makeCurrent();
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(pImpl->sdlWindow, &width, &height);
-    const BackBufferTarget& backBuffer = pImpl->glObjects->backBuffer;
-    backBuffer.copyToDrawable(PresentationScale::fit(backBuffer.width, backBuffer.height, width, height),
-                              width, height);
+    BackBufferTarget& backBuffer = pImpl->glObjects->backBuffer;
+    if (backBuffer.isOffScreen()) {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(pImpl->sdlWindow, &width, &height);
+        backBuffer.copyToDrawable(PresentationScale::fit(backBuffer.width, backBuffer.height, width, height),
+                                  width, height);
+    }
     SDL_GL_SwapWindow(pImpl->sdlWindow);
+    // The window may have changed size since the last frame. Without memory for an off-screen buffer the
+    // frames go to the drawable as they are.
+    const D3DPRESENT_PARAMETERS& presented = pImpl->presentation;
+    if (!pImpl->chooseBackBuffer(static_cast<int>(presented.BackBufferWidth),
+                                 static_cast<int>(presented.BackBufferHeight), presented.BackBufferFormat)) {
+        backBuffer.useDrawable(backBuffer.width, backBuffer.height);
+    }
     pImpl->applyViewport();
     return D3D_OK;
 }

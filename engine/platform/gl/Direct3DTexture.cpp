@@ -37,8 +37,8 @@ Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
     // Zeros from calloc come as untouched pages, so the start costs the process no memory of its own.
-    const std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(static_cast<size_t>(width) * height, 4),
-                                                             &std::free);
+    const std::unique_ptr<void, decltype(&std::free)> zeros(
+        std::calloc(static_cast<size_t>(width) * height, 4), &std::free);
     // The bytes of 0xAARRGGBB in memory are B, G, R, A: uploaded as they are.
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
                   GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
@@ -123,7 +123,8 @@ int32_t Direct3DTexture::loadFromMemory(const D3DRECT* destRect, const void* sou
     if (name == 0) {
         return D3D_OK;
     }
-    const auto* first = static_cast<const uint8_t*>(source) + static_cast<size_t>(sourceRect.y1) * sourcePitch +
+    const auto* first = static_cast<const uint8_t*>(source) +
+                        static_cast<size_t>(sourceRect.y1) * sourcePitch +
                         static_cast<size_t>(sourceRect.x1) * 4;
     if (sourceFormat == D3DFMT_A8R8G8B8 && sourcePitch % 4 == 0) {
         upload(dest, first, sourcePitch / 4);

@@ -67,6 +67,10 @@ void DrawBatch::begin(BatchMode newMode) {
     mode = newMode;
 }
 
+void DrawBatch::noteSetup(StageSetup drawSetup) {
+    batchSetup = vertices.empty() ? drawSetup : StageShader::combined(batchSetup, drawSetup);
+}
+
 void DrawBatch::draw() {
     if (vertices.empty()) {
         return;
@@ -78,7 +82,10 @@ void DrawBatch::draw() {
     gl.DrawArrays(glModeOf(mode), 0, static_cast<GLsizei>(vertices.size()));
     ++drawCalls;
     vertices.clear();
-    bModulateStageOnly = true;
+}
+
+void DrawBatch::drop() {
+    vertices.clear();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include "PrimitiveAssembly.h"
+#include "StageShader.h"
 
 #include <GL/glcorearb.h>
 #include <cstddef>
@@ -41,18 +42,20 @@ class DrawBatch {
     bool accepts(BatchMode mode) const;
     void begin(BatchMode mode);
     void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
-    // Vertices of a draw whose stage is not the modulate stage are queued: the general program draws.
-    void noteGeneralStage() { bModulateStageOnly = false; }
-    bool isModulateStageOnly() const { return bModulateStageOnly; }
+    // Notes the stage setup of the draw whose vertices follow; the batch needs one program for all.
+    void noteSetup(StageSetup drawSetup);
+    StageSetup setup() const { return batchSetup; }
     // Draws the queued vertices with the GL state as it is and empties the batch.
     void draw();
+    // Empties the batch without drawing.
+    void drop();
 
     uint32_t drawCalls = 0;
 
   private:
     BatchMode mode = BatchMode::Triangles;
     std::vector<BatchVertex> vertices;
-    bool bModulateStageOnly = true;
+    StageSetup batchSetup = StageSetup::Factor;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "GlFunctions.h"
 
-#include <vector>
+#include <string>
 
 namespace platform {
 namespace {
@@ -15,46 +15,56 @@ const char* const VERSION_LINE = "#version 330 core\n";
 
 const char* const VERTEX_SOURCE = R"(
 in vec4 position;
-in vec2 texCoord;
-in vec4 diffuse;
 in vec4 factor;
+uniform vec2 pixelCentreShift;
+flat out vec4 vFactor;
+#ifndef FACTOR_ONLY
+in vec2 texCoord;
+out vec2 vTexCoord;
+#endif
+#ifdef GENERAL_STAGE
+in vec4 diffuse;
 in uvec4 colorStage;
 in uvec4 alphaStage;
-uniform vec2 pixelCentreShift;
-out vec2 vTexCoord;
 out vec4 vDiffuse;
-flat out vec4 vFactor;
 flat out uvec4 vColorStage;
 flat out uvec4 vAlphaStage;
+#endif
 void main() {
     vec4 p = position;
     p.xy += pixelCentreShift * p.w;
     p.z = 2.0 * p.z - p.w;
     gl_Position = p;
-    vTexCoord = texCoord;
-    vDiffuse = diffuse;
     vFactor = factor;
+#ifndef FACTOR_ONLY
+    vTexCoord = texCoord;
+#endif
+#ifdef GENERAL_STAGE
+    vDiffuse = diffuse;
     vColorStage = colorStage;
     vAlphaStage = alphaStage;
+#endif
 }
 )";
 
 // Stage operations and arguments carry their Direct3D numbers (D3DTOP_, D3DTA_, D3DCMP_). Compiled with
-// MODULATE_STAGE, the program takes every vertex's stage to be colour and alpha MODULATE of TEXTURE and
-// TFACTOR (the engine's usual setting) and leaves out the per-pixel choice of operations; compiled with
-// NO_ALPHA_TEST, it has no alpha test. Both are what costs most per pixel on a software rasteriser, and
-// neither changes the result where it applies.
+// GENERAL_STAGE, the program chooses the operations per pixel from the vertex's stage settings; with
+// MODULATED_TEXTURE it multiplies the texel by the texture factor, and with FACTOR_ONLY it shows the
+// factor. ALPHA_TEST adds the alpha test. The per-pixel choice and the test are what costs most per pixel
+// on a software rasteriser.
 const char* const FRAGMENT_SOURCE = R"(
 uniform sampler2D stageTexture;
 uniform float alphaLow;
 uniform float alphaHigh;
 uniform bool alphaOutside;
-in vec2 vTexCoord;
-in vec4 vDiffuse;
 flat in vec4 vFactor;
+#ifndef FACTOR_ONLY
+in vec2 vTexCoord;
+#endif
+#ifdef GENERAL_STAGE
+in vec4 vDiffuse;
 flat in uvec4 vColorStage;
 flat in uvec4 vAlphaStage;
-out vec4 fragColor;
 
 vec4 argument(uint arg, vec4 texel) {
     uint select = arg & 15u;
@@ -80,6 +90,8 @@ vec4 operate(uvec4 stage, vec4 texel) {
     default: return a;
     }
 }
+#endif
+out vec4 fragColor;
 
 // The comparison arrives as the range of 8-bit alphas it accepts, or rejects when alphaOutside is set.
 bool passesAlphaTest(float alpha) {
@@ -89,25 +101,57 @@ bool passesAlphaTest(float alpha) {
 }
 
 void main() {
-    vec4 texel = texture(stageTexture, vTexCoord);
-#ifdef MODULATE_STAGE
-    vec4 modulated = texel * vFactor;
-    vec3 color = modulated.rgb;
-    float alpha = modulated.a;
+#if defined(FACTOR_ONLY)
+    vec4 color = vFactor;
+#elif defined(MODULATED_TEXTURE)
+    vec4 color = texture(stageTexture, vTexCoord) * vFactor;
 #else
-    vec3 color = operate(vColorStage, texel).rgb;
-    float alpha = operate(vAlphaStage, texel).a;
+    vec4 texel = texture(stageTexture, vTexCoord);
+    vec4 color = vec4(operate(vColorStage, texel).rgb, operate(vAlphaStage, texel).a);
 #endif
-#ifndef NO_ALPHA_TEST
-    if (!passesAlphaTest(alpha)) discard;
+#ifdef ALPHA_TEST
+    if (!passesAlphaTest(color.a)) discard;
 #endif
-    fragColor = vec4(color, alpha);
+    fragColor = color;
 }
 )";
 
-GLuint compile(GLenum type, const char* definitions, const char* source, std::string& log) {
+// D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE, D3DTA_TEXTURE and D3DTA_TFACTOR.
+constexpr uint8_t SELECT_FIRST = 2;
+constexpr uint8_t SELECT_SECOND = 3;
+constexpr uint8_t MODULATE = 4;
+constexpr uint8_t TEXTURE_ARGUMENT = 2;
+constexpr uint8_t FACTOR_ARGUMENT = 3;
+
+// Whether a stage (operation, argument 1, argument 2) gives the texel times the factor, in the channels
+// whose factor part is given: selecting the texel alone gives the same when that part is 1.
+bool isModulatedTexture(const uint8_t stage[4], bool bFactorIsOne) {
+    const uint8_t operation = stage[0];
+    const uint8_t first = stage[1];
+    const uint8_t second = stage[2];
+    if (operation == MODULATE) {
+        return (first == TEXTURE_ARGUMENT && second == FACTOR_ARGUMENT) ||
+               (first == FACTOR_ARGUMENT && second == TEXTURE_ARGUMENT);
+    }
+    return bFactorIsOne && ((operation == SELECT_FIRST && first == TEXTURE_ARGUMENT) ||
+                            (operation == SELECT_SECOND && second == TEXTURE_ARGUMENT));
+}
+
+const char* setupDefinition(StageSetup setup) {
+    switch (setup) {
+    case StageSetup::Factor:
+        return "#define FACTOR_ONLY\n";
+    case StageSetup::ModulatedTexture:
+        return "#define MODULATED_TEXTURE\n";
+    default:
+        return "#define GENERAL_STAGE\n";
+    }
+}
+
+// The shader, or 0 when it does not compile.
+GLuint compile(GLenum type, const std::string& definitions, const char* source) {
     const GLuint shader = gl.CreateShader(type);
-    const char* const parts[] = {VERSION_LINE, definitions, source};
+    const char* const parts[] = {VERSION_LINE, definitions.c_str(), source};
     gl.ShaderSource(shader, 3, parts, nullptr);
     gl.CompileShader(shader);
     GLint compiled = GL_FALSE;
@@ -115,11 +159,6 @@ GLuint compile(GLenum type, const char* definitions, const char* source, std::st
     if (compiled == GL_TRUE) {
         return shader;
     }
-    GLint length = 0;
-    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-    gl.GetShaderInfoLog(shader, length, nullptr, text.data());
-    log = text.data();
     gl.DeleteShader(shader);
     return 0;
 }
@@ -134,82 +173,93 @@ StageShader::~StageShader() {
     }
 }
 
-bool StageShader::build(std::string& log) {
-    const char* const definitions[PROGRAM_COUNT] = {
-        "",
-        "#define MODULATE_STAGE\n",
-        "#define NO_ALPHA_TEST\n",
-        "#define MODULATE_STAGE\n#define NO_ALPHA_TEST\n",
-    };
-    for (int i = 0; i < PROGRAM_COUNT; ++i) {
-        if (!buildProgram(programs[i], definitions[i], log)) {
-            return false;
-        }
+int StageShader::indexOf(StageSetup setup, bool bWithAlphaTest) {
+    return static_cast<int>(setup) * 2 + (bWithAlphaTest ? 1 : 0);
+}
+
+bool StageShader::use(StageSetup setup) {
+    Program& program = programs[indexOf(setup, bAlphaTest)];
+    if (program.name == 0 && (program.bFailed || !buildProgram(program, setup, bAlphaTest))) {
+        program.bFailed = true;
+        return false;
+    }
+    if (currentProgram != program.name) {
+        gl.UseProgram(program.name);
+        currentProgram = program.name;
+    }
+    if (program.appliedRevision != uniformRevision) {
+        applyUniforms(program);
     }
     return true;
 }
 
-bool StageShader::buildProgram(Program& program, const char* definitions, std::string& log) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, "", VERTEX_SOURCE, log);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, definitions, FRAGMENT_SOURCE, log) : 0;
+bool StageShader::buildProgram(Program& program, StageSetup setup, bool bWithAlphaTest) {
+    const std::string definitions =
+        std::string(setupDefinition(setup)) + (bWithAlphaTest ? "#define ALPHA_TEST\n" : "");
+    const GLuint vertex = compile(GL_VERTEX_SHADER, definitions, VERTEX_SOURCE);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, definitions, FRAGMENT_SOURCE) : 0;
     if (vertex == 0 || fragment == 0) {
         if (vertex != 0) {
             gl.DeleteShader(vertex);
         }
         return false;
     }
-    program.name = gl.CreateProgram();
-    gl.AttachShader(program.name, vertex);
-    gl.AttachShader(program.name, fragment);
+    const GLuint name = gl.CreateProgram();
+    gl.AttachShader(name, vertex);
+    gl.AttachShader(name, fragment);
     const std::pair<GLuint, const char*> attributes[] = {
         {POSITION, "position"}, {TEXCOORD, "texCoord"},      {DIFFUSE, "diffuse"},
         {FACTOR, "factor"},     {COLOR_STAGE, "colorStage"}, {ALPHA_STAGE, "alphaStage"},
     };
-    for (const auto& [location, name] : attributes) {
-        gl.BindAttribLocation(program.name, location, name);
+    for (const auto& [location, attribute] : attributes) {
+        gl.BindAttribLocation(name, location, attribute);
     }
-    gl.BindFragDataLocation(program.name, 0, "fragColor");
-    gl.LinkProgram(program.name);
+    gl.BindFragDataLocation(name, 0, "fragColor");
+    gl.LinkProgram(name);
     gl.DeleteShader(vertex);
     gl.DeleteShader(fragment);
     GLint linked = GL_FALSE;
-    gl.GetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    gl.GetProgramiv(name, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        std::vector<char> text(1024, '\0');
-        gl.GetProgramInfoLog(program.name, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        log = text.data();
+        gl.DeleteProgram(name);
         return false;
     }
-    program.pixelCentreShift = gl.GetUniformLocation(program.name, "pixelCentreShift");
-    program.alphaLow = gl.GetUniformLocation(program.name, "alphaLow");
-    program.alphaHigh = gl.GetUniformLocation(program.name, "alphaHigh");
-    program.alphaOutside = gl.GetUniformLocation(program.name, "alphaOutside");
-    gl.UseProgram(program.name);
-    gl.Uniform1i(gl.GetUniformLocation(program.name, "stageTexture"), 0);
+    program.name = name;
+    program.pixelCentreShift = gl.GetUniformLocation(name, "pixelCentreShift");
+    program.alphaLow = gl.GetUniformLocation(name, "alphaLow");
+    program.alphaHigh = gl.GetUniformLocation(name, "alphaHigh");
+    program.alphaOutside = gl.GetUniformLocation(name, "alphaOutside");
+    gl.UseProgram(name);
+    currentProgram = name;
+    gl.Uniform1i(gl.GetUniformLocation(name, "stageTexture"), 0);
     return true;
 }
 
-void StageShader::use(bool bModulateStageOnly) const {
-    const int index = (bModulateStageOnly ? MODULATE_STAGE_BIT : 0) | (bAlphaTest ? 0 : NO_ALPHA_TEST_BIT);
-    gl.UseProgram(programs[index].name);
+void StageShader::applyUniforms(Program& program) const {
+    gl.Uniform2f(program.pixelCentreShift, shiftX, shiftY);
+    gl.Uniform1f(program.alphaLow, alphaRange.low);
+    gl.Uniform1f(program.alphaHigh, alphaRange.high);
+    gl.Uniform1i(program.alphaOutside, alphaRange.bOutside ? 1 : 0);
+    program.appliedRevision = uniformRevision;
 }
 
-void StageShader::setViewportSize(unsigned width, unsigned height) const {
+void StageShader::setViewportSize(unsigned width, unsigned height) {
     constexpr float SHIFT = 63.0f / 64.0f;
-    for (const Program& program : programs) {
-        gl.UseProgram(program.name);
-        gl.Uniform2f(program.pixelCentreShift, width ? SHIFT / width : 0.0f, height ? -SHIFT / height : 0.0f);
+    const float x = width ? SHIFT / static_cast<float>(width) : 0.0f;
+    const float y = height ? -SHIFT / static_cast<float>(height) : 0.0f;
+    if (x != shiftX || y != shiftY) {
+        shiftX = x;
+        shiftY = y;
+        ++uniformRevision;
     }
 }
 
 void StageShader::setAlphaTest(bool bEnabled, unsigned func, unsigned reference) {
     bAlphaTest = bEnabled;
     const AlphaRange range = alphaRangeOf(bEnabled, func, static_cast<float>(reference & 0xFF));
-    for (const Program& program : programs) {
-        gl.UseProgram(program.name);
-        gl.Uniform1f(program.alphaLow, range.low);
-        gl.Uniform1f(program.alphaHigh, range.high);
-        gl.Uniform1i(program.alphaOutside, range.bOutside ? 1 : 0);
+    if (!(range == alphaRange)) {
+        alphaRange = range;
+        ++uniformRevision;
     }
 }
 
@@ -238,11 +288,19 @@ StageShader::AlphaRange StageShader::alphaRangeOf(bool bEnabled, unsigned func, 
     }
 }
 
-bool StageShader::isModulateStage(const uint8_t colorStage[4], const uint8_t alphaStage[4]) {
-    const auto isModulate = [](const uint8_t stage[4]) {
-        return stage[0] == MODULATE_OPERATION && stage[1] == TEXTURE_ARGUMENT && stage[2] == FACTOR_ARGUMENT;
-    };
-    return isModulate(colorStage) && isModulate(alphaStage);
+StageSetup StageShader::setupOf(const uint8_t colorStage[4], const uint8_t alphaStage[4], uint32_t factor,
+                                bool bTextured) {
+    const bool bColorFactorIsOne = (factor & 0x00FFFFFFu) == 0x00FFFFFFu;
+    const bool bAlphaFactorIsOne = (factor >> 24) == 0xFFu;
+    if (!isModulatedTexture(colorStage, bColorFactorIsOne) ||
+        !isModulatedTexture(alphaStage, bAlphaFactorIsOne)) {
+        return StageSetup::General;
+    }
+    return bTextured ? StageSetup::ModulatedTexture : StageSetup::Factor;
+}
+
+StageSetup StageShader::combined(StageSetup first, StageSetup second) {
+    return first == second ? first : StageSetup::General;
 }
 
 } // namespace platform

@@ -1,15 +1,23 @@
 #pragma once
 #include <GL/glcorearb.h>
 #include <cstdint>
-#include <string>
 
 namespace platform {
 
+// What a draw's texture stage computes, from the cheapest to shade to the general case.
+enum class StageSetup : uint8_t {
+    // Colour and alpha are the texture factor: no texture is read.
+    Factor,
+    // Colour and alpha are the texel times the texture factor.
+    ModulatedTexture,
+    // Any supported operations and arguments, chosen per pixel from the vertex's stage settings.
+    General,
+};
+
 // The shader: Direct3D's pixel centres and depth range on clip positions, texture stage 0 with its
-// operations and arguments per vertex, and the alpha test. It comes as four programs, with or without
-// the general stage (the other one serves vertices whose stage is colour and alpha MODULATE of TEXTURE
-// and TFACTOR) and with or without the alpha test; the shorter ones draw the same pixels with far less
-// work per pixel.
+// operations and arguments per vertex, and the alpha test. It comes as one program per stage setup,
+// with and without the alpha test; the shorter ones draw the same pixels with far less work per pixel.
+// Each program is built the first time a draw needs it.
 class StageShader {
   public:
     StageShader() = default;
@@ -17,17 +25,19 @@ class StageShader {
     StageShader(const StageShader&) = delete;
     StageShader& operator=(const StageShader&) = delete;
 
-    // False with the compiler's or linker's log when a program cannot be built.
-    bool build(std::string& log);
-    // The program for vertices that all have the modulate stage, or the general one, with the alpha
-    // test as last set.
-    void use(bool bModulateStageOnly = false) const;
-    // The viewport in pixels: the pixel-centre shift depends on it. Set in every program.
-    void setViewportSize(unsigned width, unsigned height) const;
-    // func is a D3DCMP_ value, reference 0 to 255. Set in every program.
+    // Makes the program for the setup and the alpha test as last set current, with the viewport and
+    // alpha test as last set; false when it cannot be built (it is not tried again).
+    bool use(StageSetup setup);
+    // The viewport in pixels: the pixel-centre shift depends on it.
+    void setViewportSize(unsigned width, unsigned height);
+    // func is a D3DCMP_ value, reference 0 to 255.
     void setAlphaTest(bool bEnabled, unsigned func, unsigned reference);
-    // Whether a vertex's stage settings (operation, argument 1, argument 2) are the modulate stage's.
-    static bool isModulateStage(const uint8_t colorStage[4], const uint8_t alphaStage[4]);
+    // The setup that draws a vertex with these stage settings (operation, argument 1, argument 2), this
+    // texture factor (0xAARRGGBB) and a texture (or none: every texel reads as opaque white) alike.
+    static StageSetup setupOf(const uint8_t colorStage[4], const uint8_t alphaStage[4], uint32_t factor,
+                              bool bTextured);
+    // The setup a batch of draws of both setups needs.
+    static StageSetup combined(StageSetup first, StageSetup second);
 
     // Vertex attribute locations.
     static constexpr GLuint POSITION = 0;
@@ -40,6 +50,8 @@ class StageShader {
   private:
     struct Program {
         GLuint name = 0;
+        bool bFailed = false;
+        uint32_t appliedRevision = 0;
         GLint pixelCentreShift = -1;
         GLint alphaLow = -1;
         GLint alphaHigh = -1;
@@ -50,6 +62,7 @@ class StageShader {
         float low;
         float high;
         bool bOutside;
+        bool operator==(const AlphaRange&) const = default;
     };
     // D3DCMP_ values.
     static constexpr unsigned NEVER = 1;
@@ -59,20 +72,22 @@ class StageShader {
     static constexpr unsigned GREATER = 5;
     static constexpr unsigned NOT_EQUAL = 6;
     static constexpr unsigned GREATER_EQUAL = 7;
-    // Program index bits.
-    static constexpr int MODULATE_STAGE_BIT = 1;
-    static constexpr int NO_ALPHA_TEST_BIT = 2;
-    static constexpr int PROGRAM_COUNT = 4;
-    // D3DTOP_MODULATE, D3DTA_TEXTURE and D3DTA_TFACTOR.
-    static constexpr uint8_t MODULATE_OPERATION = 4;
-    static constexpr uint8_t TEXTURE_ARGUMENT = 2;
-    static constexpr uint8_t FACTOR_ARGUMENT = 3;
+    static constexpr int SETUP_COUNT = 3;
+    static constexpr int PROGRAM_COUNT = SETUP_COUNT * 2;
 
-    bool buildProgram(Program& program, const char* definitions, std::string& log);
+    static int indexOf(StageSetup setup, bool bAlphaTest);
+    bool buildProgram(Program& program, StageSetup setup, bool bAlphaTest);
+    void applyUniforms(Program& program) const;
     static AlphaRange alphaRangeOf(bool bEnabled, unsigned func, float reference);
 
     Program programs[PROGRAM_COUNT];
+    GLuint currentProgram = 0;
     bool bAlphaTest = false;
+    AlphaRange alphaRange{0.0f, 255.0f, false};
+    float shiftX = 0.0f;
+    float shiftY = 0.0f;
+    // Counts changes of the uniform values above; a program whose applied revision differs is updated.
+    uint32_t uniformRevision = 1;
 };
 
 } // namespace platform

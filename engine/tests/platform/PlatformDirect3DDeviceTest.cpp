@@ -461,28 +461,64 @@ TEST_F(Direct3DDeviceTest, ConsecutiveDrawsWithOneTextureShareADrawCallWithTheSa
     EXPECT_EQ(pixels[24 * WIDTH + 24], 0xFF00FFFFu);
 }
 
-TEST_F(Direct3DDeviceTest, ModulateOnlyBatchesDrawTheSamePixelsAsTheGeneralStage) {
+TEST_F(Direct3DDeviceTest, ShortStageProgramsDrawTheSamePixelsAsTheGeneralStage) {
     std::vector<uint32_t> texels;
     for (uint32_t i = 0; i < 64; ++i) {
         texels.push_back((i * 4) << 24 | (255 - i * 3) << 16 | (i * 2) << 8 | (i * 5 + 7));
     }
     const auto texture = makeTexture(8, 8, texels);
-    const uint32_t tint = 0xC080E0A0;
-    device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
-    drawQuad(0, 0, 32, 32, tint, texture.get());
-    const std::vector<uint32_t> alone = readBack();
+    struct Case {
+        const char* name;
+        uint32_t colorOp, colorArg1, colorArg2;
+        uint32_t alphaOp, alphaArg1, alphaArg2;
+        uint32_t factor;
+        bool bTextured;
+    };
+    const Case cases[] = {
+        {"modulate", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE, D3DTA_TEXTURE,
+         D3DTA_TFACTOR, 0xC080E0A0, true},
+        {"factor first", D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_TFACTOR,
+         D3DTA_TEXTURE, 0xC080E0A0, true},
+        {"texel under white", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG1,
+         D3DTA_TEXTURE, D3DTA_TFACTOR, 0xFFFFFFFF, true},
+        {"texel colour, faded", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE,
+         D3DTA_TEXTURE, D3DTA_TFACTOR, 0x80FFFFFF, true},
+        {"tinted, texel alpha", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2,
+         D3DTA_TFACTOR, D3DTA_TEXTURE, 0xFF4080C0, true},
+        {"texel colour under a tint", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE,
+         D3DTA_TEXTURE, D3DTA_TFACTOR, 0xC080E0A0, true},
+        {"untextured", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE, D3DTA_TEXTURE,
+         D3DTA_TFACTOR, 0xC080E0A0, false},
+        {"untextured white", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG1,
+         D3DTA_TEXTURE, D3DTA_TFACTOR, 0xFFFFFFFF, false},
+    };
+    const auto drawCase = [&](const Case& c) {
+        device->setTextureStageState(0, D3DTSS_COLOROP, c.colorOp);
+        device->setTextureStageState(0, D3DTSS_COLORARG1, c.colorArg1);
+        device->setTextureStageState(0, D3DTSS_COLORARG2, c.colorArg2);
+        device->setTextureStageState(0, D3DTSS_ALPHAOP, c.alphaOp);
+        device->setTextureStageState(0, D3DTSS_ALPHAARG1, c.alphaArg1);
+        device->setTextureStageState(0, D3DTSS_ALPHAARG2, c.alphaArg2);
+        drawQuad(0, 0, 32, 32, c.factor, c.bTextured ? texture.get() : nullptr);
+    };
+    for (const Case& c : cases) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+        drawCase(c);
+        const std::vector<uint32_t> alone = readBack();
 
-    // A draw with another stage in the same batch makes the whole batch take the general path.
-    device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
-    const uint32_t before = device->getDrawCallCount();
-    drawQuad(0, 0, 32, 32, tint, texture.get());
-    device->setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    drawQuad(40, 0, 48, 8, tint, texture.get());
-    const std::vector<uint32_t> mixed = readBack();
-    EXPECT_EQ(device->getDrawCallCount(), before + 1);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            ASSERT_EQ(alone[y * WIDTH + x], mixed[y * WIDTH + x]) << "pixel " << x << "," << y;
+        // A draw with another stage in the same batch makes the whole batch take the general path.
+        device->clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.0f, 0);
+        const uint32_t before = device->getDrawCallCount();
+        drawCase(c);
+        device->setTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
+        drawQuad(40, 0, 48, 8, c.factor, c.bTextured ? texture.get() : nullptr);
+        const std::vector<uint32_t> mixed = readBack();
+        EXPECT_EQ(device->getDrawCallCount(), before + 1) << c.name;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                ASSERT_EQ(alone[y * WIDTH + x], mixed[y * WIDTH + x])
+                    << c.name << ", pixel " << x << "," << y;
+            }
         }
     }
 }
@@ -666,6 +702,21 @@ TEST_F(Direct3DDeviceTest, ALockReadsTheTexelsAndItsUnlockWritesBackOnlyTheLocke
     EXPECT_EQ(pixels[2 * WIDTH + 17], GREEN);
     EXPECT_EQ(pixels[17 * WIDTH + 2], BLUE);
     EXPECT_EQ(pixels[17 * WIDTH + 17], 0xFF123456u);
+}
+
+TEST_F(Direct3DDeviceTest, AWindowThatChangesSizeGetsTheBackBufferScaledFromTheNextFrame) {
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    for (const int scale : {2, 1, 3}) {
+        SDL_SetWindowSize(sdlWindow, static_cast<int>(WIDTH) * scale, static_cast<int>(HEIGHT) * scale);
+        ASSERT_EQ(device->present(), D3D_OK);
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        drawQuad(0, 0, WIDTH / 2, HEIGHT, RED);
+        const std::vector<uint32_t> pixels = readBack();
+        EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH + 1], RED) << "window scale " << scale;
+        EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH + WIDTH - 2], BLUE) << "window scale " << scale;
+        EXPECT_EQ(device->present(), D3D_OK);
+    }
 }
 
 TEST(Direct3DTest, ModesCapsAndIdentity) {
