@@ -42,6 +42,8 @@ struct Direct3DDevice::Impl {
     // Draws the queued vertices when they use this texture.
     void flushIfDrawing(const Direct3DTexture* candidate);
     void applyPipeline();
+    // Whether the alpha test is on and can change a pixel.
+    bool isAlphaTestActive() const;
     // Whether the alpha test cannot change a pixel under the current blending.
     bool isAlphaTestRedundant() const;
     void applySampler();

@@ -348,8 +348,7 @@ void Direct3DDevice::Impl::applyViewport() {
 
 void Direct3DDevice::Impl::applyPipeline() {
     StageShader& shader = glObjects->shader;
-    const bool bAlphaTest = states.renderState(D3DRS_ALPHATESTENABLE) != 0 && !isAlphaTestRedundant();
-    shader.setAlphaTest(bAlphaTest, states.renderState(D3DRS_ALPHAFUNC), states.renderState(D3DRS_ALPHAREF));
+    shader.setAlphaTest(states.renderState(D3DRS_ALPHAFUNC), states.renderState(D3DRS_ALPHAREF));
     if (states.renderState(D3DRS_ALPHABLENDENABLE) != 0) {
         gl.Enable(GL_BLEND);
         gl.BlendFunc(glBlendFactor(states.renderState(D3DRS_SRCBLEND)),
@@ -371,6 +370,10 @@ void Direct3DDevice::Impl::applyPipeline() {
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture ? texture->glName() : glObjects->whiteTexture);
     bPipelineStale = false;
+}
+
+bool Direct3DDevice::Impl::isAlphaTestActive() const {
+    return states.renderState(D3DRS_ALPHATESTENABLE) != 0 && !isAlphaTestRedundant();
 }
 
 // "Alpha above 0" under source-alpha blending: a fragment the test would drop has an 8-bit alpha of 0
@@ -409,7 +412,7 @@ void Direct3DDevice::Impl::flush() {
     if (bSamplerStale) {
         applySampler();
     }
-    if (glObjects->shader.use(glObjects->batch.setup())) {
+    if (glObjects->shader.use(glObjects->batch.setup(), glObjects->batch.needsAlphaTest())) {
         glObjects->batch.draw();
     } else {
         glObjects->batch.drop();
@@ -424,14 +427,6 @@ void Direct3DDevice::Impl::flushIfDrawing(const Direct3DTexture* candidate) {
 
 void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t vertexCount,
                                          uint32_t primitiveCount) {
-    DrawBatch& batch = glObjects->batch;
-    const BatchMode mode = batchModeOf(type);
-    if (!batch.accepts(mode)) {
-        flush();
-    }
-    if (batch.isEmpty()) {
-        batch.begin(mode);
-    }
     const uint32_t factor = states.renderState(D3DRS_TEXTUREFACTOR);
     const auto stage = [this](uint32_t operation, uint32_t arg1, uint32_t arg2) {
         return std::array<uint8_t, 4>{static_cast<uint8_t>(states.stageState(operation)),
@@ -440,7 +435,26 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
     };
     const auto colorStage = stage(D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2);
     const auto alphaStage = stage(D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2);
-    batch.noteSetup(StageShader::setupOf(colorStage.data(), alphaStage.data(), factor, texture != nullptr));
+    const StageSetup setup =
+        StageShader::setupOf(colorStage.data(), alphaStage.data(), factor, texture != nullptr);
+    bool bAlphaTest = isAlphaTestActive();
+    // Every pixel of a draw in the factor's colour has the factor's alpha: the test is decided here.
+    if (bAlphaTest && setup == StageSetup::Factor) {
+        if (!StageShader::passesAlphaTest(states.renderState(D3DRS_ALPHAFUNC),
+                                          states.renderState(D3DRS_ALPHAREF), factor >> 24)) {
+            return;
+        }
+        bAlphaTest = false;
+    }
+    DrawBatch& batch = glObjects->batch;
+    const BatchMode mode = batchModeOf(type);
+    if (!batch.accepts(mode)) {
+        flush();
+    }
+    if (batch.isEmpty()) {
+        batch.begin(mode);
+    }
+    batch.noteSetup(setup, bAlphaTest);
     transformed.resize(vertexCount);
     const uint8_t* source = stream->bytes() + firstByte;
     for (uint32_t i = 0; i < vertexCount; ++i, source += RYX_VERTEX_SIZE) {

@@ -67,8 +67,10 @@ void DrawBatch::begin(BatchMode newMode) {
     mode = newMode;
 }
 
-void DrawBatch::noteSetup(StageSetup drawSetup) {
-    batchSetup = vertices.empty() ? drawSetup : StageShader::combined(batchSetup, drawSetup);
+void DrawBatch::noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest) {
+    const bool bFirst = vertices.empty();
+    batchSetup = bFirst ? drawSetup : StageShader::combined(batchSetup, drawSetup);
+    bAlphaTest = bDrawNeedsAlphaTest || (!bFirst && bAlphaTest);
 }
 
 void DrawBatch::draw() {

@@ -42,9 +42,11 @@ class DrawBatch {
     bool accepts(BatchMode mode) const;
     void begin(BatchMode mode);
     void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
-    // Notes the stage setup of the draw whose vertices follow; the batch needs one program for all.
-    void noteSetup(StageSetup drawSetup);
+    // Notes the stage setup of the draw whose vertices follow and whether its pixels need the alpha
+    // test; the batch needs one program for all.
+    void noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest);
     StageSetup setup() const { return batchSetup; }
+    bool needsAlphaTest() const { return bAlphaTest; }
     // Draws the queued vertices with the GL state as it is and empties the batch.
     void draw();
     // Empties the batch without drawing.
@@ -56,6 +58,7 @@ class DrawBatch {
     BatchMode mode = BatchMode::Triangles;
     std::vector<BatchVertex> vertices;
     StageSetup batchSetup = StageSetup::Factor;
+    bool bAlphaTest = false;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
 };

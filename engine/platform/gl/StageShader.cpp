@@ -177,9 +177,9 @@ int StageShader::indexOf(StageSetup setup, bool bWithAlphaTest) {
     return static_cast<int>(setup) * 2 + (bWithAlphaTest ? 1 : 0);
 }
 
-bool StageShader::use(StageSetup setup) {
-    Program& program = programs[indexOf(setup, bAlphaTest)];
-    if (program.name == 0 && (program.bFailed || !buildProgram(program, setup, bAlphaTest))) {
+bool StageShader::use(StageSetup setup, bool bWithAlphaTest) {
+    Program& program = programs[indexOf(setup, bWithAlphaTest)];
+    if (program.name == 0 && (program.bFailed || !buildProgram(program, setup, bWithAlphaTest))) {
         program.bFailed = true;
         return false;
     }
@@ -254,20 +254,22 @@ void StageShader::setViewportSize(unsigned width, unsigned height) {
     }
 }
 
-void StageShader::setAlphaTest(bool bEnabled, unsigned func, unsigned reference) {
-    bAlphaTest = bEnabled;
-    const AlphaRange range = alphaRangeOf(bEnabled, func, static_cast<float>(reference & 0xFF));
+void StageShader::setAlphaTest(unsigned func, unsigned reference) {
+    const AlphaRange range = alphaRangeOf(func, static_cast<float>(reference & 0xFF));
     if (!(range == alphaRange)) {
         alphaRange = range;
         ++uniformRevision;
     }
 }
 
-StageShader::AlphaRange StageShader::alphaRangeOf(bool bEnabled, unsigned func, float reference) {
+bool StageShader::passesAlphaTest(unsigned func, unsigned reference, unsigned alpha) {
+    const AlphaRange range = alphaRangeOf(func, static_cast<float>(reference & 0xFF));
+    const auto value = static_cast<float>(alpha);
+    return (value >= range.low && value <= range.high) != range.bOutside;
+}
+
+StageShader::AlphaRange StageShader::alphaRangeOf(unsigned func, float reference) {
     constexpr float MAX_ALPHA = 255.0f;
-    if (!bEnabled) {
-        return {0.0f, MAX_ALPHA, false};
-    }
     switch (func) {
     case NEVER:
         return {1.0f, 0.0f, false};

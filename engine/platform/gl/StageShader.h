@@ -25,13 +25,15 @@ class StageShader {
     StageShader(const StageShader&) = delete;
     StageShader& operator=(const StageShader&) = delete;
 
-    // Makes the program for the setup and the alpha test as last set current, with the viewport and
+    // Makes the program for the setup, with or without the alpha test, current, with the viewport and
     // alpha test as last set; false when it cannot be built (it is not tried again).
-    bool use(StageSetup setup);
+    bool use(StageSetup setup, bool bWithAlphaTest);
     // The viewport in pixels: the pixel-centre shift depends on it.
     void setViewportSize(unsigned width, unsigned height);
     // func is a D3DCMP_ value, reference 0 to 255.
-    void setAlphaTest(bool bEnabled, unsigned func, unsigned reference);
+    void setAlphaTest(unsigned func, unsigned reference);
+    // Whether an 8-bit alpha passes that alpha test.
+    static bool passesAlphaTest(unsigned func, unsigned reference, unsigned alpha);
     // The setup that draws a vertex with these stage settings (operation, argument 1, argument 2), this
     // texture factor (0xAARRGGBB) and a texture (or none: every texel reads as opaque white) alike.
     static StageSetup setupOf(const uint8_t colorStage[4], const uint8_t alphaStage[4], uint32_t factor,
@@ -75,14 +77,13 @@ class StageShader {
     static constexpr int SETUP_COUNT = 3;
     static constexpr int PROGRAM_COUNT = SETUP_COUNT * 2;
 
-    static int indexOf(StageSetup setup, bool bAlphaTest);
-    bool buildProgram(Program& program, StageSetup setup, bool bAlphaTest);
+    static int indexOf(StageSetup setup, bool bWithAlphaTest);
+    bool buildProgram(Program& program, StageSetup setup, bool bWithAlphaTest);
     void applyUniforms(Program& program) const;
-    static AlphaRange alphaRangeOf(bool bEnabled, unsigned func, float reference);
+    static AlphaRange alphaRangeOf(unsigned func, float reference);
 
     Program programs[PROGRAM_COUNT];
     GLuint currentProgram = 0;
-    bool bAlphaTest = false;
     AlphaRange alphaRange{0.0f, 255.0f, false};
     float shiftX = 0.0f;
     float shiftY = 0.0f;

@@ -11,6 +11,7 @@
 #include <ryx/platform/Window.h>
 
 #include <SDL2/SDL.h>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -237,6 +238,29 @@ TEST_F(Direct3DDeviceTest, AlphaTestComparesTheEightBitAlphaWithTheReference) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(pixels[5 * WIDTH + 5 + 10 * i], c.kept[i] ? RED : BLUE)
                 << "function " << c.func << " texel " << i;
+        }
+    }
+}
+
+TEST_F(Direct3DDeviceTest, AlphaTestKeepsOrDropsUntexturedDrawsByTheirColoursAlpha) {
+    device->setRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    device->setRenderState(D3DRS_ALPHAREF, 0x40);
+    const uint32_t colors[] = {0x3FFF0000, 0x40FF0000, 0x41FF0000};
+    const std::pair<uint32_t, std::array<bool, 3>> cases[] = {
+        {D3DCMP_NEVER, {false, false, false}},  {D3DCMP_LESS, {true, false, false}},
+        {D3DCMP_EQUAL, {false, true, false}},   {D3DCMP_GREATER, {false, false, true}},
+        {D3DCMP_NOTEQUAL, {true, false, true}}, {D3DCMP_ALWAYS, {true, true, true}},
+    };
+    for (const auto& [func, kept] : cases) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        device->setRenderState(D3DRS_ALPHAFUNC, func);
+        for (int i = 0; i < 3; ++i) {
+            drawQuad(i * 10.0f, 0, i * 10.0f + 10, 10, colors[i]);
+        }
+        const std::vector<uint32_t> pixels = readBack();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(pixels[5 * WIDTH + 5 + 10 * i], kept[i] ? RED : BLUE)
+                << "function " << func << " colour " << i;
         }
     }
 }
