@@ -2,13 +2,17 @@
 
 #include "app/ContextManager.h"
 #include "app/MyGlobal.h"
+#include "audio/RyxAudio.h"
+#include "audio/SoundStream.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "level/ContextLevelManager.h"
+#include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/LevelResult.h"
 #include "level/MyContextMain.h"
+#include "level/MyRootObject.h"
 #include "level/ValleyBubble.h"
 #include "level/WorldMapMarker.h"
 #include "menus/ContextMessageBox.h"
@@ -75,6 +79,18 @@ class ContextValleyTest : public WorldMapTest {
         record(0).bUnlocked = true;
         profile().currentLevel = 0;
         openMap();
+    }
+    // Frames until the running level has said "GO!"; false after the time-out.
+    bool runUntilLevelPlays() {
+        const double start = map().time;
+        while (map().time - start < 10.0) {
+            const auto* root = static_cast<MyRootObject*>(map().levelManager()->server->root);
+            if (root->gameController->state == GameController::STATE_PLAYING) {
+                return true;
+            }
+            frame();
+        }
+        return false;
     }
     // The map with stand-in cut-scenes.
     ContextValley& openMap() {
@@ -464,6 +480,25 @@ TEST_F(ContextValleyTest, ClosingTheProgramDuringALevelDeletesTheRunnerOnce) {
     ASSERT_NE(map().levelManager(), nullptr);
     game->game->contextManager.reset();
     valley = nullptr;
+}
+
+// The map's tune plays again when a level returns, however it ended; level 0 plays that same tune, which
+// the level's end leaves stopped or faded out.
+TEST_F(ContextValleyTest, TheMenuMusicPlaysOnTheMapAfterALevel) {
+    SoundStream* menuMusic = FIND_RESOURCE(SoundStream, u"musicMenu");
+    // The silent device plays the streams for real, so a stop shows.
+    ryx->pRyxAudio->bNoAudio = false;
+    openIdleMap();
+    for (int32_t code : {int32_t{LEVEL_QUIT}, int32_t{LEVEL_FINISHED}}) {
+        startSelectedLevel();
+        ASSERT_TRUE(runUntilLevelPlays()) << code;
+        endLevel(code, runOf(10.0, 0, 0));
+        frame();
+        ASSERT_TRUE(runUntilState(ContextValley::IDLE)) << code;
+        frame();
+        EXPECT_EQ(ryx->pRyxAudio->pMusic, menuMusic) << code;
+        EXPECT_EQ(platform::audioChannelIsActive(menuMusic->pStream), platform::AUDIO_ACTIVE_PLAYING) << code;
+    }
 }
 
 TEST_F(ContextValleyTest, MyContextMainOpensTheMap) {
