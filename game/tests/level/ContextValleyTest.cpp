@@ -37,7 +37,8 @@ namespace {
 
 constexpr double FRAME_TOLERANCE = 2 * (1.0 / 32.0);
 
-// Stand-in cut-scene screens the map makes in place of the real ones, counted by scene.
+// Stand-in cut-scene screens the map makes in place of the real ones, counted by scene. Like the real
+// ones, the stack deletes each when it finishes.
 struct CutSceneProbe {
     static inline Context* made = nullptr;
     static inline int intros = 0;
@@ -45,6 +46,7 @@ struct CutSceneProbe {
     static Context* make(ContextValley::CutScene scene) {
         ++(scene == ContextValley::INTRO ? intros : outros);
         made = new Context;
+        made->bDeleteWhenFinished = true;
         return made;
     }
     CutSceneProbe() {
