@@ -7,6 +7,7 @@
 #include "ToolSupport.h"
 #include "core/Console.h"
 #include "core/Ryx.h"
+#include "level/ContextLevelManager.h"
 #include "util/StringUtils.h"
 #include "world/Hull.h"
 #include "world/HullSegment.h"
@@ -17,8 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -199,17 +198,11 @@ int refuse(const std::string& reason) {
     return RYXTOOL_EXIT_FAULT;
 }
 
+// The level file, on disk or in the game's archives (as "./levels/a0.lev").
 bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-    std::error_code code;
-    const uintmax_t size = std::filesystem::file_size(path, code);
-    if (code || size > uintmax_t(std::numeric_limits<int32_t>::max())) {
-        reason = path + ": " + (code ? code.message() : "larger than 2 GB");
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        reason = path + ": cannot be read";
+    std::u16string failure;
+    if (!ContextLevelManager::readLevelFile(utf8ToWide(path), bytes, failure)) {
+        reason = path + ": " + wideToUtf8(failure);
         return false;
     }
     return true;

@@ -55,10 +55,7 @@ bool CollisionScene::load(const std::vector<uint8_t>& bytes) {
 }
 
 void CollisionScene::startLevel() {
-    std::vector<int32_t> uids;
-    for (RyxBase* object : reader.objects()) {
-        uids.push_back(object->objectUID);
-    }
+    const std::vector<int32_t> uids = objectUIDs();
     AuthorityScope authority(reader.role);
     reader.role.bAllowNewObjectRegistations = false;
     for (int32_t uid : uids) {
@@ -68,7 +65,22 @@ void CollisionScene::startLevel() {
         }
     }
     reader.role.bAllowNewObjectRegistations = true;
-    reader.role.postReplicateGlobalAll();
+    // The level controller's hook would start play (the boundary, the opening with its camera on Santa);
+    // the scene keeps the level's own outlines, and a level without Santa stays queryable.
+    for (int32_t uid : objectUIDs()) {
+        RyxBase* object = reader.role.lookupObject(uid);
+        if (object && !object->getClass()->isKindOf(&GameController::classRecord)) {
+            object->netPostReplicateGlobal();
+        }
+    }
+}
+
+std::vector<int32_t> CollisionScene::objectUIDs() const {
+    std::vector<int32_t> uids;
+    for (RyxBase* object : reader.objects()) {
+        uids.push_back(object->objectUID);
+    }
+    return uids;
 }
 
 GameController* CollisionScene::controller() {

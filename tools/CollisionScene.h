@@ -22,9 +22,10 @@ class CollisionScene {
 
     CollisionScene();
 
-    // Reads the level and starts it as a server does: every object's post-replication hooks run, so hull
-    // owners take their transforms and skins. True when every record was read; otherwise problem() says
-    // why.
+    // Reads the level and starts it as a server does, short of play: every object's post-replication
+    // hooks run, so hull owners take their transforms and skins, but the level controller's, which adds
+    // the boundary and opens the level on Santa, does not. True when every record was read; otherwise
+    // problem() says why.
     bool load(const std::vector<uint8_t>& bytes);
     const std::string& problem() const { return reader.problem; }
 
@@ -45,6 +46,7 @@ class CollisionScene {
 
   private:
     void startLevel();
+    std::vector<int32_t> objectUIDs() const;
     void buildController();
     RyxBase* newList(RyxBase* parent);
     // Registers the object and runs its set-up and post-replication calls as the authority.

@@ -1,5 +1,6 @@
 # Drives "ryxtool xsect" and "ryxtool fall" on the levels of make_collision_levels, a new level's
-# terrain and boxes: contacts, responses, the iteration limit, the walker, falls and bad input.
+# terrain, boxes and the shipped levels: contacts, responses, the iteration limit, the walker, falls and
+# bad input.
 # Called with -DRYXTOOL=<binary> -DMAKELEVELS=<level writer> -DMAKEWORLD=<make_world_level>
 # -DWORK=<scratch folder in the build tree>.
 
@@ -91,6 +92,27 @@ expect_match("${out}" "\ntick 120 -45.0275 255.7224 -14.3356 -409.5338 hits 0\nh
 expect_match("${out}" "^tick [0-9]+ ${N} ${N} ${N} ${N} hits 1\n")
 run_tool(0 fall --box -100 -10 100 0 --respond walker --gravity -1000 --dt 0.02 --ticks 40 5 50)
 expect_match("${out}" "\ntick 40 5.0000 0.0000 0.0000 0.0000 hits 1\nhash [0-9a-f]+\n$")
+
+# Every shipped level, read from the game's archives with its game objects: a path down through x 0 meets
+# the level's outline on or above the terrain height that world reports there, and a walker dropped there
+# comes to rest on that contact.
+foreach(n RANGE 0 9)
+  set(level ./levels/a${n}.lev)
+  run_tool(0 world ${level} --height 0)
+  expect_match("${out}" "height at 0.0000 = ${N},")
+  string(REGEX MATCH "height at 0.0000 = (${N})," found "${out}")
+  set(ground ${CMAKE_MATCH_1})
+  run_tool(0 xsect --level ${level} 0 3000 0 -3000)
+  set(first_hit "^hit 1 hull [0-9]+ segment [0-9]+ type 0 contact 0.0000 (${N}) response 0 ")
+  expect_match("${out}" "${first_hit}")
+  string(REGEX MATCH "${first_hit}" found "${out}")
+  set(contact ${CMAKE_MATCH_1})
+  if(contact LESS ground)
+    message(FATAL_ERROR "${level}: contact ${contact} below the terrain at ${ground}")
+  endif()
+  run_tool(0 fall --level ${level} --respond walker --ticks 240 0 3000)
+  expect_match("${out}" "\ntick 240 0.0000 ${contact} 0.0000 0.0000 hits [1-9][0-9]*\nhash [0-9a-f]+\n$")
+endforeach()
 
 # Bad input is refused with exit code 1.
 run_tool(1 xsect --level floor.lev 0 1 2)

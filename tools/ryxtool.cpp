@@ -73,8 +73,9 @@ constexpr char USAGE[] = R"(Usage:
       level object and per hull in UID order, then the draw order. --height X adds the first terrain's
       height and heading at x; --hulls adds every hull segment as stored. Exit codes as for dump.
   ryxtool xsect [--level FILE | --new] [--box L B R T]... [--flags N] [--respond MODE] X1 Y1 X2 Y2
-      Runs one swept collision query from (X1,Y1) to (X2,Y2) in the level FILE (read as by world), in
-      a new level's terrain (--new) and among boxes at the origin with the corners given. MODE (stop,
+      Runs one swept collision query from (X1,Y1) to (X2,Y2) in the level FILE (read as by world, from
+      disk or the game's archives, and started short of play: no boundary, no opening), in a new
+      level's terrain (--new) and among boxes at the origin with the corners given. MODE (stop,
       reflect, slide, pass, or walker: the hero's choice, flags 3) answers every solution. Prints one
       line per solution, the console's warnings and the end state. Bad input gives exit code 1.
   ryxtool fall [--level FILE | --new] [--box L B R T]... [--vx VX --vy VY --ticks N --dt S
@@ -623,9 +624,9 @@ int run(const std::vector<std::string>& args) {
     return result == EXIT_USAGE ? usageError() : result;
 }
 
-// The commands that print a level's objects: their constructors look up the game's images.
+// The commands that read a level's objects: their constructors look up the game's images.
 bool readsLevelObjects(const std::string& command) {
-    return command == "dump" || command == "world";
+    return command == "dump" || command == "world" || command == "xsect" || command == "fall";
 }
 
 // The command on the headless game over the build's archives, so that every object a level holds can

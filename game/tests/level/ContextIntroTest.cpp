@@ -3,6 +3,7 @@
 #include "actors/Propeller.h"
 #include "app/ContextManager.h"
 #include "audio/RyxAudio.h"
+#include "audio/SoundStream.h"
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "level/SantaFigure.h"
@@ -137,6 +138,29 @@ TEST_F(ContextIntroTest, FliesInThroughTheCloudsAndLosesTheSack) {
     EXPECT_TRUE(intro.bFinished);
     frame();
     EXPECT_EQ(scene(), nullptr);
+}
+
+// The map's tune goes on at full volume from the scene's first frame to its last and after it.
+TEST_F(ContextIntroTest, TheMapsMusicPlaysThroughTheWholeScene) {
+    ryx->pRyxAudio->bNoAudio = false;
+    auto* music = static_cast<SoundStream*>(ryx->pResourceManager->find(true, u"musicMenu"));
+    ryx->pRyxAudio->setMusic(nullptr);
+    ryx->pRyxAudio->setMusic(music);
+    const auto heard = [music] {
+        float volume = 0;
+        platform::audioChannelGetAttribute(music->pStream, platform::AUDIO_ATTRIB_VOL, volume);
+        return platform::audioChannelIsActive(music->pStream) != platform::AUDIO_ACTIVE_STOPPED &&
+               volume == 1.0f;
+    };
+    start<ContextIntro>();
+    for (double t = 1.0; scene() != nullptr && t < 53.0; t += 1.0) {
+        runUntil(t);
+        ASSERT_TRUE(heard()) << t;
+    }
+    frame();
+    EXPECT_EQ(scene(), nullptr);
+    EXPECT_EQ(ryx->pRyxAudio->pMusic, music);
+    EXPECT_TRUE(heard());
 }
 
 TEST_F(ContextIntroTest, EscapeFireOrAPressEndsItAndSilencesThePropeller) {

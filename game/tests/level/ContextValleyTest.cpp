@@ -2,19 +2,24 @@
 
 #include "app/ContextManager.h"
 #include "app/MyGlobal.h"
+#include "audio/RyxAudio.h"
+#include "audio/SoundStream.h"
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
 #include "level/ContextLevelManager.h"
+#include "level/GameController.h"
 #include "level/GameServer.h"
 #include "level/LevelResult.h"
 #include "level/MyContextMain.h"
+#include "level/MyRootObject.h"
 #include "level/ValleyBubble.h"
 #include "level/WorldMapMarker.h"
 #include "menus/ContextMessageBox.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuCloseButton.h"
 #include "menus/RadialFader.h"
+#include "net/RoleScope.h"
 #include "object/RuntimeClass.h"
 #include "render/Skin.h"
 #include "support/SoundLog.h"
@@ -32,7 +37,8 @@ namespace {
 
 constexpr double FRAME_TOLERANCE = 2 * (1.0 / 32.0);
 
-// Stand-in cut-scene screens the map makes in place of the real ones, counted by scene.
+// Stand-in cut-scene screens the map makes in place of the real ones, counted by scene. Like the real
+// ones, the stack deletes each when it finishes.
 struct CutSceneProbe {
     static inline Context* made = nullptr;
     static inline int intros = 0;
@@ -40,6 +46,7 @@ struct CutSceneProbe {
     static Context* make(ContextValley::CutScene scene) {
         ++(scene == ContextValley::INTRO ? intros : outros);
         made = new Context;
+        made->bDeleteWhenFinished = true;
         return made;
     }
     CutSceneProbe() {
@@ -75,6 +82,18 @@ class ContextValleyTest : public WorldMapTest {
         record(0).bUnlocked = true;
         profile().currentLevel = 0;
         openMap();
+    }
+    // Frames until the running level has said "GO!"; false after the time-out.
+    bool runUntilLevelPlays() {
+        const double start = map().time;
+        while (map().time - start < 10.0) {
+            const auto* root = static_cast<MyRootObject*>(map().levelManager()->server->root);
+            if (root->gameController->state == GameController::STATE_PLAYING) {
+                return true;
+            }
+            frame();
+        }
+        return false;
     }
     // The map with stand-in cut-scenes.
     ContextValley& openMap() {
@@ -464,6 +483,53 @@ TEST_F(ContextValleyTest, ClosingTheProgramDuringALevelDeletesTheRunnerOnce) {
     ASSERT_NE(map().levelManager(), nullptr);
     game->game->contextManager.reset();
     valley = nullptr;
+}
+
+// The map's tune plays again when a level returns, however it ended; level 0 plays that same tune, which
+// the level's end leaves stopped or faded out.
+TEST_F(ContextValleyTest, TheMenuMusicPlaysOnTheMapAfterALevel) {
+    SoundStream* menuMusic = FIND_RESOURCE(SoundStream, u"musicMenu");
+    // The silent device plays the streams for real, so a stop shows.
+    ryx->pRyxAudio->bNoAudio = false;
+    openIdleMap();
+    for (int32_t code : {int32_t{LEVEL_QUIT}, int32_t{LEVEL_FINISHED}}) {
+        startSelectedLevel();
+        ASSERT_TRUE(runUntilLevelPlays()) << code;
+        endLevel(code, runOf(10.0, 0, 0));
+        frame();
+        ASSERT_TRUE(runUntilState(ContextValley::IDLE)) << code;
+        frame();
+        EXPECT_EQ(ryx->pRyxAudio->pMusic, menuMusic) << code;
+        EXPECT_EQ(platform::audioChannelIsActive(menuMusic->pStream), platform::AUDIO_ACTIVE_PLAYING) << code;
+    }
+}
+
+// From the closing curtain the level's end takes its second and the map shows for one more before its tune.
+TEST_F(ContextValleyTest, TheMapsTuneComesBackTwoSecondsAfterTheCurtainStartsToClose) {
+    SoundStream* menuMusic = FIND_RESOURCE(SoundStream, u"musicMenu");
+    ryx->pRyxAudio->bNoAudio = false;
+    openIdleMap();
+    startSelectedLevel();
+    ASSERT_TRUE(runUntilLevelPlays());
+    {
+        GameServer* server = map().levelManager()->server.get();
+        RoleScope scope(server, nullptr);
+        static_cast<MyRootObject*>(server->root)->gameController->gotoState(GameController::STATE_CURTAIN, 0.0);
+    }
+    // Level 0's tune is the map's: it fades out with the curtain and starts again on the map.
+    const auto playing = [menuMusic] {
+        return platform::audioChannelIsActive(menuMusic->pStream) == platform::AUDIO_ACTIVE_PLAYING;
+    };
+    double elapsed = 0;
+    bool bStopped = false;
+    while (!(bStopped && playing()) && elapsed < 10.0) {
+        frame();
+        elapsed += STEP;
+        bStopped = bStopped || !playing();
+    }
+    EXPECT_TRUE(bStopped);
+    EXPECT_NEAR(elapsed, 2.0, 2 * FRAME_TOLERANCE);
+    EXPECT_EQ(ryx->pRyxAudio->pMusic, menuMusic);
 }
 
 TEST_F(ContextValleyTest, MyContextMainOpensTheMap) {
