@@ -8,10 +8,15 @@
 #include "core/Ryx.h"
 #include "image/MemoryImageFile.h"
 #include "io/ResourceManager.h"
+#include "level/ContextLevelManager.h"
 #include "level/GameController.h"
 #include "level/GameServer.h"
 #include "net/RoleScope.h"
+#include "net/Packet.h"
 #include "object/ChildIterator.h"
+#include "object/PropertyContainer.h"
+#include "object/PropertyLayout.h"
+#include "object/RootObject.h"
 #include "util/StringUtils.h"
 #include "world/BezierPath.h"
 #include "world/BezierVertex.h"
@@ -42,6 +47,7 @@ Sack at=-600,2450 deliveryAddress=0
 )";
 
 constexpr int MAILBOX_FRAMES = 16;
+constexpr int GAME_LEVEL_COUNT = 10;
 
 // The script with a mailbox of the right number beside each house it places.
 std::string withMailboxes(const std::string& script) {
@@ -367,6 +373,47 @@ TEST_F(LevelToolsTest, otherObjectsInAPathsSegmentListAreReportedAndTheLevelStil
     const std::vector<uint8_t> damaged = LevelToolSession::levelBytes(*server);
     EXPECT_EQ(codes(damaged), std::set<std::string>{"path-segment"});
     EXPECT_TRUE(load(damaged, false));
+}
+
+// The registered objects of a tree, each before its children.
+void collectRegistered(RyxBase* object, std::vector<RyxBase*>& found) {
+    if (object->isValidUID()) {
+        found.push_back(object);
+    }
+    for (ChildIterator it(object, 0); !it.bDone; it.next()) {
+        collectRegistered(static_cast<RyxBase*>(it.current), found);
+    }
+}
+
+// The properties of each object, one after the other, written through the class layouts or the objects' own
+// lists; the objects without a layout are written through their lists either way.
+std::vector<uint8_t> writtenProperties(const std::vector<RyxBase*>& objects, int flags, bool bThroughLayouts) {
+    Packet packet(flags, ContextLevelManager::MAX_LEVEL_FILE_SIZE / 16);
+    for (RyxBase* object : objects) {
+        const PropertyLayout* layout = bThroughLayouts ? PropertyLayout::of(*object) : nullptr;
+        if (layout) {
+            layout->netSerialize(*object, packet);
+        } else {
+            object->buildPropertyList()->netSerializeProperty(packet);
+        }
+    }
+    return std::vector<uint8_t>(packet.data(), packet.data() + packet.getLength());
+}
+
+TEST_F(LevelToolsTest, everyObjectOfTheGameLevelsWritesThroughItsClassLayoutWhatItsOwnListWrites) {
+    for (int level = 0; level < GAME_LEVEL_COUNT; ++level) {
+        SCOPED_TRACE(level);
+        std::string failure;
+        std::unique_ptr<GameServer> server =
+            session.loadLevel("./levels/a" + std::to_string(level) + ".lev", false, failure);
+        ASSERT_TRUE(server) << failure;
+        RoleScope scope(server.get(), nullptr);
+        std::vector<RyxBase*> objects;
+        collectRegistered(server->root, objects);
+        for (int flags : {ContextLevelManager::LEVEL_PACKET_FLAGS, Packet::NETWORK}) {
+            EXPECT_EQ(writtenProperties(objects, flags, true), writtenProperties(objects, flags, false));
+        }
+    }
 }
 
 TEST_F(LevelToolsTest, onlyErrorsAndUnallowedWarningsFail) {

@@ -130,7 +130,9 @@ void Packet::writeBytes(const void* bytes, int count) {
 }
 
 bool Packet::readBytes(void* bytes, int count) {
-    if (bCorrupt || !RYX_PACKET_CHECK(*this, count >= 0 && count <= getRemaining())) {
+    // The check is made (and named) only when the bytes are not there; reading stays a bounds test and a copy.
+    const bool bThere = !bCorrupt && count >= 0 && count <= getRemaining();
+    if (!bThere && (bCorrupt || !RYX_PACKET_CHECK(*this, count >= 0 && count <= getRemaining()))) {
         if (count > 0) {
             std::memset(bytes, 0, static_cast<size_t>(count));
         }

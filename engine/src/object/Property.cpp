@@ -33,6 +33,8 @@ void Property::fromString(const std::u16string&) {}
 
 std::u16string Property::describe() const { return formatString(u"%s:%s", name, toString()); }
 
+bool Property::addToLayout(PropertyLayout&) { return false; }
+
 Property* Property::findConstructor() {
     for (ChildIterator it(this, ChildIterator::BACKWARDS); !it.bDone; it.next()) {
         if (Property* found = static_cast<Property*>(it.current)->findConstructor()) {

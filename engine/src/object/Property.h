@@ -5,6 +5,7 @@
 #include <string>
 
 class Packet;
+class PropertyLayout;
 
 // A named, typed view of one member of an object: what the serialiser writes and reads, what the
 // editor shows and edits, and what a description prints. A property never owns its member; it owns
@@ -45,6 +46,8 @@ public:
     virtual void fromString(const std::u16string& text);
     // Name and value as one line.
     virtual std::u16string describe() const;
+    // Adds what the property serialises to a class's shared layout; false when it has no shared form.
+    virtual bool addToLayout(PropertyLayout& layout);
 
     std::u16string getName() const { return name; }
     // The first property flagged CONSTRUCTOR: children from the last, each subtree before its root.

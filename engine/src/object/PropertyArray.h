@@ -1,5 +1,6 @@
 #pragma once
 #include "object/PropertyArrayBase.h"
+#include "object/PropertySlot.h"
 #include "util/StringUtils.h"
 #include "util/V3.h"
 
@@ -13,12 +14,14 @@ template <class T> struct PropertyArrayElement;
 template <> struct PropertyArrayElement<float> {
     static constexpr int WIRE_SIZE = 4;
     static constexpr const char* NAME = "float";
+    static constexpr PropertySlot::Kind KIND = PropertySlot::Kind::FLOAT_ARRAY;
     static void serialize(Packet& packet, float& element);
 };
 
 template <> struct PropertyArrayElement<V3> {
     static constexpr int WIRE_SIZE = 12;
     static constexpr const char* NAME = "class V3";
+    static constexpr PropertySlot::Kind KIND = PropertySlot::Kind::V3_ARRAY;
     static void serialize(Packet& packet, V3& element);
 };
 
@@ -32,6 +35,9 @@ public:
     void netSerializeProperty(Packet& packet) override;
 
     std::u16string toString() const override { return formatString(u"array[%d]", *pCount); }
+    bool addToLayout(PropertyLayout& layout) override;
+    // Writes count elements of the array, or reads count elements into a new array stored in *pData.
+    static void serializeMember(Packet& packet, T** pData, int32_t count);
 
     T** pData;
     int32_t* pCount;

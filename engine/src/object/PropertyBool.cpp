@@ -1,6 +1,7 @@
 #include "object/PropertyBool.h"
 
 #include "net/Packet.h"
+#include "object/PropertyLayout.h"
 #include "util/StringUtils.h"
 
 RuntimeClass PropertyBool::classRecord(u"PropertyBool", &Property::classRecord, nullptr);
@@ -8,10 +9,16 @@ RuntimeClass PropertyBool::classRecord(u"PropertyBool", &Property::classRecord, 
 PropertyBool::PropertyBool(std::u16string name, int flags, bool* pMember)
     : Property(std::move(name), flags), pMember(pMember) {}
 
-void PropertyBool::netSerializeProperty(Packet& packet) {
-    uint8_t byte = *pMember ? 1 : 0;
+void PropertyBool::netSerializeProperty(Packet& packet) { serializeMember(packet, *pMember); }
+
+void PropertyBool::serializeMember(Packet& packet, bool& member) {
+    uint8_t byte = member ? 1 : 0;
     packet.doBit(byte, 0);
-    *pMember = byte & 1;
+    member = byte & 1;
+}
+
+bool PropertyBool::addToLayout(PropertyLayout& layout) {
+    return layout.addMember(PropertySlot::Kind::BOOL, flags, pMember);
 }
 
 std::u16string PropertyBool::toString() const { return *pMember ? u"\u000e" : u"\u000d"; }

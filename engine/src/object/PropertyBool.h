@@ -11,6 +11,8 @@ public:
     void netSerializeProperty(Packet& packet) override;
     std::u16string toString() const override;
     std::u16string describe() const override;
+    bool addToLayout(PropertyLayout& layout) override;
+    static void serializeMember(Packet& packet, bool& member);
 
     bool* pMember;
 };

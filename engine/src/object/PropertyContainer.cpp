@@ -6,6 +6,7 @@
 #include "object/PropertyDouble.h"
 #include "object/PropertyFloat.h"
 #include "object/PropertyInt.h"
+#include "object/PropertyLayout.h"
 #include "object/PropertyPointer.h"
 #include "util/V3.h"
 
@@ -52,6 +53,8 @@ std::u16string PropertyContainer::describe() const {
     }
     return text + u")";
 }
+
+bool PropertyContainer::addToLayout(PropertyLayout& layout) { return layout.addChildren(*this); }
 
 PropertyContainer* PropertyContainer::addVector(std::u16string vectorName, int vectorFlags, V3* vector) {
     auto* container =

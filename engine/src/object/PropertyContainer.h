@@ -16,6 +16,7 @@ public:
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
     std::u16string describe() const override;
+    bool addToLayout(PropertyLayout& layout) override;
 
     // A child container of that name holding the vector's "x", "y", "z" as floats.
     PropertyContainer* addVector(std::u16string vectorName, int vectorFlags, V3* vector);

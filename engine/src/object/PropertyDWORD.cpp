@@ -1,6 +1,7 @@
 #include "object/PropertyDWORD.h"
 
 #include "net/Packet.h"
+#include "object/PropertyLayout.h"
 #include "util/StringUtils.h"
 
 RuntimeClass PropertyDWORD::classRecord(u"PropertyDWORD", &Property::classRecord, nullptr);
@@ -17,4 +18,8 @@ void PropertyDWORD::fromString(const std::u16string& text) {
     if (scanHex(text, value)) {
         *pMember = static_cast<uint32_t>(value);
     }
+}
+
+bool PropertyDWORD::addToLayout(PropertyLayout& layout) {
+    return layout.addMember(PropertySlot::Kind::DWORD, flags, pMember);
 }

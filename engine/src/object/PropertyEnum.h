@@ -1,5 +1,6 @@
 #pragma once
 #include "object/PropertyEnumBase.h"
+#include "object/PropertyLayout.h"
 
 #include <type_traits>
 
@@ -13,6 +14,12 @@ public:
 
     int32_t getValue() const override { return static_cast<int32_t>(*pMember); }
     void setValue(int32_t value) override { *pMember = static_cast<E>(value); }
+    bool addToLayout(PropertyLayout& layout) override {
+        return layout.addEnum(flags, pMember, &readMember, &writeMember);
+    }
+
+    static int32_t readMember(const void* member) { return static_cast<int32_t>(*static_cast<const E*>(member)); }
+    static void writeMember(void* member, int32_t value) { *static_cast<E*>(member) = static_cast<E>(value); }
 
     E* pMember;
 };

@@ -10,9 +10,11 @@ PropertyEnumBase::PropertyEnumBase(std::u16string name, int flags, int32_t count
 
 void PropertyEnumBase::netSerializeProperty(Packet& packet) {
     int32_t value = getValue();
-    packet.doInt(value);
+    serializeValue(packet, value);
     setValue(value);
 }
+
+void PropertyEnumBase::serializeValue(Packet& packet, int32_t& value) { packet.doInt(value); }
 
 std::u16string PropertyEnumBase::toString() const {
     const int32_t value = getValue();

@@ -19,6 +19,8 @@ public:
     // "%d", accepted only from 0 to count - 1.
     void fromString(const std::u16string& text) override;
 
+    static void serializeValue(Packet& packet, int32_t& value);
+
     virtual int32_t getValue() const = 0;
     virtual void setValue(int32_t value) = 0;
 

@@ -11,6 +11,8 @@ public:
     void netSerializeProperty(Packet& packet) override;
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
+    bool addToLayout(PropertyLayout& layout) override;
+    static void serializeMember(Packet& packet, float& member, int flags);
 
     float* pMember;
 };

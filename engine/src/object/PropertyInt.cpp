@@ -1,6 +1,7 @@
 #include "object/PropertyInt.h"
 
 #include "net/Packet.h"
+#include "object/PropertyLayout.h"
 #include "util/StringUtils.h"
 
 RuntimeClass PropertyInt::classRecord(u"PropertyInt", &Property::classRecord, nullptr);
@@ -8,14 +9,20 @@ RuntimeClass PropertyInt::classRecord(u"PropertyInt", &Property::classRecord, nu
 PropertyInt::PropertyInt(std::u16string name, int flags, int32_t* pMember)
     : Property(std::move(name), flags), pMember(pMember) {}
 
-void PropertyInt::netSerializeProperty(Packet& packet) {
+void PropertyInt::netSerializeProperty(Packet& packet) { serializeMember(packet, *pMember, flags); }
+
+void PropertyInt::serializeMember(Packet& packet, int32_t& member, int flags) {
     if (!(flags & UNSIGNED)) {
-        packet.doInt(*pMember);
+        packet.doInt(member);
         return;
     }
-    uint32_t pattern = static_cast<uint32_t>(*pMember);
+    uint32_t pattern = static_cast<uint32_t>(member);
     packet.doUInt(pattern);
-    *pMember = static_cast<int32_t>(pattern);
+    member = static_cast<int32_t>(pattern);
+}
+
+bool PropertyInt::addToLayout(PropertyLayout& layout) {
+    return layout.addMember(PropertySlot::Kind::INT, flags, pMember);
 }
 
 std::u16string PropertyInt::toString() const { return formatString(u"%d", *pMember); }

@@ -3,12 +3,16 @@
 #include "core/Ryx.h"
 #include "io/ResourceManager.h"
 #include "net/Packet.h"
+#include "object/PropertyLayout.h"
 #include "object/ObjectList.h"
 #include "util/StringUtils.h"
 
 RuntimeClass PropertyPointer::classRecord(u"PropertyPointer", &Property::classRecord, nullptr);
 
 namespace {
+
+// The operation that reports a pointer of the wrong class.
+const std::u16string SERIALIZE_FUNCTION = u"PropertyPointer::netSerializeProperty";
 
 const ResourceManager* resourceManager() { return ryx ? ryx->pResourceManager.get() : nullptr; }
 
@@ -33,19 +37,28 @@ PropertyPointer::PropertyPointer(std::u16string name, int flags, RyxBase** pMemb
     : Property(std::move(name), flags), pMember(pMember), pClassFilter(pClassFilter) {}
 
 void PropertyPointer::netSerializeProperty(Packet& packet) {
-    if (flags & RAW_POINTER) {
-        packet.doRawPointer(*pMember);
-    } else if (flags & RESOURCE) {
-        packet.doResourcePointer2(*pMember);
-    } else {
-        packet.doPointer2(*pMember);
-    }
-    RyxBase* object = *pMember;
-    if (!packet.bWriting && object && pClassFilter &&
-        !RYX_PACKET_CHECK(packet, object->getClass()->isKindOf(pClassFilter))) {
-        *pMember = nullptr;
-    }
+    serializeTarget(packet, *pMember, flags, pClassFilter);
     set(*pMember);
+}
+
+void PropertyPointer::serializeTarget(Packet& packet, RyxBase*& object, int flags,
+                                      const RuntimeClass* pClassFilter) {
+    if (flags & RAW_POINTER) {
+        packet.doRawPointer(object);
+    } else if (flags & RESOURCE) {
+        packet.doResourcePointer2(object);
+    } else {
+        packet.doPointer2(object);
+    }
+    if (!packet.bWriting && object && pClassFilter &&
+        !packet.check(object->getClass()->isKindOf(pClassFilter), "object->getClass()->isKindOf(pClassFilter)",
+                      SERIALIZE_FUNCTION, __FILE__, __LINE__)) {
+        object = nullptr;
+    }
+}
+
+bool PropertyPointer::addToLayout(PropertyLayout& layout) {
+    return layout.addPointer(PropertySlot::Kind::POINTER, flags, pMember, pClassFilter);
 }
 
 std::u16string PropertyPointer::toString() const {

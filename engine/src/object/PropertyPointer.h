@@ -21,6 +21,10 @@ public:
     std::u16string describe() const override;
     // Stores the object in the member.
     virtual void set(RyxBase* object);
+    bool addToLayout(PropertyLayout& layout) override;
+    // Writes or reads the target in the wire form the flags choose; a target read that is not of the
+    // filter's class becomes null.
+    static void serializeTarget(Packet& packet, RyxBase*& object, int flags, const RuntimeClass* pClassFilter);
     // Of the filter's class, or no filter.
     bool fitsFilter(const RyxBase* object) const;
 

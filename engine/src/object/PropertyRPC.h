@@ -10,6 +10,9 @@ public:
     }
 
     RPC* getRPC() override { return &call; }
+    PropertySlot::CallFactory callFactory() const override { return &makeCall; }
+
+    static RPC* makeCall() { return new R; }
 
     R call;
 };

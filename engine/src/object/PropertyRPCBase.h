@@ -1,5 +1,6 @@
 #pragma once
 #include "object/PropertyContainer.h"
+#include "object/PropertySlot.h"
 
 class RPC;
 
@@ -12,4 +13,7 @@ public:
     PropertyRPCBase(std::u16string name, int flags);
 
     virtual RPC* getRPC() = 0;
+    // Makes a call of the held call's class, as the property makes its own.
+    virtual PropertySlot::CallFactory callFactory() const = 0;
+    bool addToLayout(PropertyLayout& layout) override;
 };

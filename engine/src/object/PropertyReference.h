@@ -1,5 +1,6 @@
 #pragma once
 #include "object/ObjectLink.h"
+#include "object/PropertyLayout.h"
 #include "object/PropertyReferenceBase.h"
 
 // A weak link member of the owner, seen as a pointer to T. Setting it re-targets the link.
@@ -12,6 +13,9 @@ public:
     void set(RyxBase* object) override {
         cached = object;
         pLink->link(object);
+    }
+    bool addToLayout(PropertyLayout& layout) override {
+        return layout.addPointer(PropertySlot::Kind::REFERENCE, flags, pLink, pClassFilter);
     }
 
     ObjectLink* pLink;

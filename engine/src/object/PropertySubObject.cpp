@@ -1,5 +1,7 @@
 #include "object/PropertySubObject.h"
 
+#include "object/PropertyLayout.h"
+
 RuntimeClass PropertySubObject::classRecord(u"PropertySubObject", &Property::classRecord, nullptr);
 
 PropertySubObject::PropertySubObject(std::u16string name, int flags, RyxBase* pObject)
@@ -8,3 +10,7 @@ PropertySubObject::PropertySubObject(std::u16string name, int flags, RyxBase* pO
 void PropertySubObject::netSerializeProperty(Packet& packet) { pObject->netSerialize(packet); }
 
 std::u16string PropertySubObject::toString() const { return u"sub(" + formatAddress(pObject) + u")"; }
+
+bool PropertySubObject::addToLayout(PropertyLayout& layout) {
+    return layout.addMember(PropertySlot::Kind::SUB_OBJECT, flags, pObject);
+}

@@ -11,6 +11,7 @@ public:
 
     void netSerializeProperty(Packet& packet) override;
     std::u16string toString() const override;
+    bool addToLayout(PropertyLayout& layout) override;
 
     RyxBase* pObject;
 };

@@ -1,6 +1,7 @@
 #include "object/PropertyUColor.h"
 
 #include "net/Packet.h"
+#include "object/PropertyLayout.h"
 #include "util/StringUtils.h"
 
 RuntimeClass PropertyUColor::classRecord(u"PropertyUColor", &Property::classRecord, nullptr);
@@ -17,4 +18,8 @@ void PropertyUColor::fromString(const std::u16string& text) {
     if (scanHex(text, value)) {
         *pMember = static_cast<uint32_t>(value);
     }
+}
+
+bool PropertyUColor::addToLayout(PropertyLayout& layout) {
+    return layout.addMember(PropertySlot::Kind::DWORD, flags, pMember);
 }

@@ -1,6 +1,7 @@
 #include "object/PropertyUString.h"
 
 #include "net/Packet.h"
+#include "object/PropertyLayout.h"
 
 RuntimeClass PropertyUString::classRecord(u"PropertyUString", &Property::classRecord, nullptr);
 
@@ -12,3 +13,7 @@ void PropertyUString::netSerializeProperty(Packet& packet) { packet.doUString(*p
 std::u16string PropertyUString::toString() const { return *pMember; }
 
 void PropertyUString::fromString(const std::u16string& text) { *pMember = text; }
+
+bool PropertyUString::addToLayout(PropertyLayout& layout) {
+    return layout.addMember(PropertySlot::Kind::USTRING, flags, pMember);
+}

@@ -13,6 +13,7 @@ public:
     void netSerializeProperty(Packet& packet) override;
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
+    bool addToLayout(PropertyLayout& layout) override;
 
     std::u16string* pMember;
 };

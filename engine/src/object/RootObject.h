@@ -18,6 +18,8 @@ public:
 
     // The RyxBase properties, then the current role's UID counter, so a full copy of the root carries it.
     void addPropertiesTo(PropertyContainer* list) override;
+    // The counter it binds belongs to the role, not to the object: no shared layout.
+    int propertyLayoutKey() const override { return -1; }
 
     // Unregisters and deletes a registered object on every side; the object must be registered.
     void netDelete(RyxBase* object);

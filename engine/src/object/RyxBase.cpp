@@ -10,6 +10,7 @@
 #include "object/ObjectLink.h"
 #include "object/PropertyContainer.h"
 #include "object/PropertyInt.h"
+#include "object/PropertyLayout.h"
 #include "object/RpcAddChild.h"
 #include "object/RpcDeleteChildren.h"
 #include "object/RpcNetPostReplicate.h"
@@ -191,7 +192,11 @@ std::unique_ptr<PropertyContainer> RyxBase::buildPropertyList() {
 }
 
 void RyxBase::netSerialize(Packet& packet) {
-    buildPropertyList()->netSerializeProperty(packet);
+    if (const PropertyLayout* layout = PropertyLayout::of(*this)) {
+        layout->netSerialize(*this, packet);
+    } else {
+        buildPropertyList()->netSerializeProperty(packet);
+    }
     if (packet.flags & Packet::PERSISTENT) {
         uint32_t marker = OBJECT_MARKER;
         packet.doDWORD(marker);

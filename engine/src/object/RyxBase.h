@@ -56,6 +56,9 @@ public:
     void addPropertiesTo(PropertyContainer* list) override;
     // The class name and " (%08lx)" of the address, filled by addPropertiesTo; the caller owns it.
     std::unique_ptr<PropertyContainer> buildPropertyList();
+    // Objects of one class with equal keys have property lists of one shape and share one serialisation
+    // layout; a negative key serialises through the object's own list each time.
+    virtual int propertyLayoutKey() const { return 0; }
     // Whether a child read from a packet may join this object: not the object itself, not one of its
     // ancestors, and not in another child list (no cycles, no stolen children).
     bool canAdopt(const RyxBase* child) const;

@@ -96,6 +96,10 @@ void Renderable::addPropertiesTo(PropertyContainer* list) {
     }
 }
 
+int Renderable::propertyLayoutKey() const {
+    return bOwnsSkin ? 1 : 0;
+}
+
 void Renderable::netSerialize(Packet& packet) {
     RyxBase::netSerialize(packet);
     if (!packet.bWriting) {

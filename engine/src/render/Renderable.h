@@ -25,6 +25,8 @@ class Renderable : public RyxBase {
     bool isMouseInside() override;
     void netSerialize(Packet& packet) override;
     void addPropertiesTo(PropertyContainer* list) override;
+    // A renderable that owns its skin leaves "pSkin" out of its list.
+    int propertyLayoutKey() const override;
 
     virtual void setRenderStates();
     // Scale, rotation, stretch and position, in that order, onto m.
