@@ -9,10 +9,14 @@ BasicLink* createBasicLink() { return new BasicLink; }
 RuntimeClass BasicLink::classRecord(u"BasicLink", &BasicLink::classRecord, createBasicLink);
 
 uint32_t BasicLink::lastLinkStamp = 0;
+uint32_t BasicLink::subtreeMoves = 0;
 
 void BasicLink::renewStamps(BasicLink* node) {
     linkStamp = ++lastLinkStamp;
     node->linkStamp = ++lastLinkStamp;
+    if (node->firstChild) {
+        ++subtreeMoves;
+    }
 }
 
 BasicLink::~BasicLink() {

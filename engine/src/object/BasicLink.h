@@ -38,6 +38,10 @@ public:
     // (until the counter wraps), so a copy of a list's children stays valid while the stamp holds.
     uint32_t linkStamp = 0;
 
+    // Counts the links and unlinks of nodes that have children: every change of a node's chain of
+    // ancestors other than its own link or unlink.
+    static uint32_t subtreeMoves;
+
 private:
     void renewStamps(BasicLink* node);
 
