@@ -8,6 +8,17 @@ BasicLink* createBasicLink() { return new BasicLink; }
 
 RuntimeClass BasicLink::classRecord(u"BasicLink", &BasicLink::classRecord, createBasicLink);
 
+uint32_t BasicLink::lastLinkStamp = 0;
+uint32_t BasicLink::subtreeMoves = 0;
+
+void BasicLink::renewStamps(BasicLink* node) {
+    linkStamp = ++lastLinkStamp;
+    node->linkStamp = ++lastLinkStamp;
+    if (node->firstChild) {
+        ++subtreeMoves;
+    }
+}
+
 BasicLink::~BasicLink() {
     if (parent) {
         parent->removeChild(this);
@@ -18,6 +29,7 @@ BasicLink::~BasicLink() {
 void BasicLink::destroy() { delete this; }
 
 BasicLink* BasicLink::addChild(BasicLink* node) {
+    renewStamps(node);
     node->parent = this;
     node->next = nullptr;
     node->prev = lastChild;
@@ -35,6 +47,7 @@ void BasicLink::insertAfter(BasicLink* node, BasicLink* position) {
         addChild(node);
         return;
     }
+    renewStamps(node);
     node->parent = this;
     node->prev = position;
     node->next = position->next;
@@ -47,6 +60,7 @@ void BasicLink::insertBefore(BasicLink* node, BasicLink* position) {
         insertAfter(node, position->prev);
         return;
     }
+    renewStamps(node);
     node->parent = this;
     node->prev = nullptr;
     node->next = firstChild;
@@ -59,6 +73,7 @@ void BasicLink::insertBefore(BasicLink* node, BasicLink* position) {
 }
 
 void BasicLink::removeChild(BasicLink* node) {
+    renewStamps(node);
     if (node->prev) {
         node->prev->next = node->next;
     } else {

@@ -1,6 +1,8 @@
 #pragma once
 #include "object/RuntimeClass.h"
 
+#include <cstdint>
+
 // A node of the intrusive object tree. A node owns its children: destroying it destroys its subtree.
 class BasicLink {
     RYX_DECLARE_ROOT_CLASS()
@@ -32,4 +34,16 @@ public:
     BasicLink* parent = nullptr;
     bool bPendingDelete = false;
     bool bSkip = false;
+    // Renewed whenever the node is linked or unlinked or a child of it is; never the same twice
+    // (until the counter wraps), so a copy of a list's children stays valid while the stamp holds.
+    uint32_t linkStamp = 0;
+
+    // Counts the links and unlinks of nodes that have children: every change of a node's chain of
+    // ancestors other than its own link or unlink.
+    static uint32_t subtreeMoves;
+
+private:
+    void renewStamps(BasicLink* node);
+
+    static uint32_t lastLinkStamp;
 };

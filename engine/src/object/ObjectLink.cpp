@@ -4,9 +4,12 @@
 #include "object/Event.h"
 #include "object/RyxBase.h"
 
+uint32_t ObjectLink::retargetCount = 0;
+
 ObjectLink::~ObjectLink() { link(nullptr); }
 
 void ObjectLink::link(RyxBase* newTarget) {
+    ++retargetCount;
     RyxBase* oldTarget = target;
     if (oldTarget) {
         oldTarget->linkList.removeChild(this);

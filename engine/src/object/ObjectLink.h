@@ -1,6 +1,8 @@
 #pragma once
 #include "object/BasicLink.h"
 
+#include <cstdint>
+
 class RyxBase;
 
 // A weak reference held as a member by its holder; cut automatically when the target dies,
@@ -15,4 +17,7 @@ public:
 
     RyxBase* target = nullptr;
     RyxBase* holder;
+
+    // Counts every call of link, so a copy of targets can tell that it may be out of date.
+    static uint32_t retargetCount;
 };

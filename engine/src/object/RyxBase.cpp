@@ -152,6 +152,16 @@ Context* RyxBase::findContext() {
 }
 
 Context* RyxBase::findContextOrNull() {
+    if (!bContextMemo || contextMemoLinkStamp != linkStamp || contextMemoSubtreeMoves != subtreeMoves) {
+        contextMemo = searchContext();
+        contextMemoLinkStamp = linkStamp;
+        contextMemoSubtreeMoves = subtreeMoves;
+        bContextMemo = true;
+    }
+    return contextMemo;
+}
+
+Context* RyxBase::searchContext() {
     for (RyxBase* object = this; object; object = object->parentObject()) {
         if (object->getClass()->isKindOf(&Context::classRecord)) {
             return static_cast<Context*>(object);

@@ -84,7 +84,8 @@ public:
     void notifyLinks();
     // The object itself or its nearest ancestor that is a Context; none is fatal.
     Context* findContext();
-    // The nearest Context among this object and its ancestors, or null when there is none.
+    // The nearest Context among this object and its ancestors, or null when there is none. The answer
+    // is kept until the object is linked or unlinked or an object with children moves anywhere.
     Context* findContextOrNull();
 
     RyxBase* parentObject() const { return static_cast<RyxBase*>(parent); }
@@ -101,7 +102,14 @@ public:
     ObjectList globalNode;
 
 private:
+    Context* searchContext();
     void serializeChildList(Packet& packet, bool bRegisteredOnly);
     void writeChildList(Packet& packet, bool bRegisteredOnly);
     void readChildList(Packet& packet);
+
+    // The last answer of findContextOrNull and the stamps it holds for.
+    Context* contextMemo = nullptr;
+    uint32_t contextMemoLinkStamp = 0;
+    uint32_t contextMemoSubtreeMoves = 0;
+    bool bContextMemo = false;
 };

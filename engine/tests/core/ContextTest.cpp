@@ -298,3 +298,36 @@ TEST(RyxBaseFindContext, NearestContextAncestorOrFatal) {
                   .rfind(u"Error: Could not find any Context object.\n Function: RyxBase::findContext()", 0),
               0u);
 }
+
+TEST(RyxBaseFindContext, FollowsEveryMoveOfTheObjectOrItsAncestors) {
+    HeadlessRyx engine;
+    Context left;
+    Context right;
+    RyxBase* list = left.addChild(new RyxBase);
+    RyxBase* leaf = list->addChild(new RyxBase);
+    EXPECT_EQ(leaf->findContextOrNull(), &left);
+
+    list->removeChild(leaf);
+    EXPECT_EQ(leaf->findContextOrNull(), nullptr);
+    right.addChild(leaf);
+    EXPECT_EQ(leaf->findContextOrNull(), &right);
+    right.removeChild(leaf);
+    list->addChild(leaf);
+    EXPECT_EQ(leaf->findContextOrNull(), &left);
+
+    left.removeChild(list);
+    EXPECT_EQ(leaf->findContextOrNull(), nullptr);
+    right.addChild(list);
+    EXPECT_EQ(leaf->findContextOrNull(), &right);
+
+    auto* inner = new Context;
+    right.removeChild(list);
+    right.addChild(inner);
+    inner->addChild(list);
+    EXPECT_EQ(leaf->findContextOrNull(), inner);
+    EXPECT_EQ(list->findContextOrNull(), inner);
+    inner->removeChild(list);
+    left.addChild(list);
+    EXPECT_EQ(leaf->findContextOrNull(), &left);
+    EXPECT_EQ(inner->findContextOrNull(), inner);
+}

@@ -103,10 +103,11 @@ void Hedgehog::walk(double time, double dt) {
     }
     rotation = {0.0f, 0.0f, pathAngle + rock};
     scale = {xScale, 1.0f, 1.0f};
-    update();
+    // The body's update carries the legs' new pose into their transforms.
     if (bVisible) {
         poseLegs();
     }
+    update();
 }
 
 void Hedgehog::blink(double time) {
@@ -125,7 +126,6 @@ void Hedgehog::poseLegs() {
         leg.position = {motion.sx * std::cos(phase) + motion.dx, motion.sy * std::sin(phase) + motion.dy,
                         0.0f};
         leg.rotation.z = motion.base + motion.swing * std::cos(phase);
-        leg.update();
     }
 }
 

@@ -22,11 +22,13 @@
 #include "text/FontQuad.h"
 #include "util/MathUtils.h"
 #include "util/StringUtils.h"
+#include "world/HullCullIndex.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
 #include "world/RpcHullSetRef.h"
 #include "world/ZynObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,6 +102,7 @@ void Hull::setRef(ZynObject* owner) {
 
 void Hull::local_setRef(ZynObject* owner) {
     pRef.link(owner);
+    HullCullIndex::noteChange();
 }
 
 HullSegment* Hull::newConnectedSegment(HullVertex* first, HullVertex* second,
@@ -150,10 +153,21 @@ HullVertex* Hull::getVertex(int index) {
 }
 
 HullSegment* Hull::getSegment(int index) {
-    RyxBase* node = childAt(segments, index);
+    BasicLink* node = segmentEntryAt(std::max(index, 0));
     HullSegment* result = node ? asHullPart<HullSegment>(node) : nullptr;
     RYX_ASSERT(result != NULL);
     return result;
+}
+
+BasicLink* Hull::segmentEntryAt(int index) {
+    if (segments.linkStamp != segmentEntriesStamp) {
+        segmentEntries.clear();
+        for (BasicLink* node = segments.firstChild; node; node = node->next) {
+            segmentEntries.push_back(node);
+        }
+        segmentEntriesStamp = segments.linkStamp;
+    }
+    return index >= 0 && index < static_cast<int>(segmentEntries.size()) ? segmentEntries[index] : nullptr;
 }
 
 void Hull::addVertex(HullVertex* vertex) {
@@ -185,6 +199,7 @@ void Hull::updateBoundingRadius() {
         largest = std::max(largest, p.x * p.x + p.y * p.y + p.z * p.z);
     }
     boundingRadius = std::sqrt(largest);
+    HullCullIndex::noteChange();
 }
 
 HullVertex* Hull::findNearestVertex(float x, float y, float z) {

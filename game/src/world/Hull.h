@@ -81,6 +81,8 @@ class Hull : public RyxBase {
     // assertion "result != NULL".
     HullVertex* getVertex(int index);
     HullSegment* getSegment(int index);
+    // The index-th entry of the segment list from 0, whatever it is, or null outside the list.
+    BasicLink* segmentEntryAt(int index);
     int countVertices() const { return vertices.countChildren(); }
     int countSegments() const { return segments.countChildren(); }
     void addVertex(HullVertex* vertex);
@@ -117,4 +119,8 @@ class Hull : public RyxBase {
     HullSegment* newConnectedSegment(HullVertex* first, HullVertex* second, const std::u16string& function);
     void drawPoints();
     void drawSerialNumbers();
+
+    // The segment list's entries in order, copied when the list's link stamp last changed.
+    std::vector<BasicLink*> segmentEntries;
+    uint32_t segmentEntriesStamp = 0;
 };

@@ -7,6 +7,7 @@
 #include "level/GameController.h"
 #include "level/LevelAccess.h"
 #include "world/Hull.h"
+#include "world/HullCullIndex.h"
 #include "world/HullSegment.h"
 #include "world/HullVertex.h"
 #include "world/Terrain.h"
@@ -18,6 +19,9 @@
 bool Xsect::bQueryAlive = false;
 
 namespace {
+
+// The hulls near a query's start, kept between queries.
+HullCullIndex cullIndex;
 
 HullSegment* segmentOf(BasicLink* node) {
     return static_cast<HullSegment*>(static_cast<ObjectList*>(node)->owner);
@@ -109,12 +113,7 @@ void Xsect::gatherHulls() {
     if (!GC || !GC->hullList) {
         return;
     }
-    for (BasicLink* node = GC->hullList->firstChild; node; node = node->next) {
-        auto* object = static_cast<RyxBase*>(node);
-        if (isKind(object, &Hull::classRecord)) {
-            considerHull(static_cast<Hull*>(object));
-        }
-    }
+    cullIndex.forEachNear(GC->hullList, p1World, radius, [this](Hull* hull) { considerHull(hull); });
 }
 
 void Xsect::considerHull(Hull* hull) {
@@ -157,12 +156,12 @@ void Xsect::addTerrainColumns(Hull* hull) {
     if (i0 > i1) {
         return;
     }
-    // One walk to the first column's segment; a list shorter than the columns simply ends early.
-    BasicLink* node = hull->segments.firstChild;
-    for (int i = 0; i < i0 && node; ++i) {
-        node = node->next;
-    }
-    for (int count = i1 - i0 + 1; count > 0 && node; --count, node = node->next) {
+    // A list shorter than the columns simply ends early.
+    for (int i = i0; i <= i1; ++i) {
+        BasicLink* node = hull->segmentEntryAt(i);
+        if (!node) {
+            return;
+        }
         if (HullSegment* segment = segmentListed(node)) {
             addCandidate(segment);
         }

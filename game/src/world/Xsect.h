@@ -49,7 +49,8 @@ class Xsect {
     Xsect(const Xsect&) = delete;
     Xsect& operator=(const Xsect&) = delete;
 
-    // Every hull of the level controller's hull list, in list order.
+    // Every hull of the level controller's hull list that its bounding circle may put within reach
+    // (a packed index of the list), in list order.
     void gatherHulls();
     // The hull's segments that may be crossed: skipped by flags or its bounding circle; of a terrain's
     // evenly spaced hull only the columns under the swept x range.

@@ -26,6 +26,7 @@
 #include "util/Random.h"
 #include "world/Area.h"
 #include "world/Hull.h"
+#include "world/HullCullIndex.h"
 #include "world/RpcZynObjectCreateHull.h"
 #include "world/RpcZynObjectDeleteHull.h"
 
@@ -230,6 +231,12 @@ void ZynObject::update() {
     if (!bFirst) {
         Renderable::update();
     }
+    HullCullIndex::noteChange();
+}
+
+void ZynObject::calcBounds() {
+    Renderable::calcBounds();
+    HullCullIndex::noteChange();
 }
 
 V3 ZynObject::world2localOld(V3 world) {

@@ -60,6 +60,8 @@ class ZynObject : public EditorObject {
     void netPostReplicate() override;
     // Saves the previous transform once per frame, then recomputes it.
     void update() override;
+    // Renderable's; the collision query's hull circles are built again before their next use.
+    void calcBounds() override;
     // EditorObject's, then the ambient radii while the editor shows trigger areas.
     void renderObject() override;
     // EditorObject's, then "pHull", "pAmbientSound", "minAmbientRadius", "maxAmbientRadius",
