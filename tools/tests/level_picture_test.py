@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""ryxtool snapshot of a shipped level against its reference picture NAME.png in tools/tests/level-pictures/:
-every layer of the level (sky, backdrop, snow, terrain, objects, HUD) drawn as before. A pixel differs
+"""ryxtool snapshot of a shipped level (or, with --show players, the main menu) against its reference picture
+NAME.png in tools/tests/level-pictures/: every layer (sky, backdrop, snow, terrain, objects, HUD) drawn as
+before. A pixel differs
 when one of its channels is off by more than CHANNEL_TOLERANCE; the test fails when more than
 DIFFERING_PIXEL_LIMIT pixels differ, and writes the snapshot and a picture of the differing pixels to
 WORK. Exits 77 (skipped) when the tool finds no display.
