@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """ryxtool snapshot of a shipped level (or, with --show players, the main menu) against its reference picture
 NAME.png in tools/tests/level-pictures/: every layer (sky, backdrop, snow, terrain, objects, HUD) drawn as
-before. A pixel differs
-when one of its channels is off by more than CHANNEL_TOLERANCE; the test fails when more than
-DIFFERING_PIXEL_LIMIT pixels differ, and writes the snapshot and a picture of the differing pixels to
-WORK. Exits 77 (skipped) when the tool finds no display.
+before. A pixel differs when one of its channels is off by more than CHANNEL_TOLERANCE; the test fails
+when more than DIFFERING_PIXEL_LIMIT pixels differ, and writes the snapshot and a picture of the differing
+pixels to WORK. Exits 77 (skipped) when the tool finds no display.
 
 After a change meant to alter what a level looks like, look at the new snapshots and record them: run each
 command that `ctest -R ryxtool_level_picture -V` shows again with --update added, which copies the new
