@@ -311,6 +311,20 @@ void Texture::uploadPixels() {
     } else {
         copyPieces(*image);
     }
+    markOpaqueTexels(isOpaqueImage(*image));
+}
+
+bool Texture::isOpaqueImage(const MemoryImageFile& image) {
+    const UColor* pixels = image.pImageData.get();
+    return pixels && std::all_of(pixels, pixels + size_t(image.width) * size_t(image.height),
+                                 [](UColor pixel) { return (pixel >> 24) == 0xFFu; });
+}
+
+void Texture::markOpaqueTexels(bool bOpaque) {
+    bOpaqueTexels = bOpaque;
+    for (BasicLink* piece = pPieces->firstChild; piece; piece = piece->next) {
+        static_cast<Texture*>(piece)->bOpaqueTexels = bOpaque;
+    }
 }
 
 void Texture::halveToFit(MemoryImageFile& image) {
@@ -345,6 +359,7 @@ std::unique_ptr<MemoryImageFile> Texture::loadImageFile() const {
 void Texture::copyImageData(MemoryImageFile* source, const PixelRect* sourceRect,
                             const PixelPoint* destPoint) {
     ensureLoaded();
+    bOpaqueTexels = false;
     const PixelRect rect = sourceRect ? *sourceRect : PixelRect{0, 0, source->height, source->width};
     if (rect.width() <= 0 || rect.height() <= 0) {
         return;

@@ -67,6 +67,9 @@ class Texture : public RyxBase {
     // The frames, owned.
     std::vector<Skin*> skins;
     bool bHasAlpha = true;
+    // Every texel came from an image file whose pixels are all fully opaque, so a draw at full colour
+    // alpha covers what lies beneath and needs no blending.
+    bool bOpaqueTexels = false;
     RyxBase* pPieces = nullptr;
     std::u16string name;
     int32_t lastUsedFrame = 0;
@@ -95,5 +98,8 @@ class Texture : public RyxBase {
     // The image into the pieces, each with a border of one texel on a split axis.
     void copyPieces(MemoryImageFile& image);
     void halveToFit(MemoryImageFile& image);
+    static bool isOpaqueImage(const MemoryImageFile& image);
+    // Sets bOpaqueTexels of the texture and of its pieces.
+    void markOpaqueTexels(bool bOpaque);
     void releaseDeviceTexture();
 };

@@ -54,6 +54,29 @@ platform::Direct3DDevice& device() {
     return *ryx->pRyxGraphics->dxDevice;
 }
 
+uint32_t deviceState(D3DRENDERSTATETYPE state) {
+    uint32_t value = 0;
+    device().getRenderState(state, value);
+    return value;
+}
+
+uint32_t stageState(D3DTEXTURESTAGESTATETYPE type) {
+    uint32_t value = 0;
+    device().getTextureStageState(0, type, value);
+    return value;
+}
+
+// Source-alpha blending of a fragment whose alpha is the texture's times the colour factor's: with
+// both fully opaque the fragment replaces the target exactly, as an unblended draw does.
+bool blendsToReplacement(D3DCOLOR factor) {
+    const uint32_t alphaOp = stageState(D3DTSS_ALPHAOP);
+    return !ryx->pRyxGraphics->bAlphaMaskPass && (factor >> 24) == 0xFFu &&
+           deviceState(D3DRS_ALPHABLENDENABLE) != 0 && deviceState(D3DRS_SRCBLEND) == D3DBLEND_SRCALPHA && deviceState(D3DRS_DESTBLEND) == D3DBLEND_INVSRCALPHA &&
+           deviceState(D3DRS_BLENDOP) == D3DBLENDOP_ADD &&
+           (alphaOp == D3DTOP_MODULATE || alphaOp == D3DTOP_SELECTARG1 || alphaOp == D3DTOP_SELECTARG2) &&
+           stageState(D3DTSS_ALPHAARG1) == D3DTA_TEXTURE && stageState(D3DTSS_ALPHAARG2) == D3DTA_TFACTOR;
+}
+
 } // namespace
 
 RuntimeClass VertexBuffer::classRecord(u"VertexBuffer", &RyxBase::classRecord, createVertexBuffer);
@@ -129,7 +152,7 @@ void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int coun
     bool bBlendingSwitchedOff = false;
     if (texture) {
         texture->bind();
-        if (!texture->bHasAlpha) {
+        if (!texture->bHasAlpha || (texture->bOpaqueTexels && blendsToReplacement(vertexData[0].diffuse))) {
             device().setRenderState(D3DRS_ALPHABLENDENABLE, 0);
             bBlendingSwitchedOff = true;
         }

@@ -112,6 +112,24 @@ TEST_F(VertexBufferTest, TexturesWithoutAlphaDrawWithoutBlending) {
     EXPECT_EQ(blending, 1u);
 }
 
+// Texels marked opaque (here falsely, to tell the two ways apart) replace the target at full colour alpha,
+// and are blended as before under a translucent colour.
+TEST_F(VertexBufferTest, OpaqueTexelsDrawWithoutBlendingAtFullColourAlphaOnly) {
+    const auto texture = makeTexture(64, [](int, int) { return 0x80FF0000u; });
+    texture->bOpaqueTexels = true;
+    VertexBuffer quad;
+    const std::pair<D3DCOLOR, uint32_t> cases[] = {{WHITE, RED}, {0x80FFFFFFu, 0xFF4000BFu}};
+    for (const auto& [colour, expected] : cases) {
+        test.device().clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        fillQuad(quad, 0, 64, 64, 0, colour);
+        quad.draw(texture.get(), PRIMITIVE_TRIANGLESTRIP, 0, -1);
+        EXPECT_TRUE(colorNear(pixelAtWorld(10, 10) | 0xFF000000, expected, 3)) << std::hex << colour;
+    }
+    uint32_t blending = 0;
+    test.device().getRenderState(D3DRS_ALPHABLENDENABLE, blending);
+    EXPECT_EQ(blending, 1u);
+}
+
 struct PrimitiveCase {
     int code;
     int count;

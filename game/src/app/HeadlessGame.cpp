@@ -22,8 +22,6 @@
 
 namespace {
 constexpr int LOADER_FRAME_LIMIT = 100000;
-constexpr int32_t HEADLESS_GAME_VIEW_WIDTH = 800;
-constexpr int32_t HEADLESS_GAME_VIEW_HEIGHT = 480;
 constexpr char HEADLESS_GAME_WINDOW_TITLE[] = "Frostvale";
 const std::u16string HEADLESS_GAME_GRAPHICS_SECTION = u"RyxGraphics";
 } // namespace
@@ -67,10 +65,9 @@ void HeadlessGame::startGraphics(const Options& options) {
     }
     MemoryIniFile& config = *ryx.pConfig;
     config.setBool(false, HEADLESS_GAME_GRAPHICS_SECTION, u"bFullScreen");
-    config.setInt(HEADLESS_GAME_VIEW_WIDTH, HEADLESS_GAME_GRAPHICS_SECTION, u"videoModeWidth");
-    config.setInt(HEADLESS_GAME_VIEW_HEIGHT, HEADLESS_GAME_GRAPHICS_SECTION, u"videoModeHeight");
-    window = platform::Window::create(HEADLESS_GAME_WINDOW_TITLE, 0, 0, HEADLESS_GAME_VIEW_WIDTH,
-                                      HEADLESS_GAME_VIEW_HEIGHT);
+    config.setInt(options.windowWidth, HEADLESS_GAME_GRAPHICS_SECTION, u"videoModeWidth");
+    config.setInt(options.windowHeight, HEADLESS_GAME_GRAPHICS_SECTION, u"videoModeHeight");
+    window = platform::Window::create(HEADLESS_GAME_WINDOW_TITLE, 0, 0, options.windowWidth, options.windowHeight);
     if (!window) {
         RYX_ERROR(u"No window for the graphics device: no display and no offscreen video driver.");
     }

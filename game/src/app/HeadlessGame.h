@@ -27,10 +27,13 @@ class HeadlessGame {
         // The log file; none when empty.
         std::u16string logPath;
         uint32_t randomSeed = 1;
-        // Draws through the real graphics device into a hidden window of the 800 by 480 view instead
-        // of the null device (the video driver the environment names: SDL_VIDEODRIVER=offscreen needs no
-        // display); input and audio stay headless.
+        // Draws through the real graphics device into a hidden window instead of the null device (the
+        // video driver the environment names: SDL_VIDEODRIVER=offscreen needs no display); input and
+        // audio stay headless.
         bool bRealDevice = false;
+        // The real device's window and video mode: the 800 by 480 view unless set.
+        int32_t windowWidth = 800;
+        int32_t windowHeight = 480;
     };
 
     explicit HeadlessGame(const Options& options);

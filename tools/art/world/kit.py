@@ -132,16 +132,20 @@ def rotate_pt(p, angle, centre=(0, 0)):
 
 
 class Frame:
-    """One frame: size, drawing in its own pixel coordinates (y down), optional pivot and use."""
+    """One frame: size, drawing in its own pixel coordinates (y down), optional pivot and use. The rows
+    above empty_top (an even count) hold nothing: the listed frame leaves them out, so they are never
+    shaded, and is moved down by half their height to be drawn where the whole frame would be."""
 
-    def __init__(self, w, h, body, use, pivot=None):
+    def __init__(self, w, h, body, use, pivot=None, empty_top=0):
         self.w, self.h, self.body, self.use, self.pivot = int(w), int(h), body, use, pivot
+        self.empty_top = int(empty_top)
         self.left = self.top = 0
 
     def adjust(self):
-        if self.pivot is None:
+        if self.pivot is None and not self.empty_top:
             return None
-        return (self.w / 2 - self.pivot[0], self.h / 2 - self.pivot[1])
+        x, y = (0, 0) if self.pivot is None else (self.w / 2 - self.pivot[0], self.h / 2 - self.pivot[1])
+        return (x, y + self.empty_top / 2)
 
 
 class Sheet:
@@ -188,7 +192,7 @@ class Sheet:
     def frames_text(self):
         lines = []
         for i, f in enumerate(self.frames):
-            s = f"{i} {f.left} {f.top} {f.w} {f.h}"
+            s = f"{i} {f.left} {f.top + f.empty_top} {f.w} {f.h - f.empty_top}"
             a = f.adjust()
             if a is not None and (a[0] != 0 or a[1] != 0):
                 s += f" {fmt(a[0])} {fmt(a[1])}"

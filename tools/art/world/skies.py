@@ -102,7 +102,7 @@ def hills_sheet():
     near_trees = "".join(mini_pine(x, 184 + periodic(x, w, near) + rnd.uniform(0, 12), rnd.uniform(16, 28), "#35597a")
                          for x in [rnd.uniform(0, w) for _ in range(18)])
     out += tiled(near_trees, w)
-    s.add(Frame(w, h, out, "rolling snowy hills with pines and cottages; transparent top; tiles across"))
+    s.add(Frame(w, h, out, "rolling snowy hills with pines and cottages; transparent top; tiles across", empty_top=66))
     return s
 
 
@@ -135,7 +135,7 @@ def arctic_sheet():
     out += tiled("".join(line([(x, y), (x + 24, y)], "#7fc4e6", 2, 'stroke-opacity="0.5"') for x, y in
                          ((20, 246), (140, 262), (300, 250), (420, 270), (80, 284), (360, 290))), w)
     out += tiled("".join(path(ellipse_d(x, 240, rw, 5), SNOW[1]) for x, rw in ((120, 40), (330, 30), (470, 24))), w)
-    s.add(Frame(w, h, out, "arctic sea with icebergs and ice mountains; transparent top; tiles across"))
+    s.add(Frame(w, h, out, "arctic sea with icebergs and ice mountains; transparent top; tiles across", empty_top=50))
     return s
 
 
