@@ -228,8 +228,12 @@ TEST(LoaderFixtureTest, AFileMissingFromItsArchiveIsFatalAndNamed) {
 }
 
 // Building the archives: the loader reads the loose files of the current folder, and each file is
-// recorded for the archive selected when it was opened.
-TEST(LoaderArchiveCreationTest, RecordsLevelsFlagsAndFontPagesIntoTheirArchives) {
+// recorded for the archive selected when it was opened, with or without a sound device.
+class LoaderArchiveCreationTest : public testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(SoundDevice, LoaderArchiveCreationTest, testing::Values("No", "Yes"));
+
+TEST_P(LoaderArchiveCreationTest, RecordsLevelsFlagsSoundsAndFontPagesIntoTheirArchives) {
     TemporaryFolder loose;
     LoaderFixture::writeLoose(loose.path, true);
     std::filesystem::create_directories(loose.path + "/levels");
@@ -239,7 +243,7 @@ TEST(LoaderArchiveCreationTest, RecordsLevelsFlagsAndFontPagesIntoTheirArchives)
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(loose.path);
     {
-        ShellTestEngine shell;
+        ShellTestEngine shell(windowedConfig(400, std::string("[RyxAudio]\nbNoAudio=") + GetParam() + "\n"));
         FileManager& files = *shell.engine().pFileManager;
         files.bUseWad = false;
         files.bCreateWads = true;
@@ -257,6 +261,7 @@ TEST(LoaderArchiveCreationTest, RecordsLevelsFlagsAndFontPagesIntoTheirArchives)
         EXPECT_EQ(archiveOf(u"gfx/font/1252/font-medium-1.tga"), u"FVL.dat.1252");
         EXPECT_EQ(archiveOf(u"gfx/logo.tga"), u"FVL.dat");
         EXPECT_EQ(archiveOf(u"sfx/snore.ogg"), u"FVL.dat");
+        EXPECT_EQ(archiveOf(u"sfx/music/game1.ogg"), u"FVL.dat");
         files.wadTable.clear();
     }
     std::filesystem::current_path(previous);
