@@ -7,6 +7,17 @@
 #include <cstring>
 #include <string>
 
+#ifndef FROSTVALE_GAME_FOLDER
+#define FROSTVALE_GAME_FOLDER "."
+#endif
+
+// How the level benchmarks play: the game's frame step over its ten levels.
+constexpr double LEVEL_FRAME_STEP = 1.0 / 32.0;
+constexpr int LEVEL_COUNT = 10;
+
+// Waits for the GL device to finish, so a frame's time includes its drawing.
+using GlFinishCall = void (*)();
+
 // True when the environment variable asks for the tiny workload of the smoke runs.
 inline bool isSmallWorkload(const char* variable) {
     const char* value = std::getenv(variable);

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr double STEP = 1.0 / 32.0;
 constexpr uint32_t SEED = 20261217;
 constexpr float AREA_HALF_WIDTH = 4000.0f;
 constexpr float AREA_HEIGHT = 4800.0f;
@@ -49,7 +48,7 @@ struct LevelBench {
         HeadlessGame::Options options;
         options.programFolder = utf8ToWide(program.path + "/");
         game = std::make_unique<HeadlessGame>(options);
-        if (!game->runLoader(STEP)) {
+        if (!game->runLoader(LEVEL_FRAME_STEP)) {
             reportFatalError(u"the fixture's content did not load");
         }
         game->game->profiles.addProfile(u"Bench");
@@ -100,11 +99,11 @@ void BM_LevelFrame(benchmark::State& state) {
     LevelBench& b = bench();
     ContextLevelManager* runner = b.start(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        b.game->frame(STEP);
+        b.game->frame(LEVEL_FRAME_STEP);
     }
     runner->server->resultCode = 1;
-    b.game->frame(STEP);
-    b.game->frame(STEP);
+    b.game->frame(LEVEL_FRAME_STEP);
+    b.game->frame(LEVEL_FRAME_STEP);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -43,14 +43,8 @@
 #include <utility>
 #include <vector>
 
-#ifndef FROSTVALE_GAME_FOLDER
-#define FROSTVALE_GAME_FOLDER "."
-#endif
-
 namespace {
 
-constexpr double STEP = 1.0 / 32.0;
-constexpr int LEVEL_COUNT = 10;
 constexpr int WINDOW_WIDTH = 1280;
 constexpr int WINDOW_HEIGHT = 800;
 // Frames played before measuring: the level's opening is over and the camera has settled.
@@ -58,7 +52,6 @@ constexpr int WARM_UP_FRAMES = 64;
 constexpr int REFERENCE_LAYERS = 4;
 constexpr double FRAME_GOAL_MS = 16.7;
 
-using GlFinishCall = void (*)();
 using GlGenQueriesCall = void (*)(int, unsigned*);
 using GlQueryCall = void (*)(unsigned, unsigned);
 using GlEndQueryCall = void (*)(unsigned);
@@ -115,7 +108,7 @@ class LevelPlayer {
         options.windowWidth = WINDOW_WIDTH;
         options.windowHeight = WINDOW_HEIGHT;
         game = std::make_unique<HeadlessGame>(options);
-        if (!game->runLoader(STEP)) {
+        if (!game->runLoader(LEVEL_FRAME_STEP)) {
             reportFatalError(u"the game's content did not load");
         }
         game->game->profiles.addProfile(u"Bench");
@@ -144,7 +137,7 @@ class LevelPlayer {
         }
         current = level;
         for (int frame = 0; frame < WARM_UP_FRAMES; ++frame) {
-            game->frame(STEP);
+            game->frame(LEVEL_FRAME_STEP);
         }
         return true;
     }
@@ -159,7 +152,7 @@ class LevelPlayer {
 
     // One frame of the game (tick and render), finished.
     void frame() {
-        game->frame(STEP);
+        game->frame(LEVEL_FRAME_STEP);
         gl.finish();
     }
 
@@ -227,8 +220,8 @@ class LevelPlayer {
             return;
         }
         runner->server->resultCode = 1;
-        game->frame(STEP);
-        game->frame(STEP);
+        game->frame(LEVEL_FRAME_STEP);
+        game->frame(LEVEL_FRAME_STEP);
         runner = nullptr;
         current = -1;
     }

@@ -34,19 +34,12 @@
 #include <memory>
 #include <vector>
 
-#ifndef FROSTVALE_GAME_FOLDER
-#define FROSTVALE_GAME_FOLDER "."
-#endif
-
 namespace {
 
-constexpr double STEP = 1.0 / 32.0;
-constexpr int LEVEL_COUNT = 10;
 // The goals: a load within this many times its floor, a first real-device frame within a 60 Hz frame.
 constexpr double LOAD_FLOOR_GOAL = 4.0;
 constexpr double DEVICE_FRAME_GOAL_MS = 16.7;
 
-using GlFinishCall = void (*)();
 
 std::u16string levelFile(int level) {
     return formatString(u"./levels/a%d.lev", level);
@@ -80,7 +73,7 @@ struct LevelSet {
         if (bRealDevice) {
             glFinish = reinterpret_cast<GlFinishCall>(SDL_GL_GetProcAddress("glFinish"));
         }
-        if (!game->runLoader(STEP)) {
+        if (!game->runLoader(LEVEL_FRAME_STEP)) {
             reportFatalError(u"the game's content did not load");
         }
         game->game->profiles.addProfile(u"Bench");
@@ -216,14 +209,14 @@ void measureFirstFrame(benchmark::State& state, bool bRealDevice) {
         runner->bDeleteWhenFinished = true;
         game.stack().pushContext(runner);
         state.ResumeTiming();
-        game.frame(STEP);
+        game.frame(LEVEL_FRAME_STEP);
         if (set.glFinish) {
             set.glFinish();
         }
         state.PauseTiming();
         runner->server->resultCode = 1;
-        game.frame(STEP);
-        game.frame(STEP);
+        game.frame(LEVEL_FRAME_STEP);
+        game.frame(LEVEL_FRAME_STEP);
         state.ResumeTiming();
     }
 }

@@ -49,12 +49,20 @@ AudioSystem::~AudioSystem() {
     free();
 }
 
+// The default backend follows the platform in use, which may change while no device is open (a
+// process that runs a headless engine after a windowed one).
 AudioBackend& AudioSystem::backend() {
-    if (!installedBackend && isHeadlessPlatform()) {
-        installedBackend = std::make_unique<HeadlessAudioBackend>();
-    }
-    if (!installedBackend) {
-        installedBackend = std::make_unique<SdlAudioBackend>();
+    const bool bHeadless = isHeadlessPlatform();
+    const bool bStale = bDefaultBackend && bDefaultBackendHeadless != bHeadless && !output;
+    if (!installedBackend || bStale) {
+        installedBackend.reset();
+        if (bHeadless) {
+            installedBackend = std::make_unique<HeadlessAudioBackend>();
+        } else {
+            installedBackend = std::make_unique<SdlAudioBackend>();
+        }
+        bDefaultBackend = true;
+        bDefaultBackendHeadless = bHeadless;
     }
     return *installedBackend;
 }
@@ -63,6 +71,7 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> replacement) {
     std::lock_guard lock(mutex);
     if (!output && !bOpening) {
         installedBackend = std::move(replacement);
+        bDefaultBackend = false;
     }
 }
 

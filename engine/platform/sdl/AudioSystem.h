@@ -92,6 +92,9 @@ class AudioSystem {
 
     std::mutex mutex;
     std::unique_ptr<AudioBackend> installedBackend;
+    // Whether the backend was chosen here for the platform in use, and for which one.
+    bool bDefaultBackend = false;
+    bool bDefaultBackendHeadless = false;
     std::map<uint32_t, uint32_t> config;
     std::unique_ptr<AudioOutput> output;
     bool bOpening = false;

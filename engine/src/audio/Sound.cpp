@@ -26,11 +26,11 @@ Sound::Sound(int flags, int maxPlaybacks, const std::u16string& fileName)
       bDiskOnly(ryx->pFileManager->bDiskOnly) {
     if (ryx->bEnableDelayedLoad) {
         ryx->pFileManager->verifyFile(fileName);
-    } else if (RyxAudio::isAudioOff()) {
+    } else if (!RyxAudio::isAudioOff()) {
+        recreateSound();
+    } else if (ryx->pFileManager->bCreateWads) {
         // Read all the same, so archives built without a sound device still hold the sound.
         MemoryFile recorded(0, fileName);
-    } else {
-        recreateSound();
     }
 }
 

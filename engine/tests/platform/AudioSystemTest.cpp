@@ -1,6 +1,7 @@
 #include "ryx/platform/Audio.h"
 #include "ryx/platform/AudioBackend.h"
 #include "ryx/platform/Clock.h"
+#include "ryx/platform/Headless.h"
 #include "support/AudioFixtures.h"
 #include "support/ScriptedAudioBackend.h"
 
@@ -110,6 +111,21 @@ TEST_F(AudioSystemTest, ListsTheSilentDeviceFirstThenTheSoundSystemsDevices) {
     EXPECT_EQ(info.flags, AUDIO_DEVICE_ENABLED | AUDIO_DEVICE_INIT);
     ASSERT_TRUE(audioGetDeviceInfo(1, info));
     EXPECT_EQ(info.flags & AUDIO_DEVICE_INIT, 0u);
+}
+
+// A headless engine started after a windowed one in the same process gets the silent backend again,
+// whose device follows the caller's clock, not the sound system's real-time one.
+TEST_F(AudioSystemTest, TheDefaultBackendFollowsThePlatformInUse) {
+    setAudioBackend(nullptr);
+    AudioDeviceInfo info;
+    const bool bWindowedHasADevice = audioGetDeviceInfo(1, info);
+    setHeadlessPlatform(true);
+    EXPECT_FALSE(audioGetDeviceInfo(1, info));
+    setHeadlessPlatform(false);
+    EXPECT_EQ(audioGetDeviceInfo(1, info), bWindowedHasADevice);
+    if (!bWindowedHasADevice) {
+        GTEST_SKIP() << "this machine's sound system lists no device";
+    }
 }
 
 TEST_F(AudioSystemTest, AFailingDefaultDeviceReportsItsErrorAndTheNextDeviceStillOpens) {

@@ -141,6 +141,17 @@ class Direct3DDeviceTest : public testing::Test {
 
     uint32_t pixel(int x, int y) { return readBack()[static_cast<size_t>(y) * WIDTH + x]; }
 
+    // A 2 by 2 texture drawn over a 20 by 20 square shows its texels in the square's four corners,
+    // listed row by row.
+    void expectQuadrants(Direct3DTexture* texture, const std::array<uint32_t, 4>& expected) {
+        drawQuad(0, 0, 20, 20, WHITE, texture);
+        const std::vector<uint32_t> pixels = readBack();
+        EXPECT_EQ(pixels[2 * WIDTH + 2], expected[0]);
+        EXPECT_EQ(pixels[2 * WIDTH + 17], expected[1]);
+        EXPECT_EQ(pixels[17 * WIDTH + 2], expected[2]);
+        EXPECT_EQ(pixels[17 * WIDTH + 17], expected[3]);
+    }
+
     std::unique_ptr<Window> window;
     std::unique_ptr<Direct3D> direct3D;
     std::unique_ptr<Direct3DDevice> device;
@@ -292,12 +303,7 @@ TEST_F(Direct3DDeviceTest, BlendingMixesByAlphaAndCanBeSwitchedOff) {
 TEST_F(Direct3DDeviceTest, TextureRowsAndChannelsArriveAsStored) {
     // Row 0 at v = 0; each texel 0xAARRGGBB.
     const auto texture = makeTexture(2, 2, {RED, GREEN, BLUE, 0xFF123456});
-    drawQuad(0, 0, 20, 20, WHITE, texture.get());
-    const std::vector<uint32_t> pixels = readBack();
-    EXPECT_EQ(pixels[2 * WIDTH + 2], RED);
-    EXPECT_EQ(pixels[2 * WIDTH + 17], GREEN);
-    EXPECT_EQ(pixels[17 * WIDTH + 2], BLUE);
-    EXPECT_EQ(pixels[17 * WIDTH + 17], 0xFF123456u);
+    expectQuadrants(texture.get(), {RED, GREEN, BLUE, 0xFF123456});
 }
 
 TEST_F(Direct3DDeviceTest, TexturesWrapAndFilterThroughTheSampler) {
@@ -720,12 +726,7 @@ TEST_F(Direct3DDeviceTest, ALockReadsTheTexelsAndItsUnlockWritesBackOnlyTheLocke
     EXPECT_EQ(texel[-1], BLUE) << "the row of the locked area";
     texel[0] = 0xFF123456;
     ASSERT_EQ(texture->unlockRect(0), D3D_OK);
-    drawQuad(0, 0, 20, 20, WHITE, texture.get());
-    const std::vector<uint32_t> pixels = readBack();
-    EXPECT_EQ(pixels[2 * WIDTH + 2], RED);
-    EXPECT_EQ(pixels[2 * WIDTH + 17], GREEN);
-    EXPECT_EQ(pixels[17 * WIDTH + 2], BLUE);
-    EXPECT_EQ(pixels[17 * WIDTH + 17], 0xFF123456u);
+    expectQuadrants(texture.get(), {RED, GREEN, BLUE, 0xFF123456});
 }
 
 TEST_F(Direct3DDeviceTest, AWindowThatChangesSizeGetsTheBackBufferScaledFromTheNextFrame) {

@@ -504,6 +504,34 @@ TEST_F(ContextValleyTest, TheMenuMusicPlaysOnTheMapAfterALevel) {
     }
 }
 
+// From the closing curtain the level's end takes its second and the map shows for one more before its tune.
+TEST_F(ContextValleyTest, TheMapsTuneComesBackTwoSecondsAfterTheCurtainStartsToClose) {
+    SoundStream* menuMusic = FIND_RESOURCE(SoundStream, u"musicMenu");
+    ryx->pRyxAudio->bNoAudio = false;
+    openIdleMap();
+    startSelectedLevel();
+    ASSERT_TRUE(runUntilLevelPlays());
+    {
+        GameServer* server = map().levelManager()->server.get();
+        RoleScope scope(server, nullptr);
+        static_cast<MyRootObject*>(server->root)->gameController->gotoState(GameController::STATE_CURTAIN, 0.0);
+    }
+    // Level 0's tune is the map's: it fades out with the curtain and starts again on the map.
+    const auto playing = [menuMusic] {
+        return platform::audioChannelIsActive(menuMusic->pStream) == platform::AUDIO_ACTIVE_PLAYING;
+    };
+    double elapsed = 0;
+    bool bStopped = false;
+    while (!(bStopped && playing()) && elapsed < 10.0) {
+        frame();
+        elapsed += STEP;
+        bStopped = bStopped || !playing();
+    }
+    EXPECT_TRUE(bStopped);
+    EXPECT_NEAR(elapsed, 2.0, 2 * FRAME_TOLERANCE);
+    EXPECT_EQ(ryx->pRyxAudio->pMusic, menuMusic);
+}
+
 TEST_F(ContextValleyTest, MyContextMainOpensTheMap) {
     MyContextMain* main = nullptr;
     for (Context* screen = game->stack().topScreen(); screen && !main;
