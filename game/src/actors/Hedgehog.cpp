@@ -103,7 +103,7 @@ void Hedgehog::walk(double time, double dt) {
     }
     rotation = {0.0f, 0.0f, pathAngle + rock};
     scale = {xScale, 1.0f, 1.0f};
-    // The body's update carries the legs' new pose into their transforms.
+    // The legs' new pose reaches their transforms when they are next placed.
     if (bVisible) {
         poseLegs();
     }
@@ -127,16 +127,26 @@ void Hedgehog::poseLegs() {
                         0.0f};
         leg.rotation.z = motion.base + motion.swing * std::cos(phase);
     }
+    bLegsStale = true;
 }
 
 void Hedgehog::update() {
     ZynObject::update();
+    bLegsStale = true;
+}
+
+void Hedgehog::placeLegs() {
+    if (!bLegsStale) {
+        return;
+    }
     for (Renderable& leg : legs) {
         leg.setMatrixB(&xform);
     }
+    bLegsStale = false;
 }
 
 void Hedgehog::renderObject() {
+    placeLegs();
     legs[LEG_D].render();
     legs[LEG_C].render();
     legs[LEG_B].render();

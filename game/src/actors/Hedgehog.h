@@ -35,18 +35,23 @@ class Hedgehog : public PathFollower {
     // PathFollower's; outside edit mode: Santa's and the presents' contact, then the walk (on the spot
     // without a path).
     void tick(double time, double dt) override;
-    // ZynObject's; the legs take the hedgehog's world matrix as their parent.
+    // ZynObject's; the legs follow the new world matrix when they are next drawn.
     void update() override;
-    // Legs D, C and B, the body (PathFollower's), then leg A.
+    // The legs brought up to date (placeLegs), then legs D, C and B, the body (PathFollower's), then leg A.
     void renderObject() override;
 
     // The legs' places and angles (in the hedgehog's frame) at the walk phase.
     void poseLegs();
+    // Each leg takes the hedgehog's world matrix as its parent, when it or the pose has changed since.
+    void placeLegs();
 
     Texture* image;
     std::array<Renderable, LEG_COUNT> legs;
     double nextBlinkTime = 0.0;
     float walkPhase = 0.0f;
+    // The world matrix changed since the legs last took it: only drawn legs need it, so most hedgehogs,
+    // off the view, never work out their legs' matrices.
+    bool bLegsStale = true;
 
   private:
     void touchHeroAndPresents();

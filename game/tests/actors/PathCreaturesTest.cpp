@@ -11,6 +11,7 @@
 #include "world/BezierPath.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -126,6 +127,27 @@ TEST_F(PathCreaturesTest, HedgehogPosesItsLegsOnlyInView) {
     hedgehog->bVisible = true;
     tickFrame();
     EXPECT_NE(hedgehog->legs[Hedgehog::LEG_A].position, posed);
+}
+
+// The legs take the body's world matrix when placed (before drawing), with the pose of the last tick:
+// each leg's matrix is the one its own update gives under the body's, bit for bit.
+TEST_F(PathCreaturesTest, PlacedHedgehogLegsFollowTheBodyAndTheirPose) {
+    auto* hedgehog = follower<Hedgehog>(flatPath({-1000, 0, 0}, 300));
+    for (int round = 0; round < 3; ++round) {
+        tickFrames(5);
+        hedgehog->placeLegs();
+        for (const Renderable& leg : hedgehog->legs) {
+            Renderable expected;
+            expected.setup(leg.pSkin, &leg.position, &leg.rotation, &leg.scale, nullptr, &hedgehog->xform);
+            EXPECT_EQ(std::memcmp(&leg.xform, &expected.xform, sizeof expected.xform), 0) << round;
+            EXPECT_EQ(leg.boundsCentre, expected.boundsCentre) << round;
+        }
+    }
+    const D3DXMATRIX placed = hedgehog->legs[Hedgehog::LEG_A].xform;
+    hedgehog->walkPhase += 0.25f;
+    hedgehog->poseLegs();
+    hedgehog->placeLegs();
+    EXPECT_NE(std::memcmp(&hedgehog->legs[Hedgehog::LEG_A].xform, &placed, sizeof placed), 0);
 }
 
 TEST_F(PathCreaturesTest, HedgehogBlinksForATenthOfASecond) {
