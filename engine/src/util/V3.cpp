@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr int kLinear = 1;
-} // namespace
-
 float V3::length() const {
     return std::sqrt(x * x + y * y + z * z);
 }
@@ -42,12 +38,17 @@ V3 V3::interpolate(const V3& a, const V3& b, float t, int type) {
 }
 
 V3 V3::bezier(const V3& p0, const V3& tangent0, const V3& p1, const V3& tangent1, float t) {
+    // Each step is interpolate's linear curve, a + (b - a) * t with t clamped, written out.
+    t = std::clamp(t, 0.0f, 1.0f);
+    const auto lerp = [t](const V3& a, const V3& b) {
+        return V3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    };
     const V3 control1 = p0 + tangent0;
     const V3 control2 = p1 - tangent1;
-    const V3 q0 = interpolate(p0, control1, t, kLinear);
-    const V3 q1 = interpolate(control1, control2, t, kLinear);
-    const V3 q2 = interpolate(control2, p1, t, kLinear);
-    const V3 r0 = interpolate(q0, q1, t, kLinear);
-    const V3 r1 = interpolate(q1, q2, t, kLinear);
-    return interpolate(r0, r1, t, kLinear);
+    const V3 q0 = lerp(p0, control1);
+    const V3 q1 = lerp(control1, control2);
+    const V3 q2 = lerp(control2, p1);
+    const V3 r0 = lerp(q0, q1);
+    const V3 r1 = lerp(q1, q2);
+    return lerp(r0, r1);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 void expectNear(const V3& actual, const V3& expected, float tolerance) {
@@ -54,6 +56,28 @@ TEST(V3, BezierFollowsTheBernsteinForm) {
                    V3(bernstein(p0.x, c1.x, c2.x, p1.x), bernstein(p0.y, c1.y, c2.y, p1.y),
                       bernstein(p0.z, c1.z, c2.z, p1.z)),
                    1e-5f);
+    }
+}
+
+// De Casteljau by linear interpolate, step by step: the curve gives the same bits, t clamped as each
+// step clamps it.
+TEST(V3, BezierIsTheChainOfLinearInterpolations) {
+    const V3 p0(1.3f, -2.7f, 0.1f);
+    const V3 tangent0(33.1f, 0.7f, -1.9f);
+    const V3 p1(-41.9f, 6.3f, 2.2f);
+    const V3 tangent1(0.3f, -55.7f, 1.1f);
+    const auto chain = [&](float t) {
+        const V3 c1 = p0 + tangent0;
+        const V3 c2 = p1 - tangent1;
+        const V3 q0 = V3::interpolate(p0, c1, t, 1);
+        const V3 q1 = V3::interpolate(c1, c2, t, 1);
+        const V3 q2 = V3::interpolate(c2, p1, t, 1);
+        return V3::interpolate(V3::interpolate(q0, q1, t, 1), V3::interpolate(q1, q2, t, 1), t, 1);
+    };
+    for (float t : {-0.5f, 0.0f, 0.013f, 0.3f, 0.333333f, 0.7071f, 0.9921875f, 1.0f, 3.0f}) {
+        const V3 curve = V3::bezier(p0, tangent0, p1, tangent1, t);
+        const V3 expected = chain(t);
+        EXPECT_EQ(std::memcmp(&curve, &expected, sizeof curve), 0) << t;
     }
 }
 

@@ -216,10 +216,7 @@ V3& BezierPath::evaluateL(V3& out, float L, float* angle) {
     }
     float t = 0.0f;
     BezierSegment* segment = findSegment(L, &t);
-    if (angle) {
-        *angle = segment->getAngle(t);
-    }
-    return segment->evaluate(out, t);
+    return segment->evaluate(out, t, angle);
 }
 
 BezierVertex* BezierPath::findNearestVertex(V3 p) {

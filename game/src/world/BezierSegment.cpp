@@ -59,8 +59,22 @@ V3& BezierSegment::evaluate(V3& out, float t) {
     return out;
 }
 
+V3& BezierSegment::evaluate(V3& out, float t, float* angle) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    evaluate(out, t);
+    if (angle) {
+        *angle = angleFrom(out, t);
+    }
+    return out;
+}
+
 float BezierSegment::getAngle(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
+    V3 here;
+    return angleFrom(evaluate(here, t), t);
+}
+
+float BezierSegment::angleFrom(const V3& here, float t) {
     const float next = t + ANGLE_STEP;
     V3 d;
     if (next >= 1.0f) {
@@ -68,9 +82,8 @@ float BezierSegment::getAngle(float t) {
             d = b->tangent;
         }
     } else {
-        V3 here;
         V3 ahead;
-        d = evaluate(ahead, next) - evaluate(here, t);
+        d = evaluate(ahead, next) - here;
     }
     if (d.x == 0.0f && d.y == 0.0f) {
         return 0.0f;

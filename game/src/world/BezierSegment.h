@@ -30,6 +30,9 @@ class BezierSegment : public RyxBase {
 
     // The point at t, clamped to 0 to 1; the origin while an end vertex is missing.
     V3& evaluate(V3& out, float t);
+    // The point at t and, when angle is not null, getAngle there: the chord starts at the point, which
+    // is worked out once for both.
+    V3& evaluate(V3& out, float t, float* angle);
     // The direction at t in radians: the chord to t + 1/128, or v2's tangent from t >= 127/128.
     float getAngle(float t);
     void computeLength();
@@ -47,4 +50,8 @@ class BezierSegment : public RyxBase {
     ObjectLink v2{this};
     BezierPath* pPath = nullptr;
     float length = 0.0f;
+
+  private:
+    // getAngle at a clamped t whose point is here.
+    float angleFrom(const V3& here, float t);
 };

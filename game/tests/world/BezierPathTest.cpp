@@ -12,6 +12,7 @@
 #include "world/BezierVertex.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,26 @@ TEST_F(BezierPathTest, LengthParameterIsLinearInTheSegmentAndTheAngleFollowsTheC
     EXPECT_NEAR(angle, 0.801022291f, 1e-6f);
     at(*path, path->totalLength, &angle);
     EXPECT_NEAR(angle, std::atan2(100.0f, 0.0f), 1e-6f);
+}
+
+// The point with its direction is the point and getAngle, bit for bit, over the whole segment, outside
+// it and where the chord gives way to the end tangent.
+TEST_F(BezierPathTest, PointWithAngleIsThePointAndGetAngle) {
+    BezierPath* path = pathThrough({{0, 0}, {100, 100}});
+    path->firstVertex()->setTangent({70.3f, -11.1f, 0});
+    path->lastVertex()->setTangent({-3.7f, 90.9f, 0});
+    path->editorChanged();
+    BezierSegment* segment = segmentsOf(*path)[0];
+    for (float t : {-1.0f, 0.0f, 0.0041f, 0.25f, 0.5f, 0.9921874f, 0.9921875f, 0.999f, 1.0f, 2.0f}) {
+        V3 point;
+        float angle = 0;
+        segment->evaluate(point, t, &angle);
+        V3 expected;
+        segment->evaluate(expected, t);
+        EXPECT_EQ(std::memcmp(&point, &expected, sizeof point), 0) << t;
+        const float expectedAngle = segment->getAngle(t);
+        EXPECT_EQ(std::memcmp(&angle, &expectedAngle, sizeof angle), 0) << t;
+    }
 }
 
 TEST_F(BezierPathTest, AClosedPathWrapsAndAnOpenOneClamps) {
