@@ -74,9 +74,9 @@ void Hedgehog::tick(double time, double dt) {
 
 void Hedgehog::touchHeroAndPresents() {
     GameController* GC = requireGameController(u"Hedgehog::tick");
-    auto* santa = dynamic_cast<Santa*>(GC->findHero());
-    if (santa && collide(santa)) {
-        strikeHero(*santa, *this);
+    Renderable* hero = GC->findHero();
+    if (hero && hero->getClass()->isKindOf(&Santa::classRecord) && collide(hero)) {
+        strikeHero(*static_cast<Santa*>(hero), *this);
     }
     if (!GC->presentList) {
         return;

@@ -17,6 +17,13 @@ namespace {
 BasicLink* createPathFollower() {
     return new PathFollower;
 }
+
+// The link's target when it is a T, by the class table (cheaper than dynamic_cast, which every tick
+// asks twice).
+template <class T> T* targetOfKind(const ObjectLink& link) {
+    RyxBase* target = link.target;
+    return target && target->getClass()->isKindOf(&T::classRecord) ? static_cast<T*>(target) : nullptr;
+}
 } // namespace
 
 RuntimeClass PathFollower::classRecord(0xf9d47497u, &ZynObject::classRecord, createPathFollower);
@@ -42,12 +49,12 @@ void PathFollower::netPostReplicate() {
 }
 
 BezierPath* PathFollower::followedPath() const {
-    auto* path = dynamic_cast<BezierPath*>(pPath.target);
+    BezierPath* path = targetOfKind<BezierPath>(pPath);
     return path && path->hasSegment() ? path : nullptr;
 }
 
 Terrain* PathFollower::terrain() const {
-    return dynamic_cast<Terrain*>(pTerrain.target);
+    return targetOfKind<Terrain>(pTerrain);
 }
 
 void PathFollower::tick(double time, double dt) {

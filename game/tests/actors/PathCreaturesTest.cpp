@@ -220,11 +220,14 @@ TEST_F(PathCreaturesTest, HedgehogRuinsPresentsInPlayUnlessAlreadyOnTheirWay) {
 TEST_F(PathCreaturesTest, FollowersWithoutAPathToFollowStayPut) {
     const std::function<PathFollower*()> makers[] = {[] { return new Firefly; }, [] { return new Hedgehog; },
                                                      [] { return new PathPlatform; }};
-    for (const bool bEmptyPath : {false, true}) {
+    enum Link { NO_LINK, EMPTY_PATH, NOT_A_PATH };
+    for (const Link link : {NO_LINK, EMPTY_PATH, NOT_A_PATH}) {
         for (const auto& make : makers) {
             PathFollower* creature = make();
-            if (bEmptyPath) {
+            if (link == EMPTY_PATH) {
                 creature->pPath.link(addPath({100, 100, 0}, {}));
+            } else if (link == NOT_A_PATH) {
+                creature->pPath.link(place(new ZynObject, {100, 100, 0}));
             }
             place(creature, {-1200, 400, 0});
             nextFrame();
