@@ -2,6 +2,8 @@
 
 #include "core/ErrorManager.h"
 
+#include <bit>
+
 RyxBase* UidMap::find(int32_t uid) const {
     if (slots.empty() || uid == EMPTY) {
         return nullptr;
@@ -63,10 +65,13 @@ void UidMap::clear() {
     count = 0;
 }
 
-// Fibonacci hashing: consecutive UIDs spread over the table, and its top bits index it.
+// A UID below the table's size is its own slot, so the dense UIDs of a level never collide and are
+// visited in ascending order; the bits above the table's index are scattered over it, so UIDs a multiple
+// of the size apart do not pile up in one slot.
 size_t UidMap::home(int32_t uid) const {
-    const uint64_t product = static_cast<uint64_t>(static_cast<uint32_t>(uid)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(product >> 32) & (slots.size() - 1);
+    const auto key = static_cast<uint32_t>(uid);
+    const uint32_t above = key >> std::countr_zero(slots.size());
+    return (key + above * 0x9E3779B1u) & (slots.size() - 1);
 }
 
 void UidMap::grow() {

@@ -9,7 +9,7 @@ class RyxBase;
 
 // The network role's registry: objects by UID (always > 0) in one open-addressed table, so registering
 // allocates nothing per object and a look-up reads one or two neighbouring slots. Iteration visits every
-// entry once, in no particular order.
+// entry once, UIDs below the table's size in ascending order.
 class UidMap {
   public:
     using Entry = std::pair<int32_t, RyxBase*>;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -39,6 +40,21 @@ TEST(UidMap, TakesEachUidOnceAndFindsIt) {
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(map.find(1), nullptr);
     EXPECT_EQ(map.begin(), map.end());
+}
+
+// Post-replication and the initial state walk the registry by ascending UID: a level's dense UIDs come
+// out of the table already in that order.
+TEST(UidMap, DenseUidsComeOutInAscendingOrder) {
+    UidMap map;
+    for (int32_t uid = 300; uid >= 1; --uid) {
+        map.insert(uid, fake(uid));
+    }
+    std::vector<int32_t> visited;
+    for (const auto& entry : map) {
+        visited.push_back(entry.first);
+    }
+    ASSERT_EQ(visited.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
 }
 
 // Growth past several sizes and removals in every order keep each remaining entry reachable, whatever
