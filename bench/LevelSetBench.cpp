@@ -79,9 +79,9 @@ struct LevelSet {
         game->game->profiles.addProfile(u"Bench");
         classes.resize(LEVEL_COUNT);
         for (int level = 0; level < LEVEL_COUNT; ++level) {
-            std::vector<uint8_t> bytes;
-            if (read(level, bytes)) {
-                std::unique_ptr<GameServer> server = load(bytes);
+            if (std::unique_ptr<Packet> packet = readPacket(level)) {
+                std::unique_ptr<GameServer> server = makeServer();
+                start(*server, *packet);
                 collect(server->root, classes[static_cast<size_t>(level)]);
             }
         }
@@ -92,16 +92,13 @@ struct LevelSet {
         return ContextLevelManager::readLevelFile(levelFile(level), bytes, failure);
     }
 
-    static std::unique_ptr<GameServer> load(const std::vector<uint8_t>& bytes) {
-        std::unique_ptr<GameServer> server = makeServer();
-        start(*server, bytes);
-        return server;
+    // The level packet as the level runner reads it.
+    static std::unique_ptr<Packet> readPacket(int level) {
+        std::u16string failure;
+        return ContextLevelManager::readLevelPacket(levelFile(level), failure);
     }
 
-    static void start(GameServer& server, const std::vector<uint8_t>& bytes) {
-        Packet packet(ContextLevelManager::LEVEL_PACKET_FLAGS, static_cast<int>(bytes.size()));
-        packet.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
-        packet.rewindToRead();
+    static void start(GameServer& server, Packet& packet) {
         std::u16string failure;
         if (!server.startChecked(packet, failure)) {
             reportFatalError(failure);
@@ -147,9 +144,7 @@ void BM_LevelLoad(benchmark::State& state) {
         state.PauseTiming();
         std::unique_ptr<GameServer> server = makeServer();
         state.ResumeTiming();
-        std::vector<uint8_t> bytes;
-        LevelSet::read(level, bytes);
-        LevelSet::start(*server, bytes);
+        LevelSet::start(*server, *LevelSet::readPacket(level));
         state.PauseTiming();
         server.reset();
         state.ResumeTiming();

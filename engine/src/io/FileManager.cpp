@@ -14,7 +14,7 @@
 
 #include <ryx/platform/System.h>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -99,11 +99,7 @@ std::unique_ptr<Stream> FileManager::open(const std::u16string& name, int32_t* s
 }
 
 std::unique_ptr<Stream> FileManager::openWad(const std::u16string& name, int32_t* size) {
-    const auto found = wadTable.find(name);
-    if (found == wadTable.end()) {
-        RYX_ERROR(u"WAD entry %s not found.", name);
-    }
-    const WadEntry& entry = found->second;
+    const WadEntry& entry = findWadEntry(name);
     const platform::ReadOnlyFile& archive = mountedArchive(entry);
     if (size) {
         *size = entry.fileSize;
@@ -112,6 +108,28 @@ std::unique_ptr<Stream> FileManager::openWad(const std::u16string& name, int32_t
         return std::make_unique<WadEntryStream>(archive, entry.offset, entry.fileSize);
     }
     return inflateEntry(entry, archive);
+}
+
+int32_t FileManager::wadFileSize(const std::u16string& name) const {
+    return findWadEntry(name).fileSize;
+}
+
+bool FileManager::readWad(const std::u16string& name, uint8_t* target) {
+    const WadEntry& entry = findWadEntry(name);
+    const platform::ReadOnlyFile& archive = mountedArchive(entry);
+    if (entry.storedSize == entry.fileSize) {
+        return archive.readAt(entry.offset, target, entry.fileSize) == entry.fileSize;
+    }
+    inflateInto(entry, archive, target);
+    return true;
+}
+
+const WadEntry& FileManager::findWadEntry(const std::u16string& name) const {
+    const auto found = wadTable.find(name);
+    if (found == wadTable.end()) {
+        RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s not found.", name);
+    }
+    return found->second;
 }
 
 const platform::ReadOnlyFile& FileManager::mountedArchive(const WadEntry& entry) {
@@ -123,28 +141,40 @@ const platform::ReadOnlyFile& FileManager::mountedArchive(const WadEntry& entry)
 }
 
 std::unique_ptr<Stream> FileManager::inflateEntry(const WadEntry& entry, const platform::ReadOnlyFile& archive) {
+    std::unique_ptr<uint8_t[]> inflated(new uint8_t[static_cast<size_t>(entry.fileSize)]);
+    inflateInto(entry, archive, inflated.get());
+    return std::make_unique<MemoryStream>(inflated.release(), entry.fileSize);
+}
+
+void FileManager::DecompressorDeleter::operator()(libdeflate_decompressor* decompressor) const {
+    libdeflate_free_decompressor(decompressor);
+}
+
+void FileManager::inflateInto(const WadEntry& entry, const platform::ReadOnlyFile& archive, uint8_t* target) {
     storedScratch.resize(static_cast<size_t>(entry.storedSize));
     const int64_t storedBytes = archive.readAt(entry.offset, storedScratch.data(), entry.storedSize);
     if (storedBytes != entry.storedSize) {
         RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s is cut short: %d of %d bytes could be read from '%s'.",
                      entry.filename, static_cast<int32_t>(storedBytes), entry.storedSize, entry.wadFileName);
     }
-    std::unique_ptr<uint8_t[]> inflated(new uint8_t[static_cast<size_t>(entry.fileSize)]);
-    Bytef* uncompressedData = inflated.get();
-    uLongf uncompressedSize = static_cast<uLongf>(entry.fileSize);
-    const Bytef* compressedData = storedScratch.data();
-    const uLong compressedSize = static_cast<uLong>(entry.storedSize);
-    const int result = uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize);
-    if (result != Z_OK) {
-        RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s in '%s' is damaged: zlib reports \"%hs\".", entry.filename,
-                     entry.wadFileName, zError(result));
+    if (!decompressor) {
+        decompressor.reset(libdeflate_alloc_decompressor());
+        RYX_ASSERT(decompressor != NULL);
     }
-    if (uncompressedSize != static_cast<uLongf>(entry.fileSize)) {
+    size_t uncompressedSize = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor.get(), storedScratch.data(), storedScratch.size(), target,
+                                   static_cast<size_t>(entry.fileSize), &uncompressedSize);
+    if (result != LIBDEFLATE_SUCCESS) {
+        RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s in '%s' is damaged: %hs.", entry.filename, entry.wadFileName,
+                     result == LIBDEFLATE_INSUFFICIENT_SPACE ? "it inflates to more bytes than its size"
+                                                             : "its zlib stream is broken");
+    }
+    if (uncompressedSize != static_cast<size_t>(entry.fileSize)) {
         RYX_ERROR_AS(OPEN_WAD, u"WAD entry %s in '%s' is damaged: it inflates to %d bytes instead of %d.",
                      entry.filename, entry.wadFileName, static_cast<int32_t>(uncompressedSize),
                      entry.fileSize);
     }
-    return std::make_unique<MemoryStream>(inflated.release(), entry.fileSize);
 }
 
 std::unique_ptr<FileStream> FileManager::openDisk(const std::u16string& name, int32_t* size) {

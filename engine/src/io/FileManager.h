@@ -12,6 +12,7 @@
 
 class Stream;
 class WadFileHandle;
+struct libdeflate_decompressor;
 namespace platform {
 class ReadOnlyFile;
 }
@@ -36,6 +37,11 @@ public:
     std::unique_ptr<Stream> open(const std::u16string& name, int32_t* size = nullptr);
     std::unique_ptr<Stream> openWad(const std::u16string& name, int32_t* size = nullptr);
     std::unique_ptr<FileStream> openDisk(const std::u16string& name, int32_t* size = nullptr);
+    // The size of an archive entry once inflated; fatal when the archives hold no such file.
+    int32_t wadFileSize(const std::u16string& name) const;
+    // The whole entry into target (wadFileSize bytes), inflated there without a copy between; false when
+    // the archive holds fewer bytes of a stored entry.
+    bool readWad(const std::u16string& name, uint8_t* target);
 
     bool exists(const std::u16string& name) const;
     bool existsInWad(const std::u16string& name) const;
@@ -67,12 +73,19 @@ private:
     void recordForWad(const std::u16string& name);
     void mountDirectory(const std::u16string& archivePath);
     const platform::ReadOnlyFile& mountedArchive(const WadEntry& entry);
+    const WadEntry& findWadEntry(const std::u16string& name) const;
     std::unique_ptr<Stream> inflateEntry(const WadEntry& entry, const platform::ReadOnlyFile& archive);
+    void inflateInto(const WadEntry& entry, const platform::ReadOnlyFile& archive, uint8_t* target);
 
     // The mounted archives by path; each handle is a child of openWads.
     std::unordered_map<std::u16string, WadFileHandle*> handleByWad;
     // Stored bytes of the compressed entry being inflated, kept between opens to spare allocations.
     std::vector<uint8_t> storedScratch;
+    struct DecompressorDeleter {
+        void operator()(libdeflate_decompressor* decompressor) const;
+    };
+    // Made at the first compressed entry and kept: it carries no state from one entry to the next.
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor;
     // Read through this manager, not the engine's: the archives are written while it is being deleted.
     std::vector<uint8_t> readRecordedFile(const std::u16string& name);
 };

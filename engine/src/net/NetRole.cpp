@@ -88,8 +88,7 @@ NetRole* NetRole::current() {
 }
 
 RyxBase* NetRole::lookupObject(int32_t uid) const {
-    const auto found = objectMap.find(uid);
-    return found == objectMap.end() ? nullptr : found->second;
+    return objectMap.find(uid);
 }
 
 RyxBase* NetRole::findObject(int32_t uid) {
@@ -110,7 +109,7 @@ void NetRole::registerObject(RyxBase* o, int32_t uid) {
         RYX_ASSERT(nextObjectUID > 0 && nextObjectUID < INT32_MAX);
     }
     const int32_t assigned = uid > 0 ? uid : nextObjectUID;
-    const bool bUIDWasFree = objectMap.try_emplace(assigned, o).second;
+    const bool bUIDWasFree = objectMap.insert(assigned, o);
     RYX_ASSERT(bUIDWasFree);
     if (uid <= 0) {
         ++nextObjectUID;
@@ -130,9 +129,8 @@ void NetRole::unregisterObject(RyxBase* o) {
         return;
     }
     RYX_ASSERT(o->isValidUID());
-    const auto found = objectMap.find(o->objectUID);
-    if (found != objectMap.end() && found->second == o) {
-        objectMap.erase(found);
+    if (objectMap.find(o->objectUID) == o) {
+        objectMap.erase(o->objectUID);
     }
     o->objectUID = -1;
     if (o == root) {

@@ -2,6 +2,7 @@
 #include "net/NetHost.h"
 #include "net/Packet.h"
 #include "net/ReplicationRole.h"
+#include "net/UidMap.h"
 #include "text/PlacedText.h"
 #include "util/MersenneTwister.h"
 #include "util/V3.h"
@@ -111,7 +112,7 @@ class NetRole : public NetHost, public ReplicationRole {
     // Change of the engine's frame statistics during the last tick and the last render.
     std::array<int32_t, FRAME_STATISTICS> tickStatistics{};
     std::array<int32_t, FRAME_STATISTICS> renderStatistics{};
-    std::unordered_map<int32_t, RyxBase*> objectMap;
+    UidMap objectMap;
     // Optional: every processed message is recorded; a player replaces the host's service.
     std::unique_ptr<DemoRecorder> pDemoRecorder;
     std::unique_ptr<DemoPlayback> pDemoPlayback;

@@ -91,14 +91,6 @@ void Packet::loadReceived(const uint8_t* bytes, int count, bool bCheckedInput) {
     bChecked = bCheckedInput;
 }
 
-int32_t Packet::cursorOffset() const { return static_cast<int32_t>(pCursor - pStart.get()); }
-
-int Packet::getLength() const { return bWriting ? cursorOffset() : length; }
-
-int Packet::getRemaining() const { return (bWriting ? capacity : length) - cursorOffset(); }
-
-bool Packet::isAtEnd() const { return cursorOffset() >= length; }
-
 void Packet::clearFlagByte() {
     pFlagByte = nullptr;
     flagMask = 0;
@@ -129,25 +121,25 @@ void Packet::writeBytes(const void* bytes, int count) {
     }
 }
 
-bool Packet::readBytes(void* bytes, int count) {
-    // The check is made (and named) only when the bytes are not there; reading stays a bounds test and a copy.
-    const bool bThere = !bCorrupt && count >= 0 && count <= getRemaining();
-    if (!bThere && (bCorrupt || !RYX_PACKET_CHECK(*this, count >= 0 && count <= getRemaining()))) {
-        if (count > 0) {
-            std::memset(bytes, 0, static_cast<size_t>(count));
-        }
-        return false;
+uint8_t* Packet::reserveBytes(int count) {
+    RYX_ASSERT(bWriting);
+    RYX_ASSERT(count >= 0 && count <= getRemaining());
+    uint8_t* reserved = pCursor;
+    pCursor += count;
+    return reserved;
+}
+
+bool Packet::readPastEnd(void* bytes, int count) {
+    if (!bCorrupt) {
+        RYX_PACKET_CHECK(*this, count >= 0 && count <= getRemaining());
     }
     if (count > 0) {
-        std::memcpy(bytes, pCursor, static_cast<size_t>(count));
-        pCursor += count;
+        std::memset(bytes, 0, static_cast<size_t>(count));
     }
-    return true;
+    return false;
 }
 
 void Packet::writeByte(uint8_t byte) { writeBytes(&byte, 1); }
-
-bool Packet::readByte(uint8_t& byte) { return readBytes(&byte, 1); }
 
 void Packet::doDWORD(uint32_t& value) {
     uint8_t bytes[4];

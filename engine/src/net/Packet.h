@@ -4,6 +4,7 @@
 #include "object/RyxBase.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -49,16 +50,29 @@ class Packet : public RyxBase {
     // The condition that made the packet corrupt.
     const std::u16string& getCorruptionText() const { return corruptionText; }
 
-    int getLength() const;
+    int getLength() const { return bWriting ? cursorOffset() : length; }
     // Bytes left to read, or room left to write.
-    int getRemaining() const;
-    bool isAtEnd() const;
+    int getRemaining() const { return (bWriting ? capacity : length) - cursorOffset(); }
+    bool isAtEnd() const { return cursorOffset() >= length; }
     bool isWriting() const { return bWriting; }
     const uint8_t* data() const { return pStart.get(); }
 
     // Raw bytes at the cursor.
     void writeBytes(const void* bytes, int count);
-    bool readBytes(void* bytes, int count);
+    // Room for count bytes at the cursor, for the caller to fill in place of a writeBytes; the cursor
+    // moves past them.
+    uint8_t* reserveBytes(int count);
+    // Inline: every value read goes through here, and nearly every read finds its bytes there.
+    bool readBytes(void* bytes, int count) {
+        if (bCorrupt || count < 0 || count > getRemaining()) {
+            return readPastEnd(bytes, count);
+        }
+        if (count > 0) {
+            std::memcpy(bytes, pCursor, static_cast<size_t>(count));
+            pCursor += count;
+        }
+        return true;
+    }
 
     void doDWORD(uint32_t& value);
     // Unsigned variable-length number, the whole 32-bit range.
@@ -114,18 +128,21 @@ class Packet : public RyxBase {
     uint8_t* pCursor;
 
   private:
-    bool readByte(uint8_t& byte);
+    bool readByte(uint8_t& byte) { return readBytes(&byte, 1); }
+    // A read that finds fewer bytes than it asks for, or a corrupt packet: zeros, and false.
+    bool readPastEnd(void* bytes, int count);
     void writeByte(uint8_t byte);
     // Moves to the next bit of the shared flag byte, reserving a new byte when needed.
     bool nextFlagBit();
     void clearFlagByte();
-    int32_t cursorOffset() const;
+    int32_t cursorOffset() const { return static_cast<int32_t>(pCursor - pStart.get()); }
 
     bool bChecked = false;
     bool bCorrupt = false;
     std::u16string corruptionText;
 };
 
-// Checks a condition of a packet's content at the call site (see Packet::check).
+// Checks a condition of a packet's content at the call site (see Packet::check); the packet is asked
+// only when the condition fails, so a check that holds costs the test alone.
 #define RYX_PACKET_CHECK(packet, condition)                                                                  \
-    (packet).check(static_cast<bool>(condition), #condition, RYX_FUNCTION_NAME, __FILE__, __LINE__)
+    (static_cast<bool>(condition) || (packet).check(false, #condition, RYX_FUNCTION_NAME, __FILE__, __LINE__))

@@ -45,8 +45,12 @@ public:
 private:
     using Element = PropertyArrayElement<T>;
 
-    static std::u16string functionName() {
-        return formatString(u"PropertyArray<%hs>::netSerializeProperty", Element::NAME);
+    static void readElements(Packet& packet, T* elements, int32_t count);
+
+    static const std::u16string& functionName() {
+        static const std::u16string name =
+            formatString(u"PropertyArray<%hs>::netSerializeProperty", Element::NAME);
+        return name;
     }
 };
 

@@ -144,8 +144,8 @@ TEST_F(FileManagerTest, CompressedEntryMustInflateToItsSize) {
     } cases[] = {
         {size, stored, ""},
         {size + 1, stored, "is damaged: it inflates to 35 bytes instead of 36."},
-        {size - 1, stored, "is damaged: zlib reports \"buffer error\"."},
-        {size, Bytes(stored.size(), 0x55), "is damaged: zlib reports \"data error\"."},
+        {size - 1, stored, "is damaged: it inflates to more bytes than its size."},
+        {size, Bytes(stored.size(), 0x55), "is damaged: its zlib stream is broken."},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "render/Renderable.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/SyntheticFont.h"
+#include "support/TestColours.h"
 #include "text/FontCache.h"
 #include "text/FontCacheEntry.h"
 #include "text/FontQuad.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int FONT_HEIGHT = 14;
-constexpr UColor WHITE = 0xFFFFFFFFu;
 
 int inkedPixels(const std::vector<uint32_t>& pixels) {
     int count = 0;

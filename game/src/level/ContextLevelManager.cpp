@@ -93,15 +93,9 @@ void ContextLevelManager::createServer(bool bForceEditMode) {
 void ContextLevelManager::loadLevel(const std::u16string& fileName) {
     const double start = physicalTime();
     RYX_LOG_AS(u"ContextLevelManager::ContextLevelManager", u"Loading level: %s", fileName);
-    std::vector<uint8_t> bytes;
     std::u16string failure;
-    bool bLoaded = readLevelFile(fileName, bytes, failure);
-    if (bLoaded) {
-        Packet level(LEVEL_PACKET_FLAGS, static_cast<int>(bytes.size()));
-        level.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
-        level.rewindToRead();
-        bLoaded = server->startChecked(level, failure);
-    }
+    const std::unique_ptr<Packet> level = readLevelPacket(fileName, failure);
+    const bool bLoaded = level && server->startChecked(*level, failure);
     if (!bLoaded) {
         RYX_LOG_AS(u"ContextLevelManager::ContextLevelManager", u"Level %s could not be loaded: %s", fileName,
                    failure);
@@ -115,29 +109,41 @@ void ContextLevelManager::loadLevel(const std::u16string& fileName) {
 
 bool ContextLevelManager::readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
                                         std::u16string& failure) {
+    const std::unique_ptr<Packet> level = readLevelPacket(fileName, failure);
+    if (!level) {
+        return false;
+    }
+    bytes.assign(level->data(), level->data() + level->getLength());
+    return true;
+}
+
+std::unique_ptr<Packet> ContextLevelManager::readLevelPacket(const std::u16string& fileName,
+                                                             std::u16string& failure) {
     FileManager& files = *ryx->pFileManager;
     const bool bInArchive = files.existsInWad(fileName);
     if (!bInArchive && !FileManager::existsOnDisk(fileName)) {
         failure = u"no such file";
-        return false;
+        return nullptr;
     }
     int32_t size = 0;
-    std::unique_ptr<Stream> stream;
+    std::unique_ptr<Stream> disk;
     if (bInArchive) {
-        stream = files.openWad(fileName, &size);
+        size = files.wadFileSize(fileName);
     } else {
-        stream = files.openDisk(fileName, &size);
+        disk = files.openDisk(fileName, &size);
     }
     if (size <= 0 || size > MAX_LEVEL_FILE_SIZE) {
         failure = formatString(u"a file of %d bytes", size);
-        return false;
+        return nullptr;
     }
-    bytes.resize(static_cast<size_t>(size));
-    if (stream->read(bytes.data(), size) != size) {
+    auto level = std::make_unique<Packet>(LEVEL_PACKET_FLAGS, size);
+    uint8_t* target = level->reserveBytes(size);
+    if (bInArchive ? !files.readWad(fileName, target) : disk->read(target, size) != size) {
         failure = u"a short read";
-        return false;
+        return nullptr;
     }
-    return true;
+    level->rewindToRead();
+    return level;
 }
 
 void ContextLevelManager::tickContents(double, double) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameServer;
+class Packet;
 
 // The level runner: the screen that owns one level's server role. It loads the level file into the
 // server (checked: a missing or damaged level ends the runner in its first tick with result code 3),
@@ -40,6 +41,9 @@ class ContextLevelManager : public Context {
     // cannot be read.
     static bool readLevelFile(const std::u16string& fileName, std::vector<uint8_t>& bytes,
                               std::u16string& failure);
+    // The same file as a level packet ready for reading, its bytes read (or inflated) straight into the
+    // packet; null with a reason when it cannot be read.
+    static std::unique_ptr<Packet> readLevelPacket(const std::u16string& fileName, std::u16string& failure);
 
     std::unique_ptr<GameServer> server;
     // Why the level did not load; empty when it did.
