@@ -48,6 +48,8 @@ struct Direct3DDevice::Impl {
     bool isAlphaTestRedundant() const;
     void applySampler();
     void applyViewport();
+    // The scissor rectangle cut to the back buffer, in GL's rows from the bottom; false when empty.
+    bool scissorBox(const D3DRECT& area, GLint box[4]) const;
     void queueVertices(D3DPRIMITIVETYPE type, uint32_t firstByte, uint32_t vertexCount,
                        uint32_t primitiveCount);
     bool isLost() const;
@@ -66,6 +68,7 @@ struct Direct3DDevice::Impl {
     RenderStateTables states;
     ClipTransform transform;
     D3DVIEWPORT9 viewport;
+    D3DRECT scissor{};
     Direct3DTexture* texture = nullptr;
     Direct3DVertexBuffer* stream = nullptr;
     uint32_t streamOffset = 0;

@@ -324,6 +324,8 @@ void Direct3DDevice::Impl::resetStates() {
     viewport = D3DVIEWPORT9();
     viewport.Width = presentation.BackBufferWidth;
     viewport.Height = presentation.BackBufferHeight;
+    scissor = {0, 0, static_cast<int32_t>(presentation.BackBufferWidth),
+               static_cast<int32_t>(presentation.BackBufferHeight)};
     bInScene = false;
     bPipelineStale = true;
     bSamplerStale = true;
@@ -367,9 +369,31 @@ void Direct3DDevice::Impl::applyPipeline() {
     } else {
         gl.Disable(GL_CULL_FACE);
     }
+    GLint box[4] = {};
+    if (states.renderState(D3DRS_SCISSORTESTENABLE) != 0) {
+        gl.Enable(GL_SCISSOR_TEST);
+        scissorBox(scissor, box);
+        gl.Scissor(box[0], box[1], box[2], box[3]);
+    } else {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture ? texture->glName() : glObjects->whiteTexture);
     bPipelineStale = false;
+}
+
+bool Direct3DDevice::Impl::scissorBox(const D3DRECT& area, GLint box[4]) const {
+    const auto width = static_cast<int32_t>(presentation.BackBufferWidth);
+    const auto height = static_cast<int32_t>(presentation.BackBufferHeight);
+    const int32_t left = std::clamp(area.x1, 0, width);
+    const int32_t top = std::clamp(area.y1, 0, height);
+    const int32_t right = std::clamp(area.x2, left, width);
+    const int32_t bottom = std::clamp(area.y2, top, height);
+    box[0] = left;
+    box[1] = height - bottom;
+    box[2] = right - left;
+    box[3] = bottom - top;
+    return box[2] > 0 && box[3] > 0;
 }
 
 bool Direct3DDevice::Impl::isAlphaTestActive() const {
@@ -525,6 +549,7 @@ int32_t Direct3DDevice::present() {
                                   width, height);
     }
     SDL_GL_SwapWindow(pImpl->sdlWindow);
+    pImpl->bPipelineStale = true;
     // The window may have changed size since the last frame. Without memory for an off-screen buffer the
     // frames go to the drawable as they are.
     const D3DPRESENT_PARAMETERS& presented = pImpl->presentation;
@@ -569,9 +594,13 @@ int32_t Direct3DDevice::clear(uint32_t count, const D3DRECT* rects, uint32_t fla
     pImpl->makeCurrent();
     pImpl->glObjects->backBuffer.bind();
     const D3DVIEWPORT9& view = pImpl->viewport;
-    const D3DRECT whole{static_cast<int32_t>(view.X), static_cast<int32_t>(view.Y),
-                        static_cast<int32_t>(view.X + view.Width),
-                        static_cast<int32_t>(view.Y + view.Height)};
+    D3DRECT whole{static_cast<int32_t>(view.X), static_cast<int32_t>(view.Y),
+                  static_cast<int32_t>(view.X + view.Width), static_cast<int32_t>(view.Y + view.Height)};
+    if (pImpl->states.renderState(D3DRS_SCISSORTESTENABLE) != 0) {
+        const D3DRECT& cut = pImpl->scissor;
+        whole = {std::max(whole.x1, cut.x1), std::max(whole.y1, cut.y1), std::min(whole.x2, cut.x2),
+                 std::min(whole.y2, cut.y2)};
+    }
     const ColorComponents components = componentsOf(color);
     gl.ClearColor(components.red, components.green, components.blue, components.alpha);
     gl.Enable(GL_SCISSOR_TEST);
@@ -588,6 +617,7 @@ int32_t Direct3DDevice::clear(uint32_t count, const D3DRECT* rects, uint32_t fla
         }
     }
     gl.Disable(GL_SCISSOR_TEST);
+    pImpl->bPipelineStale = true;
     return D3D_OK;
 }
 
@@ -606,6 +636,26 @@ int32_t Direct3DDevice::setViewport(const D3DVIEWPORT9& viewport) {
 
 int32_t Direct3DDevice::getViewport(D3DVIEWPORT9& viewport) const {
     viewport = pImpl->viewport;
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::setScissorRect(const D3DRECT& rect) {
+    if (rect.x1 > rect.x2 || rect.y1 > rect.y2) {
+        return D3DERR_INVALIDCALL;
+    }
+    const D3DRECT& current = pImpl->scissor;
+    if (rect.x1 != current.x1 || rect.y1 != current.y1 || rect.x2 != current.x2 || rect.y2 != current.y2) {
+        if (pImpl->states.renderState(D3DRS_SCISSORTESTENABLE) != 0) {
+            pImpl->flush();
+        }
+        pImpl->scissor = rect;
+        pImpl->bPipelineStale = true;
+    }
+    return D3D_OK;
+}
+
+int32_t Direct3DDevice::getScissorRect(D3DRECT& rect) const {
+    rect = pImpl->scissor;
     return D3D_OK;
 }
 

@@ -51,6 +51,7 @@ bool RenderStateTables::isPipelineRenderState(uint32_t state) {
     case D3DRS_ALPHAFUNC:
     case D3DRS_ALPHABLENDENABLE:
     case D3DRS_BLENDOP:
+    case D3DRS_SCISSORTESTENABLE:
         return true;
     default:
         return false;

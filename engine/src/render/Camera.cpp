@@ -61,15 +61,23 @@ void Camera::render() {
     if (!graphics || !graphics->dxDevice) {
         return;
     }
+    graphics->dxDevice->setTransform(D3DTS_PROJECTION, projectionMatrix());
+    graphics->dxDevice->setTransform(D3DTS_VIEW, viewMatrix());
+}
+
+D3DXMATRIX Camera::projectionMatrix() const {
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveLH(&projection, 2.0f, 2.0f * aspect, 1.0f, FAR_PLANE);
-    graphics->dxDevice->setTransform(D3DTS_PROJECTION, projection);
+    return projection;
+}
+
+D3DXMATRIX Camera::viewMatrix() const {
     const D3DXVECTOR3 up{std::sin(roll), std::cos(roll), 0.0f};
     const D3DXVECTOR3 from = toD3DX(renderEye);
     const D3DXVECTOR3 to = toD3DX(renderLookAt);
     D3DXMATRIX view;
     D3DXMatrixLookAtLH(&view, &from, &to, &up);
-    graphics->dxDevice->setTransform(D3DTS_VIEW, view);
+    return view;
 }
 
 RectF Camera::getViewRect(float z) const {

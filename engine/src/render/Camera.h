@@ -3,6 +3,8 @@
 #include "render/RectF.h"
 #include "util/V3.h"
 
+#include <ryx/platform/D3DXMath.h>
+
 // A perspective camera looking along +z at the plane z = 0; at its default distance that plane shows
 // exactly the 800 by 480 fov units. Moving the eye in x and y scrolls, in z zooms.
 class Camera : public RyxBase {
@@ -18,6 +20,9 @@ class Camera : public RyxBase {
     void tick(double time, double dt) override;
     // Sets the device's projection and view transforms.
     void render() override;
+    // The transforms render sets, from the render vectors as they stand.
+    D3DXMATRIX projectionMatrix() const;
+    D3DXMATRIX viewMatrix() const;
     // Hook for cameras that move: called after the owning context's contents have ticked.
     virtual void updateCamera(double /*time*/, double /*dt*/) {}
 

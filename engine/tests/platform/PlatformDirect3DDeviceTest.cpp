@@ -424,10 +424,44 @@ TEST_F(Direct3DDeviceTest, ClearStaysInsideTheViewport) {
     EXPECT_EQ(at(19, 13), GREEN);
     EXPECT_EQ(at(20, 14), BLUE);
     EXPECT_EQ(at(23, 17), BLUE);
-    EXPECT_EQ(at(24, 17), RED);
+    EXPECT_EQ(at(24, 10), RED);
     EXPECT_EQ(at(23, 18), RED);
     EXPECT_EQ(device->clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, RED, 1.0f, 0),
               D3DERR_INVALIDCALL);
+}
+
+TEST_F(Direct3DDeviceTest, TheScissorRectangleLimitsDrawsAndClearsWhileItsTestIsOn) {
+    const D3DRECT inside{8, 6, 24, 18};
+    ASSERT_EQ(device->setScissorRect(inside), D3D_OK);
+    // Off, as after a reset: the rectangle changes nothing.
+    drawQuad(0, 0, 32, 24, RED);
+    device->setRenderState(D3DRS_SCISSORTESTENABLE, 1);
+    drawQuad(0, 0, 32, 24, GREEN);
+    device->clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+    const D3DRECT corner{20, 14, 40, 40};
+    ASSERT_EQ(device->setScissorRect(corner), D3D_OK);
+    drawQuad(16, 12, 40, 40, WHITE);
+    device->setRenderState(D3DRS_SCISSORTESTENABLE, 0);
+    drawQuad(40, 0, 48, 8, GREEN);
+    const std::vector<uint32_t> pixels = readBack();
+    const auto at = [&](int x, int y) { return pixels[y * WIDTH + x]; };
+    EXPECT_EQ(at(7, 6), RED);
+    EXPECT_EQ(at(8, 5), RED);
+    EXPECT_EQ(at(8, 6), BLUE);
+    EXPECT_EQ(at(23, 17), WHITE);
+    EXPECT_EQ(at(19, 17), BLUE);
+    EXPECT_EQ(at(24, 10), RED);
+    EXPECT_EQ(at(20, 14), WHITE);
+    EXPECT_EQ(at(20, 13), BLUE);
+    EXPECT_EQ(at(39, 30), WHITE);
+    EXPECT_EQ(at(15, 30), BLACK);
+    EXPECT_EQ(at(44, 4), GREEN);
+    D3DRECT kept{};
+    ASSERT_EQ(device->getScissorRect(kept), D3D_OK);
+    EXPECT_EQ(kept.x1, 20);
+    EXPECT_EQ(kept.y2, 40);
+    const D3DRECT inverted{10, 10, 5, 20};
+    EXPECT_EQ(device->setScissorRect(inverted), D3DERR_INVALIDCALL);
 }
 
 TEST_F(Direct3DDeviceTest, PixelCentresFollowTheViewportSize) {
@@ -623,11 +657,19 @@ TEST_F(Direct3DDeviceTest, SimulatedLossReportsLostThenNotResetUntilReset) {
 TEST_F(Direct3DDeviceTest, ResetAppliesTheNewBackBufferAndDefaultStates) {
     parameters.BackBufferWidth = 40;
     parameters.BackBufferHeight = 24;
+    const D3DRECT corner{1, 2, 3, 4};
+    device->setScissorRect(corner);
     ASSERT_EQ(device->reset(parameters), D3D_OK);
     D3DVIEWPORT9 viewport;
     device->getViewport(viewport);
     EXPECT_EQ(viewport.Width, 40u);
     EXPECT_EQ(viewport.Height, 24u);
+    D3DRECT scissor{};
+    device->getScissorRect(scissor);
+    EXPECT_EQ(scissor.x1, 0);
+    EXPECT_EQ(scissor.y1, 0);
+    EXPECT_EQ(scissor.x2, 40);
+    EXPECT_EQ(scissor.y2, 24);
     uint32_t value = 0;
     device->getRenderState(D3DRS_ALPHABLENDENABLE, value);
     EXPECT_EQ(value, 0u);

@@ -3,6 +3,7 @@
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
+#include "level/GroundCover.h"
 #include "level/LevelAccess.h"
 #include "render/Renderable.h"
 #include "render/RyxGraphics.h"
@@ -42,5 +43,5 @@ void ContextSky::renderContents() {
     }
     Skin* sky = FIND_RESOURCE(Skin, u"sky:0");
     skySprite->setSkin(sky);
-    Context::renderContents();
+    GroundCover::drawAroundLevelGround(*this, [this] { Context::renderContents(); });
 }

@@ -636,6 +636,7 @@ void GameController::local_shakeCamera(float amplitude, float duration) {
 // ---- Rendering ----
 
 void GameController::renderContents() {
+    groundCover.measure(*this);
     RyxBase::render();
     contextGame->pCamera->render();
     if (!ryx->bDebugLocked) {

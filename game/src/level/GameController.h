@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Context.h"
+#include "level/GroundCover.h"
 #include "object/ObjectLink.h"
 #include "records/LevelStats.h"
 #include "world/LevelLimit.h"
@@ -117,6 +118,8 @@ class GameController : public Context {
     // A screen point (pointer units) in a layer's coordinates at its own depth.
     static V3 screenToLayer(const Context& layer, const V3& screen);
 
+    // The screen rows the ground covers in the frame being drawn.
+    GroundCover groundCover;
     ContextSky* contextBackground = nullptr;
     ContextBlender* contextGame = nullptr;
     ContextHud* contextHUD = nullptr;

@@ -6,6 +6,7 @@
 #include "core/Ryx.h"
 #include "input/RyxInput.h"
 #include "io/ResourceManager.h"
+#include "level/GroundCover.h"
 #include "render/Camera.h"
 #include "render/Renderable.h"
 #include "render/RyxGraphics.h"
@@ -44,12 +45,14 @@ void Backdrop::render() {
     if (!isShown()) {
         return;
     }
-    if (bArctic) {
-        drawLayer(ARCTIC_LAYER);
-        return;
-    }
-    drawLayer(FAR_HILLS_LAYER);
-    drawLayer(NEAR_HILLS_LAYER);
+    GroundCover::drawAroundLevelGround(*this, [this] {
+        if (bArctic) {
+            drawLayer(ARCTIC_LAYER);
+            return;
+        }
+        drawLayer(FAR_HILLS_LAYER);
+        drawLayer(NEAR_HILLS_LAYER);
+    });
 }
 
 void Backdrop::drawLayer(const Layer& layer) {

@@ -85,6 +85,7 @@ enum D3DRENDERSTATETYPE : uint32_t {
     D3DRS_AMBIENT = 139,
     D3DRS_COLORVERTEX = 141,
     D3DRS_BLENDOP = 171,
+    D3DRS_SCISSORTESTENABLE = 174,
 };
 // Render states are kept in a table indexed by their number.
 constexpr uint32_t D3DRS_TABLE_SIZE = 256;

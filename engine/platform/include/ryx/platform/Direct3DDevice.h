@@ -38,12 +38,17 @@ class Direct3DDevice {
     int32_t beginScene();
     int32_t endScene();
 
-    // Clears the rectangles (all of the viewport without rectangles), each cut to the viewport.
+    // Clears the rectangles (all of the viewport without rectangles), each cut to the viewport and,
+    // while D3DRS_SCISSORTESTENABLE is set, to the scissor rectangle.
     // Only D3DCLEAR_TARGET: there is no depth or stencil buffer.
     int32_t clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
                   uint32_t stencil);
     int32_t setViewport(const D3DVIEWPORT9& viewport);
     int32_t getViewport(D3DVIEWPORT9& viewport) const;
+    // While D3DRS_SCISSORTESTENABLE is set, draws and clears change only the back-buffer pixels inside
+    // this rectangle (right and bottom exclusive); the whole back buffer after a reset.
+    int32_t setScissorRect(const D3DRECT& rect);
+    int32_t getScissorRect(D3DRECT& rect) const;
     int32_t setTransform(D3DTRANSFORMSTATETYPE type, const D3DXMATRIX& matrix);
     int32_t getTransform(D3DTRANSFORMSTATETYPE type, D3DXMATRIX& matrix) const;
     int32_t setRenderState(D3DRENDERSTATETYPE state, uint32_t value);
