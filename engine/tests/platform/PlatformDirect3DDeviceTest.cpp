@@ -327,6 +327,31 @@ TEST_F(Direct3DDeviceTest, TexturesWrapAndFilterThroughTheSampler) {
     EXPECT_EQ(pixels[12 * WIDTH + 38], WHITE);
 }
 
+// Texels drawn one to one with their centres on pixel centres come out exactly, as Direct3D's linear
+// filter reads them there, also when a batch holds several such draws; drawn half a texel off, or
+// scaled, they are still blended with their neighbours.
+TEST_F(Direct3DDeviceTest, LinearFilteringReadsTexelsOnPixelCentresAlone) {
+    const auto texture = makeTexture(4, 1, {BLACK, WHITE, BLACK, WHITE});
+    device->setSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    const auto isGrey = [](uint32_t pixel) { return (pixel & 0xFF) > 0x40u && (pixel & 0xFF) < 0xC0u; };
+    drawQuad(9.5f, 9.5f, 13.5f, 10.5f, WHITE, texture.get());
+    drawQuad(19.5f, 9.5f, 23.5f, 10.5f, WHITE, texture.get());
+    std::vector<uint32_t> pixels = readBack();
+    const uint32_t exact[] = {BLACK, WHITE, BLACK, WHITE};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(pixels[10 * WIDTH + 10 + x], exact[x]) << "texel " << x;
+        EXPECT_EQ(pixels[10 * WIDTH + 20 + x], exact[x]) << "texel " << x << " of the second draw";
+    }
+    drawQuad(9.5f, 19.5f, 13.5f, 20.5f, WHITE, texture.get());
+    drawQuad(20, 20, 24, 21, WHITE, texture.get());
+    draw(quad(9.5f, 30.5f, 17.5f, 31.5f, WHITE), D3DPT_TRIANGLESTRIP, 2, texture.get());
+    pixels = readBack();
+    EXPECT_TRUE(isGrey(pixels[20 * WIDTH + 21]));
+    EXPECT_TRUE(isGrey(pixels[31 * WIDTH + 11]));
+}
+
 TEST_F(Direct3DDeviceTest, EveryPrimitiveTypeDraws) {
     struct Case {
         D3DPRIMITIVETYPE type;
