@@ -1,6 +1,7 @@
 #include "DeviceImpl.h"
 
 #include "../sdl/WindowImpl.h"
+#include "CommonDepthDivision.h"
 #include "GlFunctions.h"
 #include "TexelAlignment.h"
 #include "ryx/platform/Direct3DTexture.h"
@@ -483,6 +484,7 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
         std::copy(colorStage.begin(), colorStage.end(), vertex.colorStage);
         std::copy(alphaStage.begin(), alphaStage.end(), vertex.alphaStage);
     }
+    divideByCommonW(transformed);
     const bool bTexelExact =
         texture == nullptr ||
         (mode == BatchMode::Triangles &&

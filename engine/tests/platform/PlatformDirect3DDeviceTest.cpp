@@ -352,6 +352,29 @@ TEST_F(Direct3DDeviceTest, LinearFilteringReadsTexelsOnPixelCentresAlone) {
     EXPECT_TRUE(isGrey(pixels[31 * WIDTH + 11]));
 }
 
+// A projection that gives every vertex w = 2 draws the pixels of the same projection with w = 1.
+TEST_F(Direct3DDeviceTest, ACommonWOfAllVerticesLeavesThePixels) {
+    const auto texture = makeTexture(2, 2, {RED, GREEN, BLUE, WHITE});
+    device->setSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    drawQuad(3.25f, 5.5f, 40.75f, 37.25f, WHITE, texture.get());
+    const std::vector<uint32_t> unscaled = readBack();
+    D3DXMATRIX projection;
+    device->getTransform(D3DTS_PROJECTION, projection);
+    for (auto& row : projection.m) {
+        for (float& element : row) {
+            element *= 2.0f;
+        }
+    }
+    device->setTransform(D3DTS_PROJECTION, projection);
+    device->clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0);
+    drawQuad(3.25f, 5.5f, 40.75f, 37.25f, WHITE, texture.get());
+    const std::vector<uint32_t> scaled = readBack();
+    for (size_t i = 0; i < scaled.size(); ++i) {
+        ASSERT_TRUE(colorNear(scaled[i], unscaled[i], 1)) << "pixel " << i % WIDTH << "," << i / WIDTH;
+    }
+}
+
 TEST_F(Direct3DDeviceTest, EveryPrimitiveTypeDraws) {
     struct Case {
         D3DPRIMITIVETYPE type;
@@ -534,6 +557,8 @@ TEST_F(Direct3DDeviceTest, ShortStageProgramsDrawTheSamePixelsAsTheGeneralStage)
          D3DTA_TFACTOR, 0xC080E0A0, true},
         {"factor first", D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_TFACTOR,
          D3DTA_TEXTURE, 0xC080E0A0, true},
+        {"modulate under white", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE,
+         D3DTA_TEXTURE, D3DTA_TFACTOR, 0xFFFFFFFF, true},
         {"texel under white", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG1,
          D3DTA_TEXTURE, D3DTA_TFACTOR, 0xFFFFFFFF, true},
         {"texel colour, faded", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE,
