@@ -23,6 +23,9 @@ struct DeviceGlObjects {
     DrawBatch batch;
     GLuint whiteTexture = 0;
     GLuint sampler = 0;
+    // The sampler's twin that reads the nearest texel, for batches whose texels lie on pixel centres.
+    GLuint nearestSampler = 0;
+    GLuint boundSampler = 0;
 };
 
 struct Direct3DDevice::Impl {
@@ -47,6 +50,8 @@ struct Direct3DDevice::Impl {
     // Whether the alpha test cannot change a pixel under the current blending.
     bool isAlphaTestRedundant() const;
     void applySampler();
+    // Binds the nearest-texel sampler for a batch whose texels lie on pixel centres, else the sampler.
+    void bindSamplerFor(const DrawBatch& batch);
     void applyViewport();
     // The scissor rectangle cut to the back buffer, in GL's rows from the bottom; false when empty.
     bool scissorBox(const D3DRECT& area, GLint box[4]) const;

@@ -1,7 +1,9 @@
 #include "DeviceImpl.h"
 
 #include "../sdl/WindowImpl.h"
+#include "CommonDepthDivision.h"
 #include "GlFunctions.h"
+#include "TexelAlignment.h"
 #include "ryx/platform/Direct3DTexture.h"
 #include "ryx/platform/Direct3DVertexBuffer.h"
 #include "ryx/platform/Headless.h"
@@ -153,6 +155,7 @@ DeviceGlObjects::~DeviceGlObjects() {
     }
     if (sampler != 0) {
         gl.DeleteSamplers(1, &sampler);
+        gl.DeleteSamplers(1, &nearestSampler);
     }
 }
 
@@ -185,7 +188,11 @@ void Direct3DDevice::Impl::createGlObjects() {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
     gl.GenSamplers(1, &glObjects->sampler);
+    gl.GenSamplers(1, &glObjects->nearestSampler);
+    gl.SamplerParameteri(glObjects->nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.SamplerParameteri(glObjects->nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.BindSampler(0, glObjects->sampler);
+    glObjects->boundSampler = glObjects->sampler;
     gl.Disable(GL_DITHER);
     gl.Disable(GL_DEPTH_TEST);
     gl.PointSize(1.0f);
@@ -413,15 +420,25 @@ bool Direct3DDevice::Impl::isAlphaTestRedundant() const {
 }
 
 void Direct3DDevice::Impl::applySampler() {
-    const GLuint sampler = glObjects->sampler;
-    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddressMode(states.samplerState(D3DSAMP_ADDRESSU)));
-    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddressMode(states.samplerState(D3DSAMP_ADDRESSV)));
-    gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, glFilter(states.samplerState(D3DSAMP_MAGFILTER)));
-    gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, glFilter(states.samplerState(D3DSAMP_MINFILTER)));
     const ColorComponents border = componentsOf(states.samplerState(D3DSAMP_BORDERCOLOR));
     const float borderColor[] = {border.red, border.green, border.blue, border.alpha};
-    gl.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+    for (const GLuint sampler : {glObjects->sampler, glObjects->nearestSampler}) {
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, glAddressMode(states.samplerState(D3DSAMP_ADDRESSU)));
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, glAddressMode(states.samplerState(D3DSAMP_ADDRESSV)));
+        gl.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
+    }
+    const GLuint sampler = glObjects->sampler;
+    gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, glFilter(states.samplerState(D3DSAMP_MAGFILTER)));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, glFilter(states.samplerState(D3DSAMP_MINFILTER)));
     bSamplerStale = false;
+}
+
+void Direct3DDevice::Impl::bindSamplerFor(const DrawBatch& batch) {
+    const GLuint wanted = batch.isTexelExact() ? glObjects->nearestSampler : glObjects->sampler;
+    if (glObjects->boundSampler != wanted) {
+        gl.BindSampler(0, wanted);
+        glObjects->boundSampler = wanted;
+    }
 }
 
 void Direct3DDevice::Impl::flush() {
@@ -436,6 +453,7 @@ void Direct3DDevice::Impl::flush() {
     if (bSamplerStale) {
         applySampler();
     }
+    bindSamplerFor(glObjects->batch);
     if (glObjects->shader.use(glObjects->batch.setup(), glObjects->batch.needsAlphaTest())) {
         glObjects->batch.draw();
     } else {
@@ -478,7 +496,6 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
     if (batch.isEmpty()) {
         batch.begin(mode);
     }
-    batch.noteSetup(setup, bAlphaTest);
     transformed.resize(vertexCount);
     const uint8_t* source = stream->bytes() + firstByte;
     for (uint32_t i = 0; i < vertexCount; ++i, source += RYX_VERTEX_SIZE) {
@@ -491,6 +508,12 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
         std::copy(colorStage.begin(), colorStage.end(), vertex.colorStage);
         std::copy(alphaStage.begin(), alphaStage.end(), vertex.alphaStage);
     }
+    divideByCommonW(transformed);
+    const bool bTexelExact =
+        texture == nullptr ||
+        (mode == BatchMode::Triangles &&
+         areTexelsOnPixelCentres(transformed, viewport, texture->getWidth(), texture->getHeight()));
+    batch.noteSetup(setup, bAlphaTest, bTexelExact);
     assemblePrimitives(type, primitiveCount, order);
     for (const uint32_t index : order) {
         batch.add(transformed[index]);

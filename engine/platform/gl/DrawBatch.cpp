@@ -67,10 +67,11 @@ void DrawBatch::begin(BatchMode newMode) {
     mode = newMode;
 }
 
-void DrawBatch::noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest) {
+void DrawBatch::noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest, bool bDrawTexelExact) {
     const bool bFirst = vertices.empty();
     batchSetup = bFirst ? drawSetup : StageShader::combined(batchSetup, drawSetup);
     bAlphaTest = bDrawNeedsAlphaTest || (!bFirst && bAlphaTest);
+    bTexelExact = bDrawTexelExact && (bFirst || bTexelExact);
 }
 
 void DrawBatch::draw() {

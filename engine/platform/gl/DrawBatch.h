@@ -42,11 +42,14 @@ class DrawBatch {
     bool accepts(BatchMode mode) const;
     void begin(BatchMode mode);
     void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
-    // Notes the stage setup of the draw whose vertices follow and whether its pixels need the alpha
-    // test; the batch needs one program for all.
-    void noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest);
+    // Notes the stage setup of the draw whose vertices follow, whether its pixels need the alpha test
+    // and whether its texels lie one to one on pixel centres; the batch needs one program for all.
+    void noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest, bool bDrawTexelExact);
     StageSetup setup() const { return batchSetup; }
     bool needsAlphaTest() const { return bAlphaTest; }
+    // Whether every draw's texels lie one to one on pixel centres, so the nearest texel is what a
+    // linear filter would read.
+    bool isTexelExact() const { return bTexelExact; }
     // Draws the queued vertices with the GL state as it is and empties the batch.
     void draw();
     // Empties the batch without drawing.
@@ -59,6 +62,7 @@ class DrawBatch {
     std::vector<BatchVertex> vertices;
     StageSetup batchSetup = StageSetup::Factor;
     bool bAlphaTest = false;
+    bool bTexelExact = false;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
 };

@@ -49,8 +49,8 @@ void main() {
 
 // Stage operations and arguments carry their Direct3D numbers (D3DTOP_, D3DTA_, D3DCMP_). Compiled with
 // GENERAL_STAGE, the program chooses the operations per pixel from the vertex's stage settings; with
-// MODULATED_TEXTURE it multiplies the texel by the texture factor, and with FACTOR_ONLY it shows the
-// factor. ALPHA_TEST adds the alpha test. The per-pixel choice and the test are what costs most per pixel
+// MODULATED_TEXTURE it multiplies the texel by the texture factor, with TEXEL_ONLY it shows the texel and
+// with FACTOR_ONLY the factor. ALPHA_TEST adds the alpha test. The per-pixel choice and the test are what costs most per pixel
 // on a software rasteriser.
 const char* const FRAGMENT_SOURCE = R"(
 uniform sampler2D stageTexture;
@@ -103,6 +103,8 @@ bool passesAlphaTest(float alpha) {
 void main() {
 #if defined(FACTOR_ONLY)
     vec4 color = vFactor;
+#elif defined(TEXEL_ONLY)
+    vec4 color = texture(stageTexture, vTexCoord);
 #elif defined(MODULATED_TEXTURE)
     vec4 color = texture(stageTexture, vTexCoord) * vFactor;
 #else
@@ -141,6 +143,8 @@ const char* setupDefinition(StageSetup setup) {
     switch (setup) {
     case StageSetup::Factor:
         return "#define FACTOR_ONLY\n";
+    case StageSetup::Texel:
+        return "#define TEXEL_ONLY\n";
     case StageSetup::ModulatedTexture:
         return "#define MODULATED_TEXTURE\n";
     default:
@@ -298,11 +302,22 @@ StageSetup StageShader::setupOf(const uint8_t colorStage[4], const uint8_t alpha
         !isModulatedTexture(alphaStage, bAlphaFactorIsOne)) {
         return StageSetup::General;
     }
-    return bTextured ? StageSetup::ModulatedTexture : StageSetup::Factor;
+    if (!bTextured) {
+        return StageSetup::Factor;
+    }
+    return bColorFactorIsOne && bAlphaFactorIsOne ? StageSetup::Texel : StageSetup::ModulatedTexture;
 }
 
+// The texel alone is the texel times a factor of one, which each vertex of such a draw carries.
 StageSetup StageShader::combined(StageSetup first, StageSetup second) {
-    return first == second ? first : StageSetup::General;
+    if (first == second) {
+        return first;
+    }
+    const auto isTextureTimesFactor = [](StageSetup setup) {
+        return setup == StageSetup::Texel || setup == StageSetup::ModulatedTexture;
+    };
+    return isTextureTimesFactor(first) && isTextureTimesFactor(second) ? StageSetup::ModulatedTexture
+                                                                       : StageSetup::General;
 }
 
 } // namespace platform

@@ -8,6 +8,8 @@ namespace platform {
 enum class StageSetup : uint8_t {
     // Colour and alpha are the texture factor: no texture is read.
     Factor,
+    // Colour and alpha are the texel's own.
+    Texel,
     // Colour and alpha are the texel times the texture factor.
     ModulatedTexture,
     // Any supported operations and arguments, chosen per pixel from the vertex's stage settings.
@@ -74,7 +76,7 @@ class StageShader {
     static constexpr unsigned GREATER = 5;
     static constexpr unsigned NOT_EQUAL = 6;
     static constexpr unsigned GREATER_EQUAL = 7;
-    static constexpr int SETUP_COUNT = 3;
+    static constexpr int SETUP_COUNT = 4;
     static constexpr int PROGRAM_COUNT = SETUP_COUNT * 2;
 
     static int indexOf(StageSetup setup, bool bWithAlphaTest);

@@ -77,6 +77,28 @@ bool blendsToReplacement(D3DCOLOR factor) {
            stageState(D3DTSS_ALPHAARG1) == D3DTA_TEXTURE && stageState(D3DTSS_ALPHAARG2) == D3DTA_TFACTOR;
 }
 
+// Whether the alpha test is on and lets a fully opaque fragment through, so that a draw whose every
+// fragment is fully opaque can leave it out.
+bool isAlphaTestPassedByOpaque() {
+    if (deviceState(D3DRS_ALPHATESTENABLE) == 0) {
+        return false;
+    }
+    const uint32_t reference = deviceState(D3DRS_ALPHAREF) & 0xFFu;
+    switch (deviceState(D3DRS_ALPHAFUNC)) {
+    case D3DCMP_ALWAYS:
+    case D3DCMP_GREATEREQUAL:
+        return true;
+    case D3DCMP_GREATER:
+    case D3DCMP_NOTEQUAL:
+        return reference < 0xFFu;
+    case D3DCMP_EQUAL:
+    case D3DCMP_LESSEQUAL:
+        return reference == 0xFFu;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 RuntimeClass VertexBuffer::classRecord(u"VertexBuffer", &RyxBase::classRecord, createVertexBuffer);
@@ -150,11 +172,17 @@ void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int coun
     }
     ryx->stats.vertices += count;
     bool bBlendingSwitchedOff = false;
+    bool bAlphaTestSwitchedOff = false;
     if (texture) {
         texture->bind();
-        if (!texture->bHasAlpha || (texture->bOpaqueTexels && blendsToReplacement(vertexData[0].diffuse))) {
+        const bool bReplaces = texture->bOpaqueTexels && blendsToReplacement(vertexData[0].diffuse);
+        if (!texture->bHasAlpha || bReplaces) {
             device().setRenderState(D3DRS_ALPHABLENDENABLE, 0);
             bBlendingSwitchedOff = true;
+        }
+        if (bReplaces && isAlphaTestPassedByOpaque()) {
+            device().setRenderState(D3DRS_ALPHATESTENABLE, 0);
+            bAlphaTestSwitchedOff = true;
         }
     } else {
         device().setTexture(0, nullptr);
@@ -166,6 +194,9 @@ void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int coun
     if (texture) {
         if (bBlendingSwitchedOff) {
             device().setRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        }
+        if (bAlphaTestSwitchedOff) {
+            device().setRenderState(D3DRS_ALPHATESTENABLE, 1);
         }
         drawDebugOverlays(primitiveType, first, count);
     }

@@ -327,6 +327,54 @@ TEST_F(Direct3DDeviceTest, TexturesWrapAndFilterThroughTheSampler) {
     EXPECT_EQ(pixels[12 * WIDTH + 38], WHITE);
 }
 
+// Texels drawn one to one with their centres on pixel centres come out exactly, as Direct3D's linear
+// filter reads them there, also when a batch holds several such draws; drawn half a texel off, or
+// scaled, they are still blended with their neighbours.
+TEST_F(Direct3DDeviceTest, LinearFilteringReadsTexelsOnPixelCentresAlone) {
+    const auto texture = makeTexture(4, 1, {BLACK, WHITE, BLACK, WHITE});
+    device->setSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    const auto isGrey = [](uint32_t pixel) { return (pixel & 0xFF) > 0x40u && (pixel & 0xFF) < 0xC0u; };
+    drawQuad(9.5f, 9.5f, 13.5f, 10.5f, WHITE, texture.get());
+    drawQuad(19.5f, 9.5f, 23.5f, 10.5f, WHITE, texture.get());
+    std::vector<uint32_t> pixels = readBack();
+    const uint32_t exact[] = {BLACK, WHITE, BLACK, WHITE};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(pixels[10 * WIDTH + 10 + x], exact[x]) << "texel " << x;
+        EXPECT_EQ(pixels[10 * WIDTH + 20 + x], exact[x]) << "texel " << x << " of the second draw";
+    }
+    drawQuad(9.5f, 19.5f, 13.5f, 20.5f, WHITE, texture.get());
+    drawQuad(20, 20, 24, 21, WHITE, texture.get());
+    draw(quad(9.5f, 30.5f, 17.5f, 31.5f, WHITE), D3DPT_TRIANGLESTRIP, 2, texture.get());
+    pixels = readBack();
+    EXPECT_TRUE(isGrey(pixels[20 * WIDTH + 21]));
+    EXPECT_TRUE(isGrey(pixels[31 * WIDTH + 11]));
+}
+
+// A projection that gives every vertex w = 2 draws the pixels of the same projection with w = 1.
+TEST_F(Direct3DDeviceTest, ACommonWOfAllVerticesLeavesThePixels) {
+    const auto texture = makeTexture(2, 2, {RED, GREEN, BLUE, WHITE});
+    device->setSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    drawQuad(3.25f, 5.5f, 40.75f, 37.25f, WHITE, texture.get());
+    const std::vector<uint32_t> unscaled = readBack();
+    D3DXMATRIX projection;
+    device->getTransform(D3DTS_PROJECTION, projection);
+    for (auto& row : projection.m) {
+        for (float& element : row) {
+            element *= 2.0f;
+        }
+    }
+    device->setTransform(D3DTS_PROJECTION, projection);
+    device->clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0);
+    drawQuad(3.25f, 5.5f, 40.75f, 37.25f, WHITE, texture.get());
+    const std::vector<uint32_t> scaled = readBack();
+    for (size_t i = 0; i < scaled.size(); ++i) {
+        ASSERT_TRUE(colorNear(scaled[i], unscaled[i], 1)) << "pixel " << i % WIDTH << "," << i / WIDTH;
+    }
+}
+
 TEST_F(Direct3DDeviceTest, EveryPrimitiveTypeDraws) {
     struct Case {
         D3DPRIMITIVETYPE type;
@@ -543,6 +591,8 @@ TEST_F(Direct3DDeviceTest, ShortStageProgramsDrawTheSamePixelsAsTheGeneralStage)
          D3DTA_TFACTOR, 0xC080E0A0, true},
         {"factor first", D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_TFACTOR,
          D3DTA_TEXTURE, 0xC080E0A0, true},
+        {"modulate under white", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE,
+         D3DTA_TEXTURE, D3DTA_TFACTOR, 0xFFFFFFFF, true},
         {"texel under white", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG1,
          D3DTA_TEXTURE, D3DTA_TFACTOR, 0xFFFFFFFF, true},
         {"texel colour, faded", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_MODULATE,

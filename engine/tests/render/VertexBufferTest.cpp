@@ -130,6 +130,25 @@ TEST_F(VertexBufferTest, OpaqueTexelsDrawWithoutBlendingAtFullColourAlphaOnly) {
     EXPECT_EQ(blending, 1u);
 }
 
+// Opaque texels at full colour alpha pass any alpha test that lets full alpha through, so the draw leaves
+// the test out (seen here with texels falsely marked opaque whose alpha of 0 the test would drop); under
+// a translucent colour they are blended as before, and the test is on again after the draw.
+TEST_F(VertexBufferTest, OpaqueTexelsDrawWithoutAlphaTestAtFullColourAlphaOnly) {
+    const auto texture = makeTexture(64, [](int, int) { return 0x00FF0000u; });
+    texture->bOpaqueTexels = true;
+    VertexBuffer quad;
+    const std::pair<D3DCOLOR, uint32_t> cases[] = {{WHITE, RED}, {0x80FFFFFFu, BLUE}};
+    for (const auto& [colour, expected] : cases) {
+        test.device().clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        fillQuad(quad, 0, 64, 64, 0, colour);
+        quad.draw(texture.get(), PRIMITIVE_TRIANGLESTRIP, 0, -1);
+        EXPECT_EQ(pixelAtWorld(10, 10) | 0xFF000000, expected) << std::hex << colour;
+    }
+    uint32_t alphaTest = 0;
+    test.device().getRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+    EXPECT_EQ(alphaTest, 1u);
+}
+
 struct PrimitiveCase {
     int code;
     int count;

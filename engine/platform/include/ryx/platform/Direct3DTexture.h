@@ -29,6 +29,8 @@ class Direct3DTexture : public Direct3DResource {
                            uint32_t sourcePitch, const D3DRECT& sourceRect);
 
     uint32_t glName() const { return name; }
+    uint32_t getWidth() const { return width; }
+    uint32_t getHeight() const { return height; }
 
   private:
     void releaseDeviceObjects() override;
