@@ -1,5 +1,7 @@
-# Test programs are many small sources around one heavy header: they share a precompiled gtest and are
-# optimised less than the code they test, which keeps the build short on small machines.
+# Test programs are many small sources around one heavy header: they share a precompiled gtest and are not
+# optimised (the code they test is), which keeps the build short on small machines: their own code mostly
+# calls into the engine and the game, so they run about as fast. In the sanitizer tree too, where
+# instrumented code takes longest to optimise.
 #
 # The precompiled header is made once, by a unit of its own that defines no macros beyond gtest's: GCC
 # uses a precompiled header only where each macro it was made with is defined alike, and the test
@@ -18,8 +20,8 @@ function(ryx_test_precompiled_header_owner result)
 endfunction()
 
 function(ryx_test_optimisation target)
-  if(NOT RYX_FUZZ AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${target} PRIVATE -O1)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 

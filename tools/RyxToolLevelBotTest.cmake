@@ -1,16 +1,16 @@
-# The level bot on every level of the game: each route finishes its level (exit 0) at 1/60 s and 1/32 s
-# steps within the level's par time, and two runs at 1/32 s print one hash, the one recorded in
-# content/levels/hashes (changed on purpose only). Called with -DRYXTOOL=<binary> -DLEVELS=<content/levels>
-# -DWORK=<scratch folder>.
+# The level bot: with -DLEVEL=aN on that level of the game: its route finishes the level (exit 0) at 1/60 s
+# and 1/32 s steps within the level's par time, and two runs at 1/32 s print one hash, the one recorded in
+# content/levels/hashes (changed on purpose only). Without it, the bot's own checks. Called with
+# -DRYXTOOL=<binary> -DLEVELS=<content/levels> -DWORK=<scratch folder> [-DLEVEL=aN].
 
 include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
 
-file(STRINGS "${LEVELS}/hashes" recorded_lines REGEX "^a[0-9] [0-9a-f]+$")
-file(GLOB routes "${LEVELS}/a[0-9].route")
-if(NOT routes)
-  message(FATAL_ERROR "no level routes in ${LEVELS}")
-endif()
-foreach(route ${routes})
+if(LEVEL)
+  set(route "${LEVELS}/${LEVEL}.route")
+  if(NOT EXISTS "${route}")
+    message(FATAL_ERROR "no route ${route}")
+  endif()
+  file(STRINGS "${LEVELS}/hashes" recorded_lines REGEX "^a[0-9] [0-9a-f]+$")
   get_filename_component(level ${route} NAME_WE)
   string(SUBSTRING ${level} 1 1 number)
   set(file ./levels/${level}.lev)
@@ -43,7 +43,8 @@ foreach(route ${routes})
   if(recorded EQUAL -1)
     message(FATAL_ERROR "${level}: hash ${first_hash} is not the one in ${LEVELS}/hashes")
   endif()
-endforeach()
+  return()
+endif()
 
 # A bonus level also ends with the result 5 when its countdown runs out; the bot has not finished it then.
 file(READ "${LEVELS}/a5.level" bonus_script)

@@ -1,16 +1,17 @@
-# Drives "ryxtool buildlevel" and "ryxtool validate" on the game's level scripts over the built archives:
-# each level builds to the same bytes twice and after a resave, and passes the checks; a bad script
-# stops with its file and line. Called with -DRYXTOOL=<binary> -DLEVELS=<content/levels> -DWORK=<scratch>.
+# Drives "ryxtool buildlevel" and "ryxtool validate" over the built archives: with -DLEVEL=aN, that level of
+# the game builds to the same bytes twice and after a resave, passes the checks, and the level printers read
+# the shipped one; without it, a bad script stops with its file and line and the shipped set passes its own
+# checks. Called with -DRYXTOOL=<binary> -DLEVELS=<content/levels> -DWORK=<scratch> [-DLEVEL=aN].
 
 include("${CMAKE_CURRENT_LIST_DIR}/RyxToolTestSupport.cmake")
 
-file(MAKE_DIRECTORY "${WORK}/again" "${WORK}/resaved")
-file(GLOB scripts "${LEVELS}/a[0-9].level")
-if(NOT scripts)
-  message(FATAL_ERROR "no level scripts in ${LEVELS}")
-endif()
-foreach(script ${scripts})
-  get_filename_component(level ${script} NAME_WE)
+if(LEVEL)
+  file(MAKE_DIRECTORY "${WORK}/again" "${WORK}/resaved")
+  set(script "${LEVELS}/${LEVEL}.level")
+  if(NOT EXISTS "${script}")
+    message(FATAL_ERROR "no level script ${script}")
+  endif()
+  set(level ${LEVEL})
   run_tool(0 buildlevel ${script} ${level}.lev --minimap ${level}.tga)
   run_tool(0 buildlevel ${script} again/${level}.lev --minimap again/${level}.tga)
   run_tool(0 validate ${level}.lev --summary --resave resaved/${level}.lev)
@@ -24,7 +25,13 @@ foreach(script ${scripts})
       message(FATAL_ERROR "${first} and ${second} differ")
     endif()
   endforeach()
-endforeach()
+  # The level printers read the shipped level, game objects and all.
+  run_tool(0 dump ./levels/${level}.lev)
+  expect_match("${out}" " id=061505d7 ")
+  run_tool(0 world ./levels/${level}.lev)
+  expect_match("${out}" "\ndraw order: ")
+  return()
+endif()
 
 # A warning fails the check unless the script allows it for its object.
 file(READ "${LEVELS}/a0.level" base)
@@ -49,12 +56,5 @@ expect_match("${out}" "^missing.lev: error read 0 -: ")
 run_tool(2 buildlevel only-one-argument.level)
 run_tool(2 validate)
 
-# The shipped set passes its own checks, each level's allowed warnings packed beside it, and the level
-# printers read every shipped level, game objects and all.
+# The shipped set passes its own checks, each level's allowed warnings packed beside it.
 run_tool(0 validate --all)
-foreach(n RANGE 0 9)
-  run_tool(0 dump ./levels/a${n}.lev)
-  expect_match("${out}" " id=061505d7 ")
-  run_tool(0 world ./levels/a${n}.lev)
-  expect_match("${out}" "\ndraw order: ")
-endforeach()
