@@ -38,6 +38,24 @@ bool inSelection(int column, int start, int end) {
     return start <= column && column <= end;
 }
 
+// Column counts up to this are exact as floats.
+constexpr int EXACT_FLOAT_INTEGERS = 1 << 24;
+
+// The left column of the pair around a fractional column position: the position truncated, raised to 0
+// (a NaN too) and lowered to last, the second-to-last column (-1 for a single column).
+int pairStart(float position, int last) {
+    const float lastColumn = static_cast<float>(last);
+    if (last > EXACT_FLOAT_INTEGERS) [[unlikely]] {
+        // lastColumn is last rounded: at or beyond it the pair is the last one.
+        if (position >= lastColumn) {
+            return last;
+        }
+        return position > 0.0f ? std::min(static_cast<int>(position), last) : 0;
+    }
+    // lastColumn is last exactly: clamped as a float, one truncation gives the pair without a branch.
+    return static_cast<int>(std::min(position > 0.0f ? position : 0.0f, lastColumn));
+}
+
 } // namespace
 
 RuntimeClass Terrain::classRecord(0x36040e15u, &ZynObject::classRecord, createTerrain);
@@ -198,7 +216,7 @@ void Terrain::updateColumn(int column) {
 
 void Terrain::getHeightAt(float x, float* outY, float* outHeading) const {
     const float* top = heights[TOP];
-    if (segments < 1 || !top || (outHeading && !headings[TOP])) {
+    if (segments < 1 || !top || (outHeading && !headings[TOP])) [[unlikely]] {
         if (outY) {
             *outY = position.y;
         }
@@ -208,29 +226,28 @@ void Terrain::getHeightAt(float x, float* outY, float* outHeading) const {
         return;
     }
     // The column pair around x: s from 0 to n - 2 (-1 for a single column, whose pair is column 0 twice).
-    const int last = segments - 2;
     const float halfWidth = totalWidth / 2;
     const float lx = x - position.x;
-    const float t = totalWidth == 0.0f ? 0.0f : (lx + halfWidth) / totalWidth;
-    const float scaled = static_cast<float>(segments - 1) * t;
-    int s = 0;
-    if (scaled >= static_cast<float>(last)) {
-        s = last;
-    } else if (scaled > 0.0f) {
-        s = static_cast<int>(scaled);
+    float t = 0.0f;
+    if (totalWidth != 0.0f) [[likely]] {
+        t = (lx + halfWidth) / totalWidth;
     }
-    s = std::min(s, last);
+    const int s = pairStart(static_cast<float>(segments - 1) * t, segments - 2);
     const int left = std::max(s, 0);
     const int right = s + 1;
-    const float x0 = static_cast<float>(static_cast<int64_t>(s) * segmentWidth) - halfWidth;
-    const float x1 = static_cast<float>(static_cast<int64_t>(right) * segmentWidth) - halfWidth;
-    float f = x1 == x0 ? 0.0f : (lx - x0) / (x1 - x0);
+    const int64_t sx = static_cast<int64_t>(s) * segmentWidth;
+    const float x0 = static_cast<float>(sx) - halfWidth;
+    const float x1 = static_cast<float>(sx + segmentWidth) - halfWidth;
+    float f = 0.0f;
+    if (x1 != x0) [[likely]] {
+        f = (lx - x0) / (x1 - x0);
+    }
     f = f > 0.0f ? f : 0.0f;
     f = f < 1.0f ? f : 1.0f;
-    if (outY) {
+    if (outY) [[likely]] {
         *outY = top[left] + (top[right] - top[left]) * f + position.y;
     }
-    if (outHeading) {
+    if (outHeading) [[unlikely]] {
         *outHeading = lerpAngleClamped(headings[TOP][left], headings[TOP][right], f);
     }
 }

@@ -9,11 +9,109 @@
 #include "world/HullVertex.h"
 #include "world/Terrain.h"
 
+#include "util/MathUtils.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 namespace {
 
 constexpr int KEY_S = 31;
+
+// The height query step by step with plain branches: what getHeightAt must answer, bit for bit.
+void plainHeightAt(const Terrain& terrain, float x, float* outY, float* outHeading) {
+    const float* top = terrain.heights[Terrain::TOP];
+    const float* headings = terrain.headings[Terrain::TOP];
+    if (terrain.segments < 1 || !top || (outHeading && !headings)) {
+        *outY = terrain.position.y;
+        *outHeading = 0.0f;
+        return;
+    }
+    const int last = terrain.segments - 2;
+    const float halfWidth = terrain.totalWidth / 2;
+    const float lx = x - terrain.position.x;
+    const float t = terrain.totalWidth == 0.0f ? 0.0f : (lx + halfWidth) / terrain.totalWidth;
+    const float scaled = static_cast<float>(terrain.segments - 1) * t;
+    int s = 0;
+    if (scaled >= static_cast<float>(last)) {
+        s = last;
+    } else if (scaled > 0.0f) {
+        s = static_cast<int>(scaled);
+    }
+    s = std::min(s, last);
+    const int left = std::max(s, 0);
+    const int right = s + 1;
+    const float x0 = static_cast<float>(static_cast<int64_t>(s) * terrain.segmentWidth) - halfWidth;
+    const float x1 = static_cast<float>(static_cast<int64_t>(right) * terrain.segmentWidth) - halfWidth;
+    float f = x1 == x0 ? 0.0f : (lx - x0) / (x1 - x0);
+    if (!(f > 0.0f)) {
+        f = 0.0f;
+    }
+    if (!(f < 1.0f)) {
+        f = 1.0f;
+    }
+    *outY = top[left] + (top[right] - top[left]) * f + terrain.position.y;
+    *outHeading = lerpAngleClamped(headings[left], headings[right], f);
+}
+
+// The x to ask at: random ones over the strip and beyond its ends, a few floats on each side of every
+// column, far off, infinite, NaN and random bit patterns.
+std::vector<float> queryPoints(const Terrain& terrain, std::mt19937& random) {
+    std::vector<float> xs = {0.0f, -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()};
+    const float span = std::isfinite(terrain.totalWidth) ? std::abs(terrain.totalWidth) * 0.7f + 100.0f : 1e4f;
+    std::uniform_real_distribution<float> across(terrain.position.x - span, terrain.position.x + span);
+    for (int i = 0; i < 100000; ++i) {
+        xs.push_back(across(random));
+        xs.push_back(std::bit_cast<float>(static_cast<uint32_t>(random())));
+    }
+    std::vector<int> columns;
+    for (int c = -1; c <= std::min(terrain.segments, 4096); ++c) {
+        columns.push_back(c);
+    }
+    for (int c = std::max(terrain.segments - 12, 4097); c <= terrain.segments; ++c) {
+        columns.push_back(c);
+    }
+    for (int c : columns) {
+        float x = terrain.columnX(c) + terrain.position.x;
+        for (int step = 0; step < 4; ++step) {
+            x = std::nextafter(x, -std::numeric_limits<float>::infinity());
+        }
+        for (int step = 0; step < 9; ++step) {
+            xs.push_back(x);
+            x = std::nextafter(x, std::numeric_limits<float>::infinity());
+        }
+    }
+    return xs;
+}
+
+void expectPlainHeights(const Terrain& terrain, const char* name) {
+    std::mt19937 random(99);
+    int mismatches = 0;
+    for (float x : queryPoints(terrain, random)) {
+        float plainY = 0;
+        float plainHeading = 0;
+        plainHeightAt(terrain, x, &plainY, &plainHeading);
+        float y = 0;
+        float heading = 0;
+        terrain.getHeightAt(x, &y, &heading);
+        float yAlone = 0;
+        terrain.getHeightAt(x, &yAlone, nullptr);
+        const uint32_t expected = std::bit_cast<uint32_t>(plainY);
+        if (std::bit_cast<uint32_t>(y) != expected || std::bit_cast<uint32_t>(yAlone) != expected ||
+            std::bit_cast<uint32_t>(heading) != std::bit_cast<uint32_t>(plainHeading)) {
+            ADD_FAILURE() << name << " at x " << x << ": " << y << " " << yAlone << " " << heading << ", plainly "
+                          << plainY << " " << plainHeading;
+            if (++mismatches == 5) {
+                return;
+            }
+        }
+    }
+}
 
 class TerrainTest : public WorldTest {
   protected:
@@ -68,6 +166,40 @@ TEST_F(TerrainTest, HeightAtFollowsThePositionOnly) {
     float y = 0;
     terrain->getHeightAt(1050, &y, nullptr);
     EXPECT_NEAR(y, 300.0f, 1e-3f);
+}
+
+TEST_F(TerrainTest, HeightAtAnswersBitForBitAsThePlainSteps) {
+    Terrain* level = stage.addTerrain(512, 16, {0, 0, 0});
+    expectPlainHeights(*level, "new level");
+    level->setPosition(123.25f, -40.5f, 0);
+    level->setHeights(7, -1e-3f, Terrain::KEEP);
+    expectPlainHeights(*level, "moved");
+    expectPlainHeights(*stage.addTerrain(5, 100, {0, 0, 0}), "five");
+    expectPlainHeights(*stage.addTerrain(7, 3, {-10, 5, 0}), "seven");
+    expectPlainHeights(*stage.addTerrain(1, 16, {0, 10, 0}), "single");
+
+    // Loaded terrains may bring any width.
+    Terrain* loaded = stage.addTerrain(4, 10, {0, 0, 0});
+    for (float width : {0.0f, -30.0f, 1e-30f, 3e38f, std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()}) {
+        loaded->totalWidth = width;
+        expectPlainHeights(*loaded, "loaded");
+    }
+}
+
+TEST_F(TerrainTest, HeightAtOnMoreColumnsThanFloatsCountExactly) {
+    // Beyond 2^24 the second-to-last column is rounded as a float.
+    Terrain terrain;
+    terrain.segments = (1 << 24) + 7;
+    terrain.segmentWidth = 1;
+    terrain.totalWidth = static_cast<float>(terrain.segments - 1);
+    terrain.heights[Terrain::TOP] = new float[static_cast<size_t>(terrain.segments)]();
+    terrain.headings[Terrain::TOP] = new float[static_cast<size_t>(terrain.segments)]();
+    for (int c = terrain.segments - 12; c < terrain.segments; ++c) {
+        terrain.heights[Terrain::TOP][c] = static_cast<float>(c % 5) * 10.0f;
+        terrain.headings[Terrain::TOP][c] = static_cast<float>(c % 3) * 0.5f;
+    }
+    expectPlainHeights(terrain, "huge");
 }
 
 TEST_F(TerrainTest, SetHeightsClampsAndKeeps) {
