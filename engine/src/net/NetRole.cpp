@@ -146,9 +146,21 @@ void NetRole::netDelete(RyxBase* object) {
 void NetRole::writeCommand(Packet& packet, PacketCommand command) {
     uint8_t bits = static_cast<uint8_t>(command);
     packet.doBits(bits, COMMAND_BITS);
-    if (connection) {
+    if (bReadingLevel) {
+        ++levelCommandCounts[bits];
+    } else if (connection) {
         ++connection->getCurrentStats()->commandCounts[bits];
     }
+}
+
+void NetRole::countLevelCommands() {
+    if (connection) {
+        NetStats& stats = *connection->getCurrentStats();
+        for (size_t i = 0; i < levelCommandCounts.size(); ++i) {
+            stats.commandCounts[i] += levelCommandCounts[i];
+        }
+    }
+    levelCommandCounts.fill(0);
 }
 
 void NetRole::sendSpawn(RyxBase* object) {
