@@ -293,7 +293,7 @@ bool NetRole::acceptsLevelAdoption(RyxBase* adopter, RyxBase* child) {
         return false;
     }
     if (adopter->objectUID <= 0 && !adopter->parent && levelCopyTarget && adopter != levelCopyTarget) {
-        levelHolders.emplace(adopter, levelCopyTarget);
+        levelHolders.try_emplace(adopter, levelCopyTarget);
     }
     int chainLength = 0;
     for (const RyxBase* node = adopter; node; ++chainLength) {

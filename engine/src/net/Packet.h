@@ -3,6 +3,7 @@
 #include "net/NetAddress.h"
 #include "object/RyxBase.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -74,15 +75,44 @@ class Packet : public RyxBase {
         return true;
     }
 
-    void doDWORD(uint32_t& value);
+    // Four bytes, least significant first. Inline, as the reads below: a level read makes them per member.
+    void doDWORD(uint32_t& value) {
+        uint8_t bytes[4];
+        if (bWriting) {
+            for (int i = 0; i < 4; ++i) {
+                bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+            }
+            writeBytes(bytes, 4);
+            return;
+        }
+        readBytes(bytes, 4);
+        value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    }
     // Unsigned variable-length number, the whole 32-bit range.
-    void doUInt(uint32_t& value);
+    void doUInt(uint32_t& value) {
+        if (!readsSingleByteNumber()) {
+            doLongUInt(value);
+            return;
+        }
+        value = *pCursor++;
+    }
     // Unsigned variable-length number from 0 to 2^31 - 1.
-    void doUInt(int32_t& value);
+    void doUInt(int32_t& value) {
+        if (!readsSingleByteNumber()) {
+            doLongUInt(value);
+            return;
+        }
+        value = *pCursor++;
+    }
     void doInt(int32_t& value);
     // Narrows to single precision and stores the narrowed value back while writing.
     void doFloat(double& value);
-    void doFloat(float& value);
+    void doFloat(float& value) {
+        uint32_t bits = std::bit_cast<uint32_t>(value);
+        doDWORD(bits);
+        value = std::bit_cast<float>(bits);
+    }
     void doFloat16(float& value);
     void doBit(uint8_t& byte, int bitIndex);
     void doBits(uint8_t& byte, int count);
@@ -128,6 +158,13 @@ class Packet : public RyxBase {
     uint8_t* pCursor;
 
   private:
+    // A read whose number is one byte below 0x80, the common case, read inline.
+    bool readsSingleByteNumber() const {
+        return !bWriting && !bCorrupt && cursorOffset() < length && *pCursor < 0x80;
+    }
+    // Every other number, written or read.
+    void doLongUInt(uint32_t& value);
+    void doLongUInt(int32_t& value);
     bool readByte(uint8_t& byte) { return readBytes(&byte, 1); }
     // A read that finds fewer bytes than it asks for, or a corrupt packet: zeros, and false.
     bool readPastEnd(void* bytes, int count);
