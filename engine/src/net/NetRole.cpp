@@ -196,7 +196,10 @@ void NetRole::sendInitialState(Packet* packet) {
 
 void NetRole::postReplicateGlobalAll() {
     std::vector<std::pair<int32_t, RyxBase*>> objects(objectMap.begin(), objectMap.end());
-    std::sort(objects.begin(), objects.end());
+    // A level's dense UIDs come out of the registry in order already.
+    if (!std::is_sorted(objects.begin(), objects.end())) {
+        std::sort(objects.begin(), objects.end());
+    }
     for (const auto& [uid, object] : objects) {
         // An earlier call may have deleted it.
         if (lookupObject(uid) == object) {

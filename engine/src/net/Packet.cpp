@@ -277,7 +277,7 @@ bool Packet::nextFlagBit() {
     return true;
 }
 
-void Packet::doBit(uint8_t& byte, int bitIndex) {
+void Packet::doBitFully(uint8_t& byte, int bitIndex) {
     const uint8_t bitOfByte = static_cast<uint8_t>(1u << bitIndex);
     if (!nextFlagBit()) {
         byte &= static_cast<uint8_t>(~bitOfByte);
@@ -290,12 +290,6 @@ void Packet::doBit(uint8_t& byte, int bitIndex) {
     byte &= static_cast<uint8_t>(~bitOfByte);
     if (!bCorrupt && (*pFlagByte & flagMask)) {
         byte |= bitOfByte;
-    }
-}
-
-void Packet::doBits(uint8_t& byte, int count) {
-    for (int bit = 0; bit < count; ++bit) {
-        doBit(byte, bit);
     }
 }
 

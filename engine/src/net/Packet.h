@@ -114,8 +114,25 @@ class Packet : public RyxBase {
         value = std::bit_cast<float>(bits);
     }
     void doFloat16(float& value);
-    void doBit(uint8_t& byte, int bitIndex);
-    void doBits(uint8_t& byte, int count);
+    // One bit of the shared flag byte; a read within the current flag byte is made inline.
+    void doBit(uint8_t& byte, int bitIndex) {
+        if (bWriting || bCorrupt || flagMask == 0 || flagMask == 0x80) {
+            doBitFully(byte, bitIndex);
+            return;
+        }
+        flagMask = static_cast<uint8_t>(flagMask << 1);
+        ++flagBit;
+        const uint8_t bitOfByte = static_cast<uint8_t>(1u << bitIndex);
+        byte &= static_cast<uint8_t>(~bitOfByte);
+        if (*pFlagByte & flagMask) {
+            byte |= bitOfByte;
+        }
+    }
+    void doBits(uint8_t& byte, int count) {
+        for (int bit = 0; bit < count; ++bit) {
+            doBit(byte, bit);
+        }
+    }
     void doBool(bool& value);
     // maxLength < 0: no limit on the decoded length.
     void doUString(std::u16string& value, int maxLength = -1);
@@ -165,6 +182,8 @@ class Packet : public RyxBase {
     // Every other number, written or read.
     void doLongUInt(uint32_t& value);
     void doLongUInt(int32_t& value);
+    // Every bit written, and a read that moves to the next flag byte.
+    void doBitFully(uint8_t& byte, int bitIndex);
     bool readByte(uint8_t& byte) { return readBytes(&byte, 1); }
     // A read that finds fewer bytes than it asks for, or a corrupt packet: zeros, and false.
     bool readPastEnd(void* bytes, int count);
