@@ -91,19 +91,18 @@ class Packet : public RyxBase {
     }
     // Unsigned variable-length number, the whole 32-bit range.
     void doUInt(uint32_t& value) {
-        if (!readsSingleByteNumber()) {
+        if (!readShortNumber(value)) {
             doLongUInt(value);
-            return;
         }
-        value = *pCursor++;
     }
     // Unsigned variable-length number from 0 to 2^31 - 1.
     void doUInt(int32_t& value) {
-        if (!readsSingleByteNumber()) {
+        uint32_t shortNumber = 0;
+        if (readShortNumber(shortNumber)) {
+            value = static_cast<int32_t>(shortNumber);
+        } else {
             doLongUInt(value);
-            return;
         }
-        value = *pCursor++;
     }
     void doInt(int32_t& value);
     // Narrows to single precision and stores the narrowed value back while writing.
@@ -175,9 +174,24 @@ class Packet : public RyxBase {
     uint8_t* pCursor;
 
   private:
-    // A read whose number is one byte below 0x80, the common case, read inline.
-    bool readsSingleByteNumber() const {
-        return !bWriting && !bCorrupt && cursorOffset() < length && *pCursor < 0x80;
+    // Reads a number of one or two bytes (below 2^14: the common case, UIDs and counts) inline; false,
+    // and nothing read, for every other number and while writing.
+    bool readShortNumber(uint32_t& value) {
+        if (bWriting || bCorrupt) {
+            return false;
+        }
+        const int32_t remaining = length - cursorOffset();
+        if (remaining >= 1 && pCursor[0] < 0x80) {
+            value = pCursor[0];
+            pCursor += 1;
+            return true;
+        }
+        if (remaining >= 2 && pCursor[1] < 0x80) {
+            value = (pCursor[0] & 0x7fu) | static_cast<uint32_t>(pCursor[1]) << 7;
+            pCursor += 2;
+            return true;
+        }
+        return false;
     }
     // Every other number, written or read.
     void doLongUInt(uint32_t& value);
