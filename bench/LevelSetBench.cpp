@@ -1,9 +1,10 @@
 // The game's own levels (FVL.dat.levels of the build), each: its objects, its load (the file read from
 // the archive, Server::start with the whole-level post-replication, as the level runner plays it) and its
 // first frame (tick and render) on the headless platform's null device and on the real device (an
-// offscreen window, finished with glFinish), beside a floor in the same run: the same objects made by
-// their factories and registered, and the file's bytes copied by memcpy. A table of the levels and the
-// set's sums follow the runs.
+// offscreen window, finished with glFinish), beside a floor in the same run: every object the load
+// registers (the hulls' points and segments among them) made by its factory and registered, and the
+// file's bytes copied by memcpy. A table of the levels and the set's sums follow the runs, from the
+// medians when the repetitions are aggregated.
 // SDL_VIDEODRIVER is "offscreen" and LP_NUM_THREADS (Mesa's software rasteriser threads) 1 unless the
 // environment sets them.
 #include "BenchSupport.h"
@@ -16,8 +17,6 @@
 #include "net/NetConnection.h"
 #include "net/Packet.h"
 #include "net/RoleScope.h"
-#include "object/ChildIterator.h"
-#include "object/RootObject.h"
 #include "object/RuntimeClass.h"
 #include "support/TestSupport.h"
 #include "util/StringUtils.h"
@@ -32,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,7 +57,7 @@ std::unique_ptr<GameServer> makeServer() {
 }
 
 // The game over the build's archives with a data folder of its own, on the null or the real device,
-// and the classes of each level's objects in tree order, made once.
+// and the classes of the objects each level's load registers, in UID order, made once.
 struct LevelSet {
     ScopedDataHome home;
     std::unique_ptr<HeadlessGame> game;
@@ -82,7 +82,7 @@ struct LevelSet {
             if (std::unique_ptr<Packet> packet = readPacket(level)) {
                 std::unique_ptr<GameServer> server = makeServer();
                 start(*server, *packet);
-                collect(server->root, classes[static_cast<size_t>(level)]);
+                collect(*server, classes[static_cast<size_t>(level)]);
             }
         }
     }
@@ -105,12 +105,12 @@ struct LevelSet {
         }
     }
 
-    static void collect(RyxBase* object, std::vector<RuntimeClass*>& found) {
-        if (object->isValidUID()) {
+    // The registry, not the tree: a hull's points and segments are registered in lists the hull embeds.
+    static void collect(const GameServer& server, std::vector<RuntimeClass*>& found) {
+        std::vector<std::pair<int32_t, RyxBase*>> registered(server.objectMap.begin(), server.objectMap.end());
+        std::sort(registered.begin(), registered.end());
+        for (const auto& [uid, object] : registered) {
             found.push_back(object->getClass());
-        }
-        for (ChildIterator it(object, 0); !it.bDone; it.next()) {
-            collect(static_cast<RyxBase*>(it.current), found);
         }
     }
 };
@@ -260,7 +260,8 @@ class LevelSetReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+            const bool bMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || bMedian)) {
                 const int level = std::atoi(run.run_name.args.c_str());
                 times[run.run_name.function_name][level] = run.GetAdjustedRealTime();
                 const auto counted = run.counters.find("objects");

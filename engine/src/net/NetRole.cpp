@@ -146,9 +146,21 @@ void NetRole::netDelete(RyxBase* object) {
 void NetRole::writeCommand(Packet& packet, PacketCommand command) {
     uint8_t bits = static_cast<uint8_t>(command);
     packet.doBits(bits, COMMAND_BITS);
-    if (connection) {
+    if (bReadingLevel) {
+        ++levelCommandCounts[bits];
+    } else if (connection) {
         ++connection->getCurrentStats()->commandCounts[bits];
     }
+}
+
+void NetRole::countLevelCommands() {
+    if (connection) {
+        NetStats& stats = *connection->getCurrentStats();
+        for (size_t i = 0; i < levelCommandCounts.size(); ++i) {
+            stats.commandCounts[i] += levelCommandCounts[i];
+        }
+    }
+    levelCommandCounts.fill(0);
 }
 
 void NetRole::sendSpawn(RyxBase* object) {
@@ -184,7 +196,10 @@ void NetRole::sendInitialState(Packet* packet) {
 
 void NetRole::postReplicateGlobalAll() {
     std::vector<std::pair<int32_t, RyxBase*>> objects(objectMap.begin(), objectMap.end());
-    std::sort(objects.begin(), objects.end());
+    // A level's dense UIDs come out of the registry in order already.
+    if (!std::is_sorted(objects.begin(), objects.end())) {
+        std::sort(objects.begin(), objects.end());
+    }
     for (const auto& [uid, object] : objects) {
         // An earlier call may have deleted it.
         if (lookupObject(uid) == object) {
@@ -281,7 +296,7 @@ bool NetRole::acceptsLevelAdoption(RyxBase* adopter, RyxBase* child) {
         return false;
     }
     if (adopter->objectUID <= 0 && !adopter->parent && levelCopyTarget && adopter != levelCopyTarget) {
-        levelHolders.emplace(adopter, levelCopyTarget);
+        levelHolders.try_emplace(adopter, levelCopyTarget);
     }
     int chainLength = 0;
     for (const RyxBase* node = adopter; node; ++chainLength) {

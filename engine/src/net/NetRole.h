@@ -1,5 +1,6 @@
 #pragma once
 #include "net/NetHost.h"
+#include "net/NetStats.h"
 #include "net/Packet.h"
 #include "net/ReplicationRole.h"
 #include "net/UidMap.h"
@@ -126,6 +127,11 @@ class NetRole : public NetHost, public ReplicationRole {
     std::array<int32_t, RPCCOUNT> rpcCountNow{};
     std::array<int32_t, RPCCOUNT> rpcCountLast{};
 
+  protected:
+    // Adds the commands written during a level read to the connection's current interval: a level read
+    // counts them here instead of reading the clock for each one.
+    void countLevelCommands();
+
   private:
     void writeCommand(Packet& packet, PacketCommand command);
     void advanceClock();
@@ -137,4 +143,6 @@ class NetRole : public NetHost, public ReplicationRole {
     bool canSpawn(Packet& packet, const RuntimeClass* objectClass, int32_t uid) const;
     void copyObject(Packet& packet);
     void executeCall(Packet& packet);
+
+    std::array<int32_t, NetStats::COMMAND_COUNTS> levelCommandCounts{};
 };

@@ -141,21 +141,7 @@ bool Packet::readPastEnd(void* bytes, int count) {
 
 void Packet::writeByte(uint8_t byte) { writeBytes(&byte, 1); }
 
-void Packet::doDWORD(uint32_t& value) {
-    uint8_t bytes[4];
-    if (bWriting) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-        }
-        writeBytes(bytes, 4);
-        return;
-    }
-    readBytes(bytes, 4);
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void Packet::doUInt(uint32_t& value) {
+void Packet::doLongUInt(uint32_t& value) {
     if (bWriting) {
         uint32_t rest = value;
         do {
@@ -189,15 +175,15 @@ void Packet::doUInt(uint32_t& value) {
     value = result;
 }
 
-void Packet::doUInt(int32_t& value) {
+void Packet::doLongUInt(int32_t& value) {
     if (bWriting) {
         RYX_ASSERT(value >= 0);
         uint32_t unsignedValue = static_cast<uint32_t>(value);
-        doUInt(unsignedValue);
+        doLongUInt(unsignedValue);
         return;
     }
     uint32_t unsignedValue = 0;
-    doUInt(unsignedValue);
+    doLongUInt(unsignedValue);
     if (!RYX_PACKET_CHECK(*this, unsignedValue <= MAX_COUNT)) {
         unsignedValue = 0;
     }
@@ -258,12 +244,6 @@ void Packet::doFloat(double& value) {
     value = narrowed;
 }
 
-void Packet::doFloat(float& value) {
-    uint32_t bits = std::bit_cast<uint32_t>(value);
-    doDWORD(bits);
-    value = std::bit_cast<float>(bits);
-}
-
 void Packet::doFloat16(float& value) {
     uint8_t bytes[2];
     if (bWriting) {
@@ -297,7 +277,7 @@ bool Packet::nextFlagBit() {
     return true;
 }
 
-void Packet::doBit(uint8_t& byte, int bitIndex) {
+void Packet::doBitFully(uint8_t& byte, int bitIndex) {
     const uint8_t bitOfByte = static_cast<uint8_t>(1u << bitIndex);
     if (!nextFlagBit()) {
         byte &= static_cast<uint8_t>(~bitOfByte);
@@ -310,12 +290,6 @@ void Packet::doBit(uint8_t& byte, int bitIndex) {
     byte &= static_cast<uint8_t>(~bitOfByte);
     if (!bCorrupt && (*pFlagByte & flagMask)) {
         byte |= bitOfByte;
-    }
-}
-
-void Packet::doBits(uint8_t& byte, int count) {
-    for (int bit = 0; bit < count; ++bit) {
-        doBit(byte, bit);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "net/NetAddress.h"
 #include "object/RyxBase.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -74,18 +75,63 @@ class Packet : public RyxBase {
         return true;
     }
 
-    void doDWORD(uint32_t& value);
+    // Four bytes, least significant first. Inline, as the reads below: a level read makes them per member.
+    void doDWORD(uint32_t& value) {
+        uint8_t bytes[4];
+        if (bWriting) {
+            for (int i = 0; i < 4; ++i) {
+                bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+            }
+            writeBytes(bytes, 4);
+            return;
+        }
+        readBytes(bytes, 4);
+        value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    }
     // Unsigned variable-length number, the whole 32-bit range.
-    void doUInt(uint32_t& value);
+    void doUInt(uint32_t& value) {
+        if (!readShortNumber(value)) {
+            doLongUInt(value);
+        }
+    }
     // Unsigned variable-length number from 0 to 2^31 - 1.
-    void doUInt(int32_t& value);
+    void doUInt(int32_t& value) {
+        uint32_t shortNumber = 0;
+        if (readShortNumber(shortNumber)) {
+            value = static_cast<int32_t>(shortNumber);
+        } else {
+            doLongUInt(value);
+        }
+    }
     void doInt(int32_t& value);
     // Narrows to single precision and stores the narrowed value back while writing.
     void doFloat(double& value);
-    void doFloat(float& value);
+    void doFloat(float& value) {
+        uint32_t bits = std::bit_cast<uint32_t>(value);
+        doDWORD(bits);
+        value = std::bit_cast<float>(bits);
+    }
     void doFloat16(float& value);
-    void doBit(uint8_t& byte, int bitIndex);
-    void doBits(uint8_t& byte, int count);
+    // One bit of the shared flag byte; a read within the current flag byte is made inline.
+    void doBit(uint8_t& byte, int bitIndex) {
+        if (bWriting || bCorrupt || flagMask == 0 || flagMask == 0x80) {
+            doBitFully(byte, bitIndex);
+            return;
+        }
+        flagMask = static_cast<uint8_t>(flagMask << 1);
+        ++flagBit;
+        const uint8_t bitOfByte = static_cast<uint8_t>(1u << bitIndex);
+        byte &= static_cast<uint8_t>(~bitOfByte);
+        if (*pFlagByte & flagMask) {
+            byte |= bitOfByte;
+        }
+    }
+    void doBits(uint8_t& byte, int count) {
+        for (int bit = 0; bit < count; ++bit) {
+            doBit(byte, bit);
+        }
+    }
     void doBool(bool& value);
     // maxLength < 0: no limit on the decoded length.
     void doUString(std::u16string& value, int maxLength = -1);
@@ -128,6 +174,30 @@ class Packet : public RyxBase {
     uint8_t* pCursor;
 
   private:
+    // Reads a number of one or two bytes (below 2^14: the common case, UIDs and counts) inline; false,
+    // and nothing read, for every other number and while writing.
+    bool readShortNumber(uint32_t& value) {
+        if (bWriting || bCorrupt) {
+            return false;
+        }
+        const int32_t remaining = length - cursorOffset();
+        if (remaining >= 1 && pCursor[0] < 0x80) {
+            value = pCursor[0];
+            pCursor += 1;
+            return true;
+        }
+        if (remaining >= 2 && pCursor[1] < 0x80) {
+            value = (pCursor[0] & 0x7fu) | static_cast<uint32_t>(pCursor[1]) << 7;
+            pCursor += 2;
+            return true;
+        }
+        return false;
+    }
+    // Every other number, written or read.
+    void doLongUInt(uint32_t& value);
+    void doLongUInt(int32_t& value);
+    // Every bit written, and a read that moves to the next flag byte.
+    void doBitFully(uint8_t& byte, int bitIndex);
     bool readByte(uint8_t& byte) { return readBytes(&byte, 1); }
     // A read that finds fewer bytes than it asks for, or a corrupt packet: zeros, and false.
     bool readPastEnd(void* bytes, int count);

@@ -56,6 +56,7 @@ bool Server::startChecked(Packet& level, std::u16string& failure) {
     copiedLevelUIDs.clear();
     processPacket(level);
     bReadingLevel = false;
+    countLevelCommands();
     levelHolders.clear();
     failure = level.isCorrupt() ? level.getCorruptionText() : checkLoadedLevel();
     if (!failure.empty()) {

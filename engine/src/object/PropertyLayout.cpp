@@ -15,6 +15,8 @@
 #include "object/RPC.h"
 #include "object/RyxBase.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,22 @@ std::unordered_map<LayoutKey, std::unique_ptr<PropertyLayout>, LayoutKeyHash>& l
     return made;
 }
 
+// The layouts found last, by the hash of their class and key: a level's objects come in runs of few
+// classes, and most look-ups end here instead of in the map. A layout, once made, stays.
+struct RecentLayout {
+    LayoutKey key{nullptr, 0};
+    const PropertyLayout* layout = nullptr;
+};
+constexpr size_t RECENT_LAYOUTS = 64;
+
+RecentLayout& recentSlot(const LayoutKey& key) {
+    static std::array<RecentLayout, RECENT_LAYOUTS> recent;
+    // Type records lie at least eight bytes apart: their low bits carry nothing.
+    const auto address = reinterpret_cast<uintptr_t>(key.first);
+    const auto index = (address >> 3) ^ (address >> 9) ^ static_cast<uintptr_t>(key.second);
+    return recent[index % RECENT_LAYOUTS];
+}
+
 bool writesIn(const Property& property) {
     return !(property.flags &
              (Property::SKIP_NETWORK | Property::SKIP_LOCAL_COPY | Property::ONLY_WHEN_READING));
@@ -57,14 +75,21 @@ const PropertyLayout* PropertyLayout::of(RyxBase& object) {
     if (key < 0) {
         return nullptr;
     }
-    auto [entry, bNew] = layouts().try_emplace(LayoutKey(&typeid(object), key));
+    const LayoutKey classKey(&typeid(object), key);
+    RecentLayout& recent = recentSlot(classKey);
+    if (recent.key == classKey) {
+        return recent.layout;
+    }
+    auto [entry, bNew] = layouts().try_emplace(classKey);
+    std::unique_ptr<PropertyLayout>& made = entry->second;
     if (bNew) {
         auto layout = std::make_unique<PropertyLayout>();
         if (layout->make(object)) {
-            entry->second = std::move(layout);
+            made = std::move(layout);
         }
     }
-    return entry->second.get();
+    recent = RecentLayout{classKey, made.get()};
+    return made.get();
 }
 
 bool PropertyLayout::make(RyxBase& object) {

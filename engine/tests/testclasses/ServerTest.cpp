@@ -1,9 +1,13 @@
 #include "ReplicationTestSupport.h"
+#include "net/NetConnection.h"
+#include "net/NetStats.h"
 #include "net/Node.h"
 #include "net/RoleScope.h"
 #include "support/FatalErrorCapture.h"
 #include "util/Random.h"
 #include "util/StringUtils.h"
+
+#include <ryx/platform/Clock.h>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +143,37 @@ TEST_F(ReplicationTest, ACheckedLevelStartsWholeOrLeavesNothing) {
     EXPECT_EQ(failure, u"no hero");
     EXPECT_TRUE(refusing->objectMap.empty());
     EXPECT_TRUE(postReplicateLog.empty());
+}
+
+// Its spawns are counted in the interval the read ends in, with one clock read for the whole level.
+TEST_F(ReplicationTest, ACheckedLevelCountsItsSpawnsWithoutAClockReadForEach) {
+    constexpr int ITEMS = 40;
+    auto writer = makeServer();
+    writer->start(nullptr);
+    for (int i = 0; i < ITEMS; ++i) {
+        auto* item = new TestItem;
+        writer->registerObject(item, 0);
+        writer->root->addChild(item);
+    }
+    Packet level(LEVEL_FLAGS, -1);
+    writer->sendInitialState(&level);
+
+    auto reader = makeServer();
+    NetStats& before = *reader->connection->getCurrentStats();
+    const int32_t spawnsBefore = before.commandCounts[static_cast<int>(PacketCommand::SPAWNOBJ)];
+    int clockReads = 0;
+    platform::setCounterSource(
+        [&] {
+            ++clockReads;
+            return counter;
+        },
+        COUNTER_FREQUENCY);
+    std::u16string failure;
+    ASSERT_TRUE(reader->startChecked(*readable(level, false), failure));
+    EXPECT_LE(clockReads, 2);
+    const NetStats& after = *reader->connection->getCurrentStats();
+    EXPECT_EQ(&after, &before);
+    EXPECT_EQ(after.commandCounts[static_cast<int>(PacketCommand::SPAWNOBJ)], spawnsBefore + ITEMS + 1);
 }
 
 TEST_F(ReplicationTest, StartingNeedsAConnection) {
