@@ -47,6 +47,22 @@ void BackBufferTarget::bind() const {
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
+void BackBufferTarget::copyToTexture(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                     GLuint texture) const {
+    GLuint copy = 0;
+    gl.GenFramebuffers(1, &copy);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, copy);
+    gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl.Disable(GL_SCISSOR_TEST);
+    // GL counts the back buffer's rows from the bottom and the texture's from its first row: the copy
+    // turns the rows over.
+    gl.BlitFramebuffer(left, height - bottom, right, height - top, 0, bottom - top, right - left, 0,
+                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.DeleteFramebuffers(1, &copy);
+    bind();
+}
+
 void BackBufferTarget::read(void* destination, uint32_t pitch) const {
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));

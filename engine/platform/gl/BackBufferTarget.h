@@ -21,6 +21,8 @@ class BackBufferTarget {
     bool create(int32_t width, int32_t height);
     bool isOffScreen() const { return framebuffer != 0; }
     void bind() const;
+    // Copies rows [top, bottom) of columns [left, right) into the texture from its top left texel.
+    void copyToTexture(int32_t left, int32_t top, int32_t right, int32_t bottom, GLuint texture) const;
     // width x height pixels 0xFFRRGGBB, rows top to bottom, rows pitch bytes apart.
     void read(void* destination, uint32_t pitch) const;
     // Draws the off-screen buffer into the current drawable of the given size and leaves it bound.

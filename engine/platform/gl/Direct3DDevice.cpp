@@ -895,6 +895,26 @@ int32_t Direct3DDevice::readBackBuffer(void* destination, uint32_t pitch) {
     return D3D_OK;
 }
 
+int32_t Direct3DDevice::copyBackBuffer(const D3DRECT& source, Direct3DTexture& destination) {
+    const D3DPRESENT_PARAMETERS& size = pImpl->presentation;
+    const bool bInside = source.x1 >= 0 && source.y1 >= 0 && source.x1 < source.x2 && source.y1 < source.y2 &&
+                         static_cast<uint32_t>(source.x2) <= size.BackBufferWidth &&
+                         static_cast<uint32_t>(source.y2) <= size.BackBufferHeight;
+    if (!bInside || static_cast<uint32_t>(source.x2 - source.x1) > destination.getWidth() ||
+        static_cast<uint32_t>(source.y2 - source.y1) > destination.getHeight()) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (pImpl->bHeadless || destination.glName() == 0) {
+        return D3DERR_NOTAVAILABLE;
+    }
+    pImpl->flush();
+    pImpl->makeCurrent();
+    pImpl->glObjects->backBuffer.copyToTexture(source.x1, source.y1, source.x2, source.y2,
+                                               destination.glName());
+    pImpl->bPipelineStale = true;
+    return D3D_OK;
+}
+
 const D3DPRESENT_PARAMETERS& Direct3DDevice::getPresentParameters() const {
     return pImpl->presentation;
 }

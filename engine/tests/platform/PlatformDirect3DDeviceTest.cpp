@@ -681,6 +681,38 @@ TEST_F(Direct3DDeviceTest, ReadBackIsOpaqueAndTopRowFirst) {
     EXPECT_EQ(device->readBackBuffer(small.data(), WIDTH * 4 - 4), D3DERR_INVALIDCALL);
 }
 
+TEST_F(Direct3DDeviceTest, ACopyOfTheBackBufferFillsATextureFromItsTopLeftAndDrawsBackTheSamePixels) {
+    drawQuad(0, 0, WIDTH, 1, RED);
+    drawQuad(0, HEIGHT - 1, WIDTH, HEIGHT, GREEN);
+    drawQuad(5, 0, 6, HEIGHT, BLUE);
+    const std::vector<uint32_t> picture = readBack();
+    std::unique_ptr<Direct3DTexture> whole;
+    ASSERT_EQ(device->createTexture(WIDTH, HEIGHT, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, whole), D3D_OK);
+    const D3DRECT screen{0, 0, WIDTH, HEIGHT};
+    ASSERT_EQ(device->copyBackBuffer(screen, *whole), D3D_OK);
+    std::unique_ptr<Direct3DTexture> part;
+    ASSERT_EQ(device->createTexture(4, 2, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, part), D3D_OK);
+    ASSERT_EQ(device->copyBackBuffer({4, HEIGHT - 2, 8, HEIGHT}, *part), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(part->lockRect(0, locked, nullptr, 0), D3D_OK);
+    const auto* texels = static_cast<const uint32_t*>(locked.pBits);
+    EXPECT_EQ(std::vector<uint32_t>(texels, texels + 8),
+              std::vector<uint32_t>({BLACK, BLUE, BLACK, BLACK, GREEN, BLUE, GREEN, GREEN}));
+    part->unlockRect(0);
+
+    // Drawn texel for pixel under linear filtering, the copy is the picture it was taken from.
+    device->clear(0, nullptr, D3DCLEAR_TARGET, WHITE, 1.0f, 0);
+    device->setSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->setSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    draw(quad(-0.5f, -0.5f, WIDTH - 0.5f, HEIGHT - 0.5f, WHITE), D3DPT_TRIANGLESTRIP, 2, whole.get());
+    EXPECT_EQ(readBack(), picture);
+
+    EXPECT_EQ(device->copyBackBuffer({0, 0, 0, HEIGHT}, *whole), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->copyBackBuffer({-1, 0, 3, 2}, *part), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->copyBackBuffer({WIDTH - 2, 0, WIDTH + 2, 2}, *part), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->copyBackBuffer({0, 0, 5, 2}, *part), D3DERR_INVALIDCALL) << "wider than the texture";
+}
+
 TEST_F(Direct3DDeviceTest, DrawsOutsideTheBufferAreRefused) {
     device->setStreamSource(0, buffer.get(), 0, sizeof(Vertex));
     EXPECT_EQ(device->drawPrimitive(D3DPT_TRIANGLELIST, 60, 2), D3DERR_INVALIDCALL);

@@ -43,5 +43,17 @@ void ContextSky::renderContents() {
     }
     Skin* sky = FIND_RESOURCE(Skin, u"sky:0");
     skySprite->setSkin(sky);
-    GroundCover::drawAroundLevelGround(*this, [this] { Context::renderContents(); });
+    const auto drawAround = [this](const std::function<void()>& draw) {
+        GroundCover::drawAroundLevelGround(*this, draw);
+    };
+    const auto drawSky = [this] { Context::renderContents(); };
+    if (hasOnlyTheSkySprite()) {
+        pictureCache.draw(*skySprite, drawSky, drawAround);
+    } else {
+        drawAround(drawSky);
+    }
+}
+
+bool ContextSky::hasOnlyTheSkySprite() const {
+    return firstChild == skySprite && skySprite->next == nullptr && skySprite->firstChild == nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "level/ContextBlender.h"
+#include "level/SkyPictureCache.h"
 
 class Renderable;
 
@@ -21,4 +22,8 @@ class ContextSky : public ContextBlender {
 
     // The layer's only child.
     Renderable* skySprite;
+    SkyPictureCache pictureCache;
+
+  private:
+    bool hasOnlyTheSkySprite() const;
 };

@@ -81,6 +81,10 @@ class Direct3DDevice {
     // The back buffer as it stands (before present): width x height 32-bit pixels 0xFFRRGGBB, rows top to
     // bottom, each row at destination + row * pitch.
     int32_t readBackBuffer(void* destination, uint32_t pitch);
+    // Copies the back buffer's pixels in source (right and bottom exclusive) as they stand into the
+    // texture, pixel for pixel from its top left texel. D3DERR_INVALIDCALL when source is empty, leaves
+    // the back buffer or is larger than the texture; D3DERR_NOTAVAILABLE on the headless device.
+    int32_t copyBackBuffer(const D3DRECT& source, Direct3DTexture& destination);
     const D3DPRESENT_PARAMETERS& getPresentParameters() const;
 
     // Test hook: what testCooperativeLevel reports from now on. D3DERR_DEVICELOST also makes reset and
