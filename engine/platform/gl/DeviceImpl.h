@@ -26,6 +26,8 @@ struct DeviceGlObjects {
     // The sampler's twin that reads the nearest texel, for batches whose texels lie on pixel centres.
     GLuint nearestSampler = 0;
     GLuint boundSampler = 0;
+    // Frames whose screen-aligned rectangles were handed to GL before their other triangles.
+    uint32_t submissions = 0;
 };
 
 struct Direct3DDevice::Impl {
@@ -42,6 +44,10 @@ struct Direct3DDevice::Impl {
 
     // Draws the queued vertices.
     void flush();
+    // The first batch of a frame that is not screen-aligned rectangles hands the rectangles queued before
+    // it to GL on their own: the software rasteriser draws a tile of rectangles alone along its fast
+    // path, but shades the whole tile pixel by pixel once any other triangle touches it.
+    void submitRectanglesBefore(const DrawBatch& batch);
     // Draws the queued vertices when they use this texture.
     void flushIfDrawing(const Direct3DTexture* candidate);
     void applyPipeline();
@@ -88,6 +94,9 @@ struct Direct3DDevice::Impl {
     int32_t simulatedLevel = 0;
     bool bPipelineStale = true;
     bool bSamplerStale = true;
+    // This frame's rectangles: some drawn; handed to GL before its other triangles.
+    bool bRectanglesQueued = false;
+    bool bRectanglesSubmitted = false;
     std::vector<uint32_t> order;
     std::vector<BatchVertex> transformed;
 };

@@ -3,6 +3,7 @@
 #include "../sdl/WindowImpl.h"
 #include "CommonDepthDivision.h"
 #include "GlFunctions.h"
+#include "ScreenAlignedTriangles.h"
 #include "TexelAlignment.h"
 #include "ryx/platform/Direct3DTexture.h"
 #include "ryx/platform/Direct3DVertexBuffer.h"
@@ -454,10 +455,21 @@ void Direct3DDevice::Impl::flush() {
         applySampler();
     }
     bindSamplerFor(glObjects->batch);
+    submitRectanglesBefore(glObjects->batch);
     if (glObjects->shader.use(glObjects->batch.setup(), glObjects->batch.needsAlphaTest())) {
         glObjects->batch.draw();
     } else {
         glObjects->batch.drop();
+    }
+}
+
+void Direct3DDevice::Impl::submitRectanglesBefore(const DrawBatch& batch) {
+    if (batch.isScreenAligned()) {
+        bRectanglesQueued = true;
+    } else if (bRectanglesQueued && !bRectanglesSubmitted) {
+        gl.Flush();
+        ++glObjects->submissions;
+        bRectanglesSubmitted = true;
     }
 }
 
@@ -513,8 +525,9 @@ void Direct3DDevice::Impl::queueVertices(D3DPRIMITIVETYPE type, uint32_t firstBy
         texture == nullptr ||
         (mode == BatchMode::Triangles &&
          areTexelsOnPixelCentres(transformed, viewport, texture->getWidth(), texture->getHeight()));
-    batch.noteSetup(setup, bAlphaTest, bTexelExact);
     assemblePrimitives(type, primitiveCount, order);
+    batch.noteSetup(setup, bAlphaTest, bTexelExact,
+                    mode == BatchMode::Triangles && areScreenAlignedTriangles(transformed, order));
     for (const uint32_t index : order) {
         batch.add(transformed[index]);
     }
@@ -573,6 +586,8 @@ int32_t Direct3DDevice::present() {
     }
     SDL_GL_SwapWindow(pImpl->sdlWindow);
     pImpl->bPipelineStale = true;
+    pImpl->bRectanglesQueued = false;
+    pImpl->bRectanglesSubmitted = false;
     // The window may have changed size since the last frame. Without memory for an off-screen buffer the
     // frames go to the drawable as they are.
     const D3DPRESENT_PARAMETERS& presented = pImpl->presentation;
@@ -928,6 +943,10 @@ uint32_t Direct3DDevice::getDrawCallCount() const {
         return static_cast<uint32_t>(pImpl->headlessDrawCalls);
     }
     return pImpl->glObjects->batch.drawCalls;
+}
+
+uint32_t Direct3DDevice::getEarlySubmissionCount() const {
+    return pImpl->bHeadless ? 0 : pImpl->glObjects->submissions;
 }
 
 void Direct3DDevice::attach(Direct3DResource* resource) {

@@ -39,8 +39,9 @@ Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t
     // Zeros from calloc come as untouched pages, so the start costs the process no memory of its own.
     const std::unique_ptr<void, decltype(&std::free)> zeros(
         std::calloc(static_cast<size_t>(width) * height, 4), &std::free);
-    // The bytes of 0xAARRGGBB in memory are B, G, R, A: uploaded as they are.
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+    // The bytes of 0xAARRGGBB in memory are B, G, R, A: uploaded as they are. The unsized format lets GL
+    // keep them in that order too, which the software rasteriser copies and blends without converting.
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
                   GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
     owner->impl().bPipelineStale = true;
 }

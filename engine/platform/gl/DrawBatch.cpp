@@ -67,11 +67,13 @@ void DrawBatch::begin(BatchMode newMode) {
     mode = newMode;
 }
 
-void DrawBatch::noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest, bool bDrawTexelExact) {
+void DrawBatch::noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest, bool bDrawTexelExact,
+                          bool bDrawScreenAligned) {
     const bool bFirst = vertices.empty();
     batchSetup = bFirst ? drawSetup : StageShader::combined(batchSetup, drawSetup);
     bAlphaTest = bDrawNeedsAlphaTest || (!bFirst && bAlphaTest);
     bTexelExact = bDrawTexelExact && (bFirst || bTexelExact);
+    bScreenAligned = bDrawScreenAligned && (bFirst || bScreenAligned);
 }
 
 void DrawBatch::draw() {

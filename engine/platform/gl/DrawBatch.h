@@ -42,14 +42,18 @@ class DrawBatch {
     bool accepts(BatchMode mode) const;
     void begin(BatchMode mode);
     void add(const BatchVertex& vertex) { vertices.push_back(vertex); }
-    // Notes the stage setup of the draw whose vertices follow, whether its pixels need the alpha test
-    // and whether its texels lie one to one on pixel centres; the batch needs one program for all.
-    void noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest, bool bDrawTexelExact);
+    // Notes the stage setup of the draw whose vertices follow, whether its pixels need the alpha test,
+    // whether its texels lie one to one on pixel centres and whether its triangles are screen-aligned
+    // halves of rectangles; the batch needs one program for all.
+    void noteSetup(StageSetup drawSetup, bool bDrawNeedsAlphaTest, bool bDrawTexelExact,
+                   bool bDrawScreenAligned);
     StageSetup setup() const { return batchSetup; }
     bool needsAlphaTest() const { return bAlphaTest; }
     // Whether every draw's texels lie one to one on pixel centres, so the nearest texel is what a
     // linear filter would read.
     bool isTexelExact() const { return bTexelExact; }
+    // Whether every draw's triangles are screen-aligned halves of rectangles.
+    bool isScreenAligned() const { return bScreenAligned; }
     // Draws the queued vertices with the GL state as it is and empties the batch.
     void draw();
     // Empties the batch without drawing.
@@ -63,6 +67,7 @@ class DrawBatch {
     StageSetup batchSetup = StageSetup::Factor;
     bool bAlphaTest = false;
     bool bTexelExact = false;
+    bool bScreenAligned = false;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
 };

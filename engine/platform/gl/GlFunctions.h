@@ -15,6 +15,7 @@ namespace platform {
     X(PFNGLSCISSORPROC, Scissor)                                                                             \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
     X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLFLUSHPROC, Flush)                                                                                 \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                                                         \
     X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                                 \
     X(PFNGLCULLFACEPROC, CullFace)                                                                           \

@@ -10,14 +10,16 @@ namespace {
 // Positions arrive in clip space. Direct3D puts pixel centres on whole coordinates and GL half a
 // pixel further on: each vertex moves by just under half a pixel (63/64 of it, so an edge that lies
 // exactly on a pixel centre stays on Direct3D's side of it) right and down. Clip depth 0..w
-// becomes GL's -w..w.
+// becomes GL's -w..w. The factor is the same at the three corners of any triangle, so interpolating it
+// without perspective gives that value; unlike a flat input, it leaves the software rasteriser
+// free to draw screen-aligned rectangles along its fast path.
 const char* const VERSION_LINE = "#version 330 core\n";
 
 const char* const VERTEX_SOURCE = R"(
 in vec4 position;
 in vec4 factor;
 uniform vec2 pixelCentreShift;
-flat out vec4 vFactor;
+noperspective out vec4 vFactor;
 #ifndef FACTOR_ONLY
 in vec2 texCoord;
 out vec2 vTexCoord;
@@ -57,7 +59,7 @@ uniform sampler2D stageTexture;
 uniform float alphaLow;
 uniform float alphaHigh;
 uniform bool alphaOutside;
-flat in vec4 vFactor;
+noperspective in vec4 vFactor;
 #ifndef FACTOR_ONLY
 in vec2 vTexCoord;
 #endif

@@ -375,6 +375,29 @@ TEST_F(Direct3DDeviceTest, ACommonWOfAllVerticesLeavesThePixels) {
     }
 }
 
+// Once a frame, the rectangles drawn before the first other triangles go to GL ahead of them; the
+// picture is the one drawn in order.
+TEST_F(Direct3DDeviceTest, AFramesRectanglesGoToGLAheadOfItsOtherTriangles) {
+    const auto red = makeTexture(1, 1, {RED});
+    const uint32_t before = device->getEarlySubmissionCount();
+    for (uint32_t frame = 1; frame <= 2; ++frame) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0);
+        drawQuad(0, 0, 40, 40, WHITE, red.get());
+        draw({{2, 2, 0, GREEN, 0, 0}, {30, 6, 0, GREEN, 0, 0}, {6, 30, 0, GREEN, 0, 0}}, D3DPT_TRIANGLELIST,
+             1);
+        drawQuad(30, 30, 40, 40, WHITE, red.get());
+        draw({{20, 34, 0, BLUE, 0, 0}, {28, 32, 0, BLUE, 0, 0}, {24, 44, 0, BLUE, 0, 0}}, D3DPT_TRIANGLELIST,
+             1);
+        const std::vector<uint32_t> pixels = readBack();
+        EXPECT_EQ(pixels[8 * WIDTH + 8], GREEN);
+        EXPECT_EQ(pixels[20 * WIDTH + 35], RED);
+        EXPECT_EQ(pixels[37 * WIDTH + 24], BLUE);
+        EXPECT_EQ(pixels[45 * WIDTH + 45], BLACK);
+        ASSERT_EQ(device->present(), D3D_OK);
+        EXPECT_EQ(device->getEarlySubmissionCount(), before + frame);
+    }
+}
+
 TEST_F(Direct3DDeviceTest, EveryPrimitiveTypeDraws) {
     struct Case {
         D3DPRIMITIVETYPE type;

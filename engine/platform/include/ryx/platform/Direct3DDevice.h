@@ -92,6 +92,9 @@ class Direct3DDevice {
     void simulateCooperativeLevel(int32_t result);
     // The number of GL draw calls so far (batching merges draws into one).
     uint32_t getDrawCallCount() const;
+    // The number of frames so far whose screen-aligned rectangles went to GL ahead of their other
+    // triangles.
+    uint32_t getEarlySubmissionCount() const;
 
     Impl& impl() { return *pImpl; }
     // Resources tell their device when they are created and when they die.
