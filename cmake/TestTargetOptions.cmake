@@ -1,7 +1,8 @@
 # Test programs are many small sources around one heavy header: they share a precompiled gtest and are not
 # optimised (the code they test is), which keeps the build short on small machines: their own code mostly
 # calls into the engine and the game, so they run about as fast. In the sanitizer tree too, where
-# instrumented code takes longest to optimise.
+# instrumented code takes longest to optimise; there their own code keeps the sanitizers but not the fuzzer's
+# coverage counters, which only the fuzz targets read.
 #
 # The precompiled header is made once, by a unit of its own that defines no macros beyond gtest's: GCC
 # uses a precompiled header only where each macro it was made with is defined alike, and the test
@@ -22,6 +23,9 @@ endfunction()
 function(ryx_test_optimisation target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(RYX_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
 endfunction()
 
