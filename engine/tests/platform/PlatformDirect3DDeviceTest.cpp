@@ -836,6 +836,26 @@ TEST_F(Direct3DDeviceTest, AWindowThatChangesSizeGetsTheBackBufferScaledFromTheN
     }
 }
 
+// Drawn off-screen where the window's drawable keeps its first size (the offscreen driver's surface).
+TEST_F(Direct3DDeviceTest, FramesStayWholeInAWindowGrownToTheBackBuffersSize) {
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    parameters.BackBufferWidth = WIDTH * 2;
+    ASSERT_EQ(device->reset(parameters), D3D_OK);
+    setEngineRenderState();
+    setPixelProjection(WIDTH * 2, HEIGHT);
+    SDL_SetWindowSize(sdlWindow, static_cast<int>(WIDTH) * 2, static_cast<int>(HEIGHT));
+    for (int frame = 1; frame <= 2; ++frame) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        drawQuad(WIDTH, 0, WIDTH * 2, HEIGHT, RED);
+        std::vector<uint32_t> pixels(WIDTH * 2 * HEIGHT);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), WIDTH * 2 * 4), D3D_OK);
+        EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH * 2 + 1], BLUE) << "frame " << frame;
+        EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH * 2 + WIDTH * 2 - 2], RED) << "frame " << frame;
+        EXPECT_EQ(device->present(), D3D_OK);
+    }
+}
+
 TEST(Direct3DTest, ModesCapsAndIdentity) {
     useOffscreenVideoByDefault();
     EXPECT_EQ(Direct3D::create(D3D_SDK_VERSION + 1), nullptr);
