@@ -14,8 +14,7 @@ constexpr const char* LIBRARY_FILE = "libcurl.so.4";
 std::once_flag loadOnce;
 std::atomic<const CurlLibrary*> loadedLibrary{nullptr};
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
+template <typename Function> bool resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
 }

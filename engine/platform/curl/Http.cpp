@@ -66,8 +66,8 @@ HeaderList buildHeaders(const CurlLibrary& curl, const std::vector<std::string>&
 
 // Content-Length from the size, never chunked.
 CURLcode applyBody(const CurlLibrary& curl, CURL* handle, const HttpRequestOptions& options) {
-    if (const CURLcode result = curl.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                                                static_cast<curl_off_t>(options.bodyLength));
+    if (const CURLcode result =
+            curl.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.bodyLength));
         result != CURLE_OK) {
         return result;
     }

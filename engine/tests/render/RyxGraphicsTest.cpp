@@ -173,7 +173,8 @@ TEST(RyxGraphics, TheDeviceDrawsStraightIntoTheWindowItWasMadeFor) {
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
         GTEST_SKIP() << "the window's drawable cannot grow";
     }
-    const auto getIntegerv = reinterpret_cast<void (*)(GLenum, GLint*)>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    const auto getIntegerv =
+        reinterpret_cast<void (*)(GLenum, GLint*)>(SDL_GL_GetProcAddress("glGetIntegerv"));
     ASSERT_NE(getIntegerv, nullptr);
     test.graphics().clear();
     GLint framebuffer = -1;
