@@ -10,6 +10,7 @@
 #include <ryx/platform/ResultCodes.h>
 #include <ryx/platform/Window.h>
 
+#include <GL/glcorearb.h>
 #include <SDL2/SDL.h>
 #include <array>
 #include <cstdlib>
@@ -635,6 +636,23 @@ TEST_F(Direct3DDeviceTest, ShortStageProgramsDrawTheSamePixelsAsTheGeneralStage)
             }
         }
     }
+}
+
+// What compiling a shader took stays in memory while the shader is attached to a program.
+TEST_F(Direct3DDeviceTest, StageProgramsKeepNoShadersAttached) {
+    const auto getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    const auto getProgramiv =
+        reinterpret_cast<PFNGLGETPROGRAMIVPROC>(SDL_GL_GetProcAddress("glGetProgramiv"));
+    ASSERT_NE(getIntegerv, nullptr);
+    ASSERT_NE(getProgramiv, nullptr);
+    drawQuad(0, 0, WIDTH, HEIGHT, RED);
+    readBack();
+    GLint program = 0;
+    getIntegerv(GL_CURRENT_PROGRAM, &program);
+    ASSERT_NE(program, 0);
+    GLint attached = -1;
+    getProgramiv(static_cast<GLuint>(program), GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 0);
 }
 
 TEST_F(Direct3DDeviceTest, LongRunsOfDrawsAreSplitIntoBatchesOfBoundedSize) {
