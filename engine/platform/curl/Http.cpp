@@ -3,25 +3,25 @@
 
 #include <ryx/platform/Http.h>
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
+
 #include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
 namespace {
 
-std::once_flag httpInitOnce;
-
 struct EasyHandleDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyHandleDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
@@ -55,31 +55,31 @@ int reportProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // The header lines, with "Expect:" last so that no "Expect: 100-continue" goes out.
-HeaderList buildHeaders(const std::vector<std::string>& headers) {
+HeaderList buildHeaders(const CurlLibrary& curl, const std::vector<std::string>& headers) {
     curl_slist* list = nullptr;
     for (const std::string& header : headers) {
-        list = curl_slist_append(list, header.c_str());
+        list = curl.slistAppend(list, header.c_str());
     }
-    list = curl_slist_append(list, "Expect:");
-    return HeaderList(list);
+    list = curl.slistAppend(list, "Expect:");
+    return HeaderList(list, HeaderListDeleter{&curl});
 }
 
 // Content-Length from the size, never chunked.
-CURLcode applyBody(CURL* handle, const HttpRequestOptions& options) {
-    if (const CURLcode result = curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                                                 static_cast<curl_off_t>(options.bodyLength));
+CURLcode applyBody(const CurlLibrary& curl, CURL* handle, const HttpRequestOptions& options) {
+    if (const CURLcode result =
+            curl.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.bodyLength));
         result != CURLE_OK) {
         return result;
     }
     // Without bytes the library would read the body from standard input.
     const char* bytes = options.body ? reinterpret_cast<const char*>(options.body) : "";
-    return curl_easy_setopt(handle, CURLOPT_POSTFIELDS, bytes);
+    return curl.easySetopt(handle, CURLOPT_POSTFIELDS, bytes);
 }
 
-CURLcode applyOptions(CURL* handle, const HttpRequestOptions& options, curl_slist* headers,
-                      Transfer& transfer) {
-    const auto set = [handle](CURLoption option, auto value) {
-        return curl_easy_setopt(handle, option, value);
+CURLcode applyOptions(const CurlLibrary& curl, CURL* handle, const HttpRequestOptions& options,
+                      curl_slist* headers, Transfer& transfer) {
+    const auto set = [&curl, handle](CURLoption option, auto value) {
+        return curl.easySetopt(handle, option, value);
     };
     const CURLcode results[] = {
         set(CURLOPT_URL, options.url.c_str()),
@@ -104,7 +104,7 @@ CURLcode applyOptions(CURL* handle, const HttpRequestOptions& options, curl_slis
             return result;
         }
     }
-    return options.bPost ? applyBody(handle, options) : set(CURLOPT_HTTPGET, 1L);
+    return options.bPost ? applyBody(curl, handle, options) : set(CURLOPT_HTTPGET, 1L);
 }
 
 bool isStatusLineFault(CURLcode code) {
@@ -113,11 +113,11 @@ bool isStatusLineFault(CURLcode code) {
 }
 
 // The WinINet step a failed transfer stopped in.
-HttpOutcome classifyFailure(CURL* handle, CURLcode code, const Transfer& transfer) {
+HttpOutcome classifyFailure(const CurlLibrary& curl, CURL* handle, CURLcode code, const Transfer& transfer) {
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t sendingStarted = 0;
-    curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &sendingStarted);
+    curl.easyGetinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &sendingStarted);
     HttpOutcome outcome;
     outcome.errorCode = static_cast<uint32_t>(transfer.bTooLong ? CURLE_WRITE_ERROR : code);
     outcome.bTimedOut = code == CURLE_OPERATION_TIMEDOUT;
@@ -143,32 +143,37 @@ void blockBrokenPipeSignal() {
 } // namespace
 
 void initHttp() {
-    std::call_once(httpInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CurlLibrary::load();
 }
 
 void shutdownHttp() {
-    curl_global_cleanup();
+    if (const CurlLibrary* curl = CurlLibrary::ifLoaded()) {
+        curl->globalCleanup();
+    }
 }
 
 HttpOutcome performHttpRequest(const HttpRequestOptions& options) {
-    initHttp();
+    const CurlLibrary* curl = CurlLibrary::load();
+    if (!curl) {
+        return {HttpStep::OPEN_SESSION, CURLE_FAILED_INIT, 0};
+    }
     blockBrokenPipeSignal();
-    const EasyHandle handle(curl_easy_init());
+    const EasyHandle handle(curl->easyInit(), EasyHandleDeleter{curl});
     if (!handle) {
         return {HttpStep::OPEN_SESSION, CURLE_FAILED_INIT, 0};
     }
-    const HeaderList headers = buildHeaders(options.headers);
+    const HeaderList headers = buildHeaders(*curl, options.headers);
     Transfer transfer{options};
-    if (const CURLcode result = applyOptions(handle.get(), options, headers.get(), transfer);
+    if (const CURLcode result = applyOptions(*curl, handle.get(), options, headers.get(), transfer);
         result != CURLE_OK) {
         return {HttpStep::OPEN_REQUEST, static_cast<uint32_t>(result), 0};
     }
-    const CURLcode result = curl_easy_perform(handle.get());
+    const CURLcode result = curl->easyPerform(handle.get());
     if (result != CURLE_OK) {
-        return classifyFailure(handle.get(), result, transfer);
+        return classifyFailure(*curl, handle.get(), result, transfer);
     }
     long status = 0;
-    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
     return {HttpStep::DONE, 0, static_cast<int>(status)};
 }
 

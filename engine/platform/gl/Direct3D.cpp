@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -20,7 +21,7 @@ constexpr uint32_t PRIMARY_DISPLAY = 0;
 constexpr uint32_t HEADLESS_REFRESH_RATE = 60;
 constexpr uint32_t HEADLESS_MAX_TEXTURE_SIZE = 4096;
 
-// What a short-lived GL context told about the driver.
+// What a GL context told about the driver.
 struct DriverFacts {
     bool bAvailable = false;
     std::string vendor;
@@ -34,13 +35,18 @@ std::string glText(PFNGLGETSTRINGPROC getString, GLenum name) {
     return text ? text : "";
 }
 
-DriverFacts probeDriver() {
+// Asks a new context, made on a hidden window of its own, about the driver. The context outlives that
+// window (windows of the video system's one pixel format can use it) and goes to the caller: null when the
+// driver could not be asked.
+DriverFacts probeDriver(SDL_GLContext& context) {
     DriverFacts facts;
+    context = nullptr;
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         return facts;
     }
-    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    context = SDL_GL_CreateContext(window);
+    if (context) {
         const auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
         const auto getIntegerv =
             reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
@@ -52,11 +58,30 @@ DriverFacts probeDriver() {
             GLint size = 0;
             getIntegerv(GL_MAX_TEXTURE_SIZE, &size);
             facts.maxTextureSize = static_cast<uint32_t>(std::max(size, 1));
+        } else {
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
         }
-        SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(window);
     return facts;
+}
+
+// A context current on the window: the spare one when it can draw there, else a new one; null when none
+// can be made.
+SDL_GLContext currentContextFor(SDL_Window* window, SDL_GLContext spare) {
+    if (spare && SDL_GL_MakeCurrent(window, spare) == 0) {
+        return spare;
+    }
+    if (spare) {
+        SDL_GL_DeleteContext(spare);
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context && SDL_GL_MakeCurrent(window, context) != 0) {
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
+    return context;
 }
 
 D3DFORMAT formatOf(Uint32 sdlFormat) {
@@ -217,10 +242,20 @@ void fillCaps(D3DCAPS9& caps, uint32_t maxTextureSize) {
 } // namespace
 
 struct Direct3D::Impl {
+    ~Impl();
+
     // None on the headless platform.
     std::optional<SdlVideo> video;
     DriverFacts driver;
+    // The context that asked the driver, kept for the first device to draw with.
+    SDL_GLContext probeContext = nullptr;
 };
+
+Direct3D::Impl::~Impl() {
+    if (probeContext) {
+        SDL_GL_DeleteContext(probeContext);
+    }
+}
 
 std::unique_ptr<Direct3D> Direct3D::create(uint32_t sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION) {
@@ -235,7 +270,7 @@ std::unique_ptr<Direct3D> Direct3D::create(uint32_t sdkVersion) {
     if (!impl->video->isReady()) {
         return nullptr;
     }
-    impl->driver = probeDriver();
+    impl->driver = probeDriver(impl->probeContext);
     return std::unique_ptr<Direct3D>(new Direct3D(std::move(impl)));
 }
 
@@ -330,10 +365,9 @@ int32_t Direct3D::createDevice(uint32_t adapter, D3DDEVTYPE type, Window* focusW
     }
     impl->window = focusWindow;
     impl->sdlWindow = focusWindow->impl().window;
-    impl->context = SDL_GL_CreateContext(impl->sdlWindow);
+    impl->context = currentContextFor(impl->sdlWindow, std::exchange(pImpl->probeContext, nullptr));
     std::string failure;
-    if (!impl->context || SDL_GL_MakeCurrent(impl->sdlWindow, impl->context) != 0 ||
-        !loadGlFunctions(failure)) {
+    if (!impl->context || !loadGlFunctions(failure)) {
         return D3DERR_NOTAVAILABLE;
     }
     impl->createGlObjects();

@@ -310,7 +310,7 @@ int32_t Direct3DDevice::Impl::applyPresentation(D3DPRESENT_PARAMETERS& parameter
 bool Direct3DDevice::Impl::chooseBackBuffer(int width, int height, D3DFORMAT format) {
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+    window->impl().drawableSize(drawableWidth, drawableHeight);
     BackBufferTarget& backBuffer = glObjects->backBuffer;
     if (drawableWidth == width && drawableHeight == height && format != D3DFMT_A8R8G8B8) {
         backBuffer.useDrawable(width, height);
@@ -580,7 +580,7 @@ int32_t Direct3DDevice::present() {
     if (backBuffer.isOffScreen()) {
         int width = 0;
         int height = 0;
-        SDL_GL_GetDrawableSize(pImpl->sdlWindow, &width, &height);
+        pImpl->window->impl().drawableSize(width, height);
         backBuffer.copyToDrawable(PresentationScale::fit(backBuffer.width, backBuffer.height, width, height),
                                   width, height);
     }

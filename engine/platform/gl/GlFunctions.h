@@ -45,6 +45,7 @@ namespace platform {
     X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
     X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                                                                   \
     X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                       \
     X(PFNGLBINDFRAGDATALOCATIONPROC, BindFragDataLocation)                                                   \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \

@@ -222,8 +222,11 @@ bool StageShader::buildProgram(Program& program, StageSetup setup, bool bWithAlp
     }
     gl.BindFragDataLocation(name, 0, "fragColor");
     gl.LinkProgram(name);
-    gl.DeleteShader(vertex);
-    gl.DeleteShader(fragment);
+    // A shader still attached lives on with the program, and with it what compiling it took.
+    for (const GLuint shader : {vertex, fragment}) {
+        gl.DetachShader(name, shader);
+        gl.DeleteShader(shader);
+    }
     GLint linked = GL_FALSE;
     gl.GetProgramiv(name, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {

@@ -5,11 +5,14 @@
 #include "ryx/platform/System.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr Uint32 WAIT_SLICE_MILLISECONDS = 100;
+// The video driver whose OpenGL surface keeps the size its window was made with.
+constexpr const char* OFFSCREEN_DRIVER = "offscreen";
 
 bool showSdlErrorBox(const std::string& caption, const std::string& text) {
     if (SDL_GetNumVideoDisplays() <= 0) {
@@ -38,6 +41,15 @@ PresentationScale Window::Impl::currentScale() const {
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     return PresentationScale::fit(presentedWidth, presentedHeight, width, height);
+}
+
+void Window::Impl::drawableSize(int& width, int& height) const {
+    if (fixedDrawableWidth > 0) {
+        width = fixedDrawableWidth;
+        height = fixedDrawableHeight;
+        return;
+    }
+    SDL_GL_GetDrawableSize(window, &width, &height);
 }
 
 TranslationContext Window::Impl::translationContext() const {
@@ -99,6 +111,9 @@ std::unique_ptr<Window> Window::create(const std::string& title, int32_t x, int3
         return nullptr;
     }
     impl->windowId = SDL_GetWindowID(impl->window);
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), OFFSCREEN_DRIVER) == 0) {
+        SDL_GL_GetDrawableSize(impl->window, &impl->fixedDrawableWidth, &impl->fixedDrawableHeight);
+    }
     setErrorBoxPresenter(&showSdlErrorBox);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }

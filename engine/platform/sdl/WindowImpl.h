@@ -35,10 +35,16 @@ struct Window::Impl {
     // The back buffer the device presents in this window; 0 before a device exists.
     int32_t presentedWidth = 0;
     int32_t presentedHeight = 0;
+    // The OpenGL drawable's size where it keeps the size the window was made with (the offscreen driver's
+    // surface), else 0.
+    int32_t fixedDrawableWidth = 0;
+    int32_t fixedDrawableHeight = 0;
 
     ~Impl();
     // The back buffer's place in the window's current drawable.
     PresentationScale currentScale() const;
+    // The size of the OpenGL drawable that the window shows.
+    void drawableSize(int& width, int& height) const;
     TranslationContext translationContext() const;
     // Over the bounds of the display the window is on: in the window manager's full-screen state, or
     // borderless and placed there without a window manager.

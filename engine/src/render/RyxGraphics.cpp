@@ -269,9 +269,12 @@ void RyxGraphics::readDesktop() {
     }
 }
 
+// The window has its style and place first: a device made for a window of its back buffer's size draws
+// straight into the window rather than into a buffer that presenting copies over.
 void RyxGraphics::createDevice(bool bHardwareVertexProcessing) {
     D3DPRESENT_PARAMETERS d3dpp;
     buildPresentationParameters(d3dpp);
+    applyWindowStyle();
     const uint32_t behavior =
         bHardwareVertexProcessing ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     const int32_t result = dxD3D->createDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, ryx->hWindowHandle,

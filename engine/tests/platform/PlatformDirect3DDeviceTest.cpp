@@ -10,6 +10,7 @@
 #include <ryx/platform/ResultCodes.h>
 #include <ryx/platform/Window.h>
 
+#include <GL/glcorearb.h>
 #include <SDL2/SDL.h>
 #include <array>
 #include <cstdlib>
@@ -660,6 +661,23 @@ TEST_F(Direct3DDeviceTest, ShortStageProgramsDrawTheSamePixelsAsTheGeneralStage)
     }
 }
 
+// What compiling a shader took stays in memory while the shader is attached to a program.
+TEST_F(Direct3DDeviceTest, StageProgramsKeepNoShadersAttached) {
+    const auto getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    const auto getProgramiv =
+        reinterpret_cast<PFNGLGETPROGRAMIVPROC>(SDL_GL_GetProcAddress("glGetProgramiv"));
+    ASSERT_NE(getIntegerv, nullptr);
+    ASSERT_NE(getProgramiv, nullptr);
+    drawQuad(0, 0, WIDTH, HEIGHT, RED);
+    readBack();
+    GLint program = 0;
+    getIntegerv(GL_CURRENT_PROGRAM, &program);
+    ASSERT_NE(program, 0);
+    GLint attached = -1;
+    getProgramiv(static_cast<GLuint>(program), GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 0);
+}
+
 TEST_F(Direct3DDeviceTest, LongRunsOfDrawsAreSplitIntoBatchesOfBoundedSize) {
     const auto texture = makeTexture(1, 1, {WHITE});
     readBack();
@@ -887,6 +905,26 @@ TEST_F(Direct3DDeviceTest, AWindowThatChangesSizeGetsTheBackBufferScaledFromTheN
         const std::vector<uint32_t> pixels = readBack();
         EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH + 1], RED) << "window scale " << scale;
         EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH + WIDTH - 2], BLUE) << "window scale " << scale;
+        EXPECT_EQ(device->present(), D3D_OK);
+    }
+}
+
+// Drawn off-screen where the window's drawable keeps its first size (the offscreen driver's surface).
+TEST_F(Direct3DDeviceTest, FramesStayWholeInAWindowGrownToTheBackBuffersSize) {
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    parameters.BackBufferWidth = WIDTH * 2;
+    ASSERT_EQ(device->reset(parameters), D3D_OK);
+    setEngineRenderState();
+    setPixelProjection(WIDTH * 2, HEIGHT);
+    SDL_SetWindowSize(sdlWindow, static_cast<int>(WIDTH) * 2, static_cast<int>(HEIGHT));
+    for (int frame = 1; frame <= 2; ++frame) {
+        device->clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
+        drawQuad(WIDTH, 0, WIDTH * 2, HEIGHT, RED);
+        std::vector<uint32_t> pixels(WIDTH * 2 * HEIGHT);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), WIDTH * 2 * 4), D3D_OK);
+        EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH * 2 + 1], BLUE) << "frame " << frame;
+        EXPECT_EQ(pixels[HEIGHT / 2 * WIDTH * 2 + WIDTH * 2 - 2], RED) << "frame " << frame;
         EXPECT_EQ(device->present(), D3D_OK);
     }
 }

@@ -12,9 +12,12 @@
 
 #include <ryx/platform/ResultCodes.h>
 
+#include <GL/glcorearb.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -162,6 +165,21 @@ TEST(RyxGraphics, FullScreenAt1024x768IsLetterboxedAndLeavesFullScreenAtTheEnd) 
     test.engine->pRyxGraphics.reset();
     EXPECT_NE(test.logText().find("restorePresentation(): dxDevice->Reset() returned S_OK."),
               std::string::npos);
+}
+
+// The offscreen driver's surface keeps the size its window was made with: this shows under an X server.
+TEST(RyxGraphics, TheDeviceDrawsStraightIntoTheWindowItWasMadeFor) {
+    GraphicsTestEngine test(windowedConfig(400));
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0) {
+        GTEST_SKIP() << "the window's drawable cannot grow";
+    }
+    const auto getIntegerv =
+        reinterpret_cast<void (*)(GLenum, GLint*)>(SDL_GL_GetProcAddress("glGetIntegerv"));
+    ASSERT_NE(getIntegerv, nullptr);
+    test.graphics().clear();
+    GLint framebuffer = -1;
+    getIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    EXPECT_EQ(framebuffer, 0) << "drawn off-screen and copied over";
 }
 
 TEST(RyxGraphics, LetterboxBarsTakeTheClearColourAroundTheViewport) {
