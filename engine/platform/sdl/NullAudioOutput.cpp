@@ -8,13 +8,13 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t PIECE_FRAMES = 1024;
+constexpr uint32_t MIX_PIECE_FRAMES = 1024;
 
 } // namespace
 
 NullAudioOutput::NullAudioOutput(uint32_t frequency, AudioRenderFunction render)
     : frequency(frequency), render(std::move(render)), lastCounter(queryPerformanceCounter()),
-      scratch(2 * PIECE_FRAMES) {}
+      scratch(2 * MIX_PIECE_FRAMES) {}
 
 void NullAudioOutput::update() {
     const int64_t now = queryPerformanceCounter();
@@ -25,7 +25,7 @@ void NullAudioOutput::update() {
     int64_t frames = static_cast<int64_t>(static_cast<__int128>(pendingTicks) * frequency / ticksPerSecond);
     pendingTicks -= static_cast<int64_t>(static_cast<__int128>(frames) * ticksPerSecond / frequency);
     while (frames > 0) {
-        const auto piece = static_cast<uint32_t>(std::min<int64_t>(frames, PIECE_FRAMES));
+        const auto piece = static_cast<uint32_t>(std::min<int64_t>(frames, MIX_PIECE_FRAMES));
         render(scratch.data(), piece);
         frames -= piece;
     }

@@ -9,7 +9,7 @@ namespace {
 // Frames kept decoded ahead of the playing position, and the size of one decoding step.
 constexpr int64_t AHEAD_FRAMES = 8192;
 constexpr int64_t REFILL_BELOW_FRAMES = 2048;
-constexpr int64_t PIECE_FRAMES = 2048;
+constexpr int64_t DECODE_PIECE_FRAMES = 2048;
 
 } // namespace
 
@@ -75,8 +75,8 @@ void StreamSource::dropBefore(int64_t v) {
 
 bool StreamSource::decodeMore() {
     const size_t oldSize = buffer.size();
-    buffer.resize(oldSize + PIECE_FRAMES * decoder->channels());
-    const int64_t decoded = decoder->read(buffer.data() + oldSize, PIECE_FRAMES);
+    buffer.resize(oldSize + DECODE_PIECE_FRAMES * decoder->channels());
+    const int64_t decoded = decoder->read(buffer.data() + oldSize, DECODE_PIECE_FRAMES);
     buffer.resize(oldSize + static_cast<size_t>(std::max<int64_t>(decoded, 0)) * decoder->channels());
     if (decoded > 0) {
         decoderFrame += decoded;
