@@ -75,6 +75,6 @@ reference_fps=$(per "$(sed -n 's/^frames //p' "$work/reference.out")" "$(sed -n 
 
 program_load=$(per "$program_cpu" "$seconds")
 reference_load=$(per "$reference_cpu" "$seconds")
-printf 'menu idle CPU:  program %s s/s, reference %s s/s, ratio %s (goal: at most 1.5)\n' "$program_load" \
+printf 'menu idle CPU:  program %s s/s, reference %s s/s, ratio %s (goal: program at most 0.5 s/s, half a core)\n' "$program_load" \
   "$reference_load" "$(per "$program_load" "$reference_load")"
 printf 'frame rate:     program %s fps, reference %s fps\n' "$program_fps" "$reference_fps"

@@ -58,7 +58,7 @@ program_cpu=$(median <"$work/program-cpu")
 program_rss=$(median <"$work/program-rss")
 reference_cpu=$(median <"$work/reference-cpu")
 reference_rss=$(median <"$work/reference-rss")
-printf 'start-up CPU:  program %s s, reference %s s, ratio %s (goal: at most 0.3 s)\n' "$program_cpu" "$reference_cpu" \
+printf 'start-up CPU:  program %s s, reference %s s, ratio %s (goal: ratio at most 1.5)\n' "$program_cpu" "$reference_cpu" \
   "$(ratio "$program_cpu" "$reference_cpu")"
-printf 'peak RSS:      program %s MB, reference %s MB, ratio %s (goal: at most 90 MB)\n' "$program_rss" "$reference_rss" \
+printf 'peak RSS:      program %s MB, reference %s MB, ratio %s (goal: program at most 110 MB)\n' "$program_rss" "$reference_rss" \
   "$(ratio "$program_rss" "$reference_rss")"
