@@ -222,7 +222,7 @@ TEST_F(LevelToolsTest, eachCheckReportsItsOwnCodeAndNothingOnceMended) {
         // The rows of the mailbox checks place their own; the others get one beside each house (none
         // for a number no mailbox shows, which is reported too).
         bool bOwnMailboxes = false;
-        std::string alsoBroken;
+        std::string alsoBroken{};
     } cases[] = {
         {"santa", "Santa at=-300,2500", ""},
         {"sleigh", "Sleigh at=-1000,2500", ""},

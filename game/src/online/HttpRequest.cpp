@@ -23,9 +23,9 @@ std::string closingDelimiter() {
 }
 
 std::vector<std::string> requestHeaders() {
-    return {"Accept: */*",
-            std::string("Content-Type: multipart/form-data; boundary=") + HttpRequest::BOUNDARY,
-            "Pragma: no-cache"};
+    std::string contentType = "Content-Type: multipart/form-data; boundary=";
+    contentType += HttpRequest::BOUNDARY;
+    return {"Accept: */*", contentType, "Pragma: no-cache"};
 }
 
 template <size_t N> void addTextField(HttpRequest& request, const char16_t* name, std::u16string_view value) {
