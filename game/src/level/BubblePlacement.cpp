@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 BubblePlacement::BubblePlacement(const RectF& freeArea, const RectF& keepClear, float width, float height,
                                  bool bMirrored)
@@ -12,21 +13,24 @@ RectF BubblePlacement::bounds(const V3& anchor) const {
     return RectF{left, anchor.y + height, left + width, anchor.y};
 }
 
-V3 BubblePlacement::place(const V3& wanted) const {
+BubblePlacement::Spot BubblePlacement::place(const V3& wanted, const V3& owner) const {
     const float anchorFromLeft = bMirrored ? width : 0.0f;
+    const V3 right(keepClear.right + GAP + anchorFromLeft, wanted.y, wanted.z);
+    const V3 left(keepClear.left - GAP - width + anchorFromLeft, wanted.y, wanted.z);
+    const bool bWantedLeft = wanted.x < (keepClear.left + keepClear.right) / 2;
     const std::array<V3, 4> candidates = {
         wanted,
         V3(wanted.x, keepClear.top + GAP, wanted.z),
-        V3(keepClear.right + GAP + anchorFromLeft, wanted.y, wanted.z),
-        V3(keepClear.left - GAP - width + anchorFromLeft, wanted.y, wanted.z),
+        bWantedLeft ? left : right,
+        bWantedLeft ? right : left,
     };
     for (const V3& candidate : candidates) {
         const V3 inside = moveInside(candidate);
         if (isClear(inside)) {
-            return inside;
+            return tailTowards(inside, owner);
         }
     }
-    return moveInside(candidates[1]);
+    return tailTowards(moveInside(candidates[1]), owner);
 }
 
 // The left and the top edge win when the bubble is larger than the area.
@@ -42,4 +46,14 @@ bool BubblePlacement::isClear(const V3& anchor) const {
     const RectF box = bounds(anchor);
     return box.right <= keepClear.left || box.left >= keepClear.right || box.bottom >= keepClear.top ||
            box.top <= keepClear.bottom;
+}
+
+BubblePlacement::Spot BubblePlacement::tailTowards(const V3& anchor, const V3& owner) const {
+    const RectF box = bounds(anchor);
+    Spot spot;
+    spot.box = box;
+    spot.bMirrored = std::abs(owner.x - box.right) < std::abs(owner.x - box.left);
+    spot.bFlipped = owner.y > box.top;
+    spot.anchor = V3(spot.bMirrored ? box.right : box.left, spot.bFlipped ? box.top : box.bottom, anchor.z);
+    return spot;
 }

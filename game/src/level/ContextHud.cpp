@@ -28,8 +28,9 @@ BasicLink* createContextHud() {
 constexpr float HALF_W = RyxGraphics::FOV_WIDTH / 2;
 constexpr float HALF_H = RyxGraphics::FOV_HEIGHT / 2;
 
-constexpr float LINE1_Y = 105.0f;
-constexpr float LINE2_Y = 155.0f;
+// A level starts with the camera on Santa: the lines stay above his hat and below a bonus countdown.
+constexpr float LINE1_Y = 165.0f;
+constexpr float LINE2_Y = 190.0f;
 
 constexpr int LEFT_ARROW_FRAME = 5;
 constexpr int JUMP_FRAME = 6;

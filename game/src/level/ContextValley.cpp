@@ -147,6 +147,9 @@ void ContextValley::buildButtons() {
     playButton = new MenuButton(V3(x, y, 0.0f), texts.getText(StringId::PLAY), u"");
     playButton->setWidth(BUTTON_WIDTH);
     buttonLayer->addItem(playButton);
+    // Hidden until the map is idle, so that key navigation does not start on them.
+    showButton(backButton, false);
+    showButton(playButton, false);
     auto* strip = new Renderable;
     strip->setSkin(FIND_RESOURCE(Skin, TOP_STRIP));
     strip->setPosition(0.0f, VALLEY_VIEW_HEIGHT / 2.0f, 0.0f);
@@ -258,6 +261,30 @@ void ContextValley::tickIdle() {
     if (!bOverButton) {
         handlePointer();
     }
+    focusSelectedLevel();
+}
+
+// With key navigation the pointer goes to the selected level's marker, where Return plays it; not
+// while a press (the one that skipped the welcome) is still under way.
+void ContextValley::focusSelectedLevel() {
+    const RyxInput& input = *ryx->pRyxInput;
+    if (!bFocusPending || input.getContact(0)) {
+        return;
+    }
+    bFocusPending = false;
+    const int level = currentProfile().currentLevel;
+    if (navigationMode != NAVIGATION_KEYS || !isPlayable(level)) {
+        return;
+    }
+    for (auto* link = markerLayer->firstChild; link; link = link->next) {
+        auto* marker = static_cast<WorldMapMarker*>(link);
+        if (marker->level == level) {
+            V3 anchor;
+            marker->getNavigationAnchor(anchor, 0);
+            ryx->pRyxInput->setMousePosition(anchor.x, anchor.y, anchor.z);
+            return;
+        }
+    }
 }
 
 WorldMapMarker* ContextValley::nearestMarker(float& distance) const {
@@ -342,6 +369,7 @@ void ContextValley::showCaption(int textId, float y) {
 
 void ContextValley::onIdle() {
     playButton->bClicked = false;
+    bFocusPending = true;
     ProfileData& profile = currentProfile();
     if (!profile.levels[0].bUnlocked) {
         profile.levels[0].bUnlocked = true;

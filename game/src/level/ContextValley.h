@@ -89,6 +89,9 @@ class ContextValley : public ContextMenu {
     ObjectLink levelManagerLink{this};
 
   private:
+    // The pointer still has to go to the selected level for a keyboard player.
+    bool bFocusPending = false;
+
     void buildPictures();
     void buildMarkers();
     void buildButtons();
@@ -99,6 +102,7 @@ class ContextValley : public ContextMenu {
     void updateButtons();
     void tickIdle();
     void handlePointer();
+    void focusSelectedLevel();
     WorldMapMarker* nearestMarker(float& distance) const;
     void showCaption(int textId, float y);
     void onIdle();

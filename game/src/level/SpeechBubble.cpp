@@ -12,8 +12,8 @@
 #include "level/SpeechBubbleFrame.h"
 #include "object/ChildIterator.h"
 #include "render/Camera.h"
-#include "render/RectF.h"
 #include "render/NineSliceFrame.h"
+#include "render/RectF.h"
 #include "render/RyxGraphics.h"
 #include "text/FontQuad.h"
 #include "text/TextBlock.h"
@@ -115,15 +115,16 @@ void SpeechBubble::followOwner(const Renderable& ownerObject) {
                                         static_cast<float>(static_cast<int>(
                                             ownerObject.boundsRadius * ownerObject.collisionSensitivity)),
                                         0);
-    if (scale.x < 0) {
-        shift.x = -shift.x;
+    if (openingSide == 0) {
+        openingSide = scale.x < 0 ? -1 : 1;
     }
+    shift.x *= static_cast<float>(openingSide);
     position = ownerObject.position + offset + shift;
     update();
-    stayInFreeView();
+    stayInFreeView(ownerObject);
 }
 
-void SpeechBubble::stayInFreeView() {
+void SpeechBubble::stayInFreeView(const Renderable& ownerObject) {
     GameController* GC = findGameController();
     const Camera* camera = GC && GC->contextGame ? GC->contextGame->pCamera.get() : nullptr;
     if (!camera || !pSkin) {
@@ -137,12 +138,11 @@ void SpeechBubble::stayInFreeView() {
     const RectF figure = hero ? RectF{hero->position.x + HERO_LEFT, hero->position.y + HERO_TOP,
                                       hero->position.x + HERO_RIGHT, hero->position.y + HERO_BOTTOM}
                               : RectF{view.left, view.bottom, view.left, view.bottom};
-    const BubblePlacement placement(freeArea, figure, pSkin->width, pSkin->height, scale.x < 0);
-    const V3 placed = placement.place(position);
-    if (placed.x != position.x || placed.y != position.y) {
-        position = placed;
-        update();
-    }
+    const BubblePlacement placement(freeArea, figure, pSkin->width, pSkin->height, openingSide < 0);
+    const BubblePlacement::Spot spot = placement.place(position, ownerObject.position);
+    position = spot.anchor;
+    setScale(spot.bMirrored ? -1.0f : 1.0f, spot.bFlipped ? -1.0f : 1.0f, 1.0f);
+    update();
 }
 
 float SpeechBubble::hudClearance(const ContextHud* hud) {
@@ -166,7 +166,9 @@ std::vector<SpeechBubble::PlacedSegment> SpeechBubble::placedSegments() const {
     }
     const int lineHeight = font->fontHeight;
     const int lines = textBlock->countChildren();
-    float y = boundsCentre.y + static_cast<float>(lineHeight * lines / 2 + TEXT_RAISE);
+    // The text sits in the body, away from the tail's border.
+    const int raise = scale.y < 0 ? -TEXT_RAISE : TEXT_RAISE;
+    float y = boundsCentre.y + static_cast<float>(lineHeight * lines / 2 + raise);
     for (ChildIterator line(textBlock.get(), 0); !line.bDone; line.next()) {
         auto* textLine = static_cast<TextLine*>(line.current);
         float x = boundsCentre.x - lineWidth(*textLine) / 2;

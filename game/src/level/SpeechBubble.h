@@ -76,13 +76,17 @@ class SpeechBubble : public Renderable {
     FontQuad* font;
     V3 offset;
     double lifetime = 0;
+    // The side the creator opened the bubble to, from its x scale on the first tick: -1 left, 1 right
+    // (0 before). Moving the bubble into view may turn its frame, never this.
+    int openingSide = 0;
 
   private:
     void updateDismissMode();
     bool isActionDone() const;
     void followOwner(const Renderable& ownerObject);
-    // Moves the bubble wholly into the view below the HUD and its message lines, clear of Santa.
-    void stayInFreeView();
+    // Moves the bubble wholly into the view below the HUD and its message lines, clear of Santa, and
+    // turns its frame so that the tail is on the corner nearest its owner.
+    void stayInFreeView(const Renderable& ownerObject);
     static float hudClearance(const ContextHud* hud);
     static bool isKeyName(const TextSegment& segment);
     // The line's width with the room around its key names.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -131,9 +132,16 @@ V3 ContextMenu::toPointerCoordinates(const V3& point) const {
 }
 
 V3 ContextMenu::findNearestItem(V3 from, int direction) {
-    V3 best = NavigableItem::NO_ANCHOR;
+    return findNearestAnchor(from, direction, false).value_or(from);
+}
+
+V3 ContextMenu::findLandingItem(V3 from) {
+    return findNearestAnchor(from, NEAREST, true).value_or(findNearestItem(from, NEAREST));
+}
+
+std::optional<V3> ContextMenu::findNearestAnchor(V3 from, int direction, bool bEnabledOnly) {
+    std::optional<V3> best;
     float bestScore = 0;
-    bool bFound = false;
     for (ChildIterator it(&navigationItems, ChildIterator::DESTROY_PENDING); !it.bDone; it.next()) {
         auto* link = static_cast<MenuItemLink*>(it.current);
         NavigableItem* item = link->item();
@@ -141,20 +149,19 @@ V3 ContextMenu::findNearestItem(V3 from, int direction) {
             link->bPendingDelete = true;
             continue;
         }
-        if (item->bHidden) {
+        if (item->bHidden || (bEnabledOnly && !item->isEnabled())) {
             continue;
         }
         V3 anchor;
         for (int index = 0; item->getNavigationAnchor(anchor, index), !isNoAnchor(anchor); ++index) {
             const float score = navigationScore(from, anchor, direction);
-            if (isOnView(anchor) && score > 0 && (!bFound || score > bestScore)) {
+            if (isOnView(anchor) && score > 0 && (!best || score > bestScore)) {
                 best = anchor;
                 bestScore = score;
-                bFound = true;
             }
         }
     }
-    return bFound ? best : from;
+    return best;
 }
 
 void ContextMenu::tickContents(double time, double dt) {
@@ -216,7 +223,7 @@ void ContextMenu::onActivate(bool /*bFirst*/) {
     }
     input.setMousePosition(savedPointer.x, savedPointer.y, savedPointer.z);
     updateMousePosition();
-    const V3 nearest = findNearestItem(toPointerCoordinates(mousePosition), NEAREST);
+    const V3 nearest = findLandingItem(toPointerCoordinates(mousePosition));
     input.setInputMode(RyxInput::INPUT_MODE_MOUSE);
     input.setMousePosition(nearest.x, nearest.y, nearest.z);
 }

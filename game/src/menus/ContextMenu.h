@@ -3,6 +3,7 @@
 #include "object/RyxBase.h"
 
 #include <cstdint>
+#include <optional>
 
 class MenuItemLink;
 class NavigableItem;
@@ -57,6 +58,10 @@ class ContextMenu : public Context {
     bool activationPressed = false;
 
   private:
+    // The anchor that scores best, over the enabled items only when that is set; none when none scores.
+    std::optional<V3> findNearestAnchor(V3 from, int direction, bool bEnabledOnly);
+    // Where key navigation starts: the enabled item nearest `from`, else any item nearest it.
+    V3 findLandingItem(V3 from);
     void navigateWithKeys();
     void drawAnchors();
 };

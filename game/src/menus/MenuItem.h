@@ -26,6 +26,7 @@ class MenuItem : public NavigableItem {
 
     void getNavigationAnchor(V3& out, int index) override;
     void dropHover() override;
+    bool isEnabled() const override { return !bDisabled; }
     // Value items draw their value here.
     virtual void renderValue(float x, float y, float z);
     virtual void onClick();

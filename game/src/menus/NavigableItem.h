@@ -12,6 +12,8 @@ class NavigableItem : public Renderable {
     virtual void getNavigationAnchor(V3& out, int index) = 0;
     // Another screen took the pointer: the item shows no hover until its own screen ticks again.
     virtual void dropHover() {}
+    // Whether activating the item can do anything.
+    virtual bool isEnabled() const { return true; }
 
   protected:
     // A point of the item's context's camera space in pointer coordinates.

@@ -7,11 +7,16 @@
 #include "level/ContextHud.h"
 #include "level/GameController.h"
 #include "level/HudTouchButton.h"
+#include "level/SpeechBubble.h"
+#include "level/SpriteText.h"
 #include "level/TextGlyph.h"
 #include "render/Renderable.h"
+#include "render/RyxGraphics.h"
 #include "render/Skin.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,8 +199,6 @@ TEST_F(ContextHudTest, BonusCountdownTurnsRedInTheLastFiveSeconds) {
 
 TEST_F(ContextHudTest, MessageLinesKeepTheirCaptionsForReuse) {
     ContextHud& hud = makeHud();
-    EXPECT_EQ(hud.messageLine1.anchor, V3(0, 105, 0));
-    EXPECT_EQ(hud.messageLine2.anchor, V3(0, 155, 0));
     EXPECT_EQ(hud.messageLine1.font, global->fontLarge);
     EXPECT_EQ(hud.messageLine2.font, global->fontMediumOutline);
     hud.messageLine1.setText(u"12", 0.5);
@@ -204,6 +207,45 @@ TEST_F(ContextHudTest, MessageLinesKeepTheirCaptionsForReuse) {
     }
     EXPECT_EQ(hud.messageLine1.countChildren(), 0);
     EXPECT_FALSE(hud.messageLine1.bPendingDelete);
+}
+
+// The extent in y of a line's glyphs.
+std::pair<float, float> glyphExtent(const SpriteText& line) {
+    float bottom = 1e9f;
+    float top = -1e9f;
+    for (auto* link = line.firstChild; link; link = link->next) {
+        const auto* glyph = static_cast<const TextGlyph*>(link);
+        const Skin& quad = *glyph->pSkin;
+        const float centre = glyph->position.y + quad.centre.y - quad.anchor.y;
+        bottom = std::min(bottom, centre - quad.height / 2);
+        top = std::max(top, centre + quad.height / 2);
+    }
+    return {bottom, top};
+}
+
+// The camera starts a level centred on Santa, whose hat reaches SpeechBubble::HERO_TOP above the
+// centre: the title, "GO!" and the level number are drawn above it, line 2 above line 1, and below a
+// bonus level's countdown, which is drawn in line 1's font.
+TEST_F(ContextHudTest, MessageLinesStayBetweenSantaAndTheCountdownWhenTheCameraIsOnHim) {
+    ContextHud& hud = makeHud();
+    controller().bBonusLevel = true;
+    controller().bonusTimeLeft = 50;
+    const std::vector<ContextHud::HudText> countdown = hud.countdownTexts(controller());
+    ASSERT_FALSE(countdown.empty());
+    SpriteText countdownLine(countdown.front().font, 0, countdown.front().position.y, 0);
+    countdownLine.setText(u"50", 5.0);
+    hud.messageLine1.setText(u"1234567890", 5.0);
+    hud.messageLine2.setText(u"12", 5.0);
+    hud.tickContents(0, FRAME);
+    const auto [bottom1, top1] = glyphExtent(hud.messageLine1);
+    const auto [bottom2, top2] = glyphExtent(hud.messageLine2);
+    const auto [countdownBottom, countdownTop] = glyphExtent(countdownLine);
+    ASSERT_LT(bottom1, top1);
+    ASSERT_LT(bottom2, top2);
+    ASSERT_LT(countdownBottom, countdownTop);
+    EXPECT_GT(bottom1, SpeechBubble::HERO_TOP);
+    EXPECT_GT(bottom2, top1);
+    EXPECT_LT(top2, countdownBottom);
 }
 
 TEST_F(ContextHudTest, DrawsTheLayerInPlayAndNothingWhileEditing) {

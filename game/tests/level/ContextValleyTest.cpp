@@ -15,6 +15,7 @@
 #include "level/MyRootObject.h"
 #include "level/ValleyBubble.h"
 #include "level/WorldMapMarker.h"
+#include "menus/ContextMenu.h"
 #include "menus/ContextMessageBox.h"
 #include "menus/MenuButton.h"
 #include "menus/MenuCloseButton.h"
@@ -30,6 +31,7 @@
 #include <ryx/platform/DirectInput.h>
 
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -94,6 +96,22 @@ class ContextValleyTest : public WorldMapTest {
             frame();
         }
         return false;
+    }
+    // The window system reports the cursor where the engine moved it; the headless engine does not.
+    void reportCursor() {
+        RyxInput& input = game->input();
+        const V3 cursor = input.screenToWindow(input.pointer);
+        input.onMouseMove(static_cast<int>(std::lround(cursor.x)), static_cast<int>(std::lround(cursor.y)));
+    }
+    void frameReportingCursor() {
+        frame();
+        reportCursor();
+    }
+    void pressKeyReportingCursor(int code) {
+        platform::injectKeyboardKey(static_cast<uint8_t>(code), true);
+        frameReportingCursor();
+        platform::injectKeyboardKey(static_cast<uint8_t>(code), false);
+        frameReportingCursor();
     }
     // The map with stand-in cut-scenes.
     ContextValley& openMap() {
@@ -406,6 +424,46 @@ TEST_F(ContextValleyTest, TheRightArrowFromTheCentreReachesPlay) {
     map().playButton->getNavigationAnchor(play, 0);
     EXPECT_NEAR(input.pointer.x, play.x, 0.5f);
     EXPECT_NEAR(input.pointer.y, play.y, 0.5f);
+}
+
+// A keyboard player lands on the selected level's marker once the map is idle, so Return plays it
+// rather than leaving by Back, which was the item nearest to the top when the map opened.
+TEST_F(ContextValleyTest, KeyNavigationStartsOnTheSelectedLevelAndReturnPlaysIt) {
+    const struct {
+        const char* name;
+        int finished;
+    } cases[] = {{"first visit, welcome skipped with Up and Return", 0}, {"returning player", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.finished > 0) {
+            finishLevels(c.finished);
+        }
+        ContextMenu::navigationMode = ContextMenu::NAVIGATION_KEYS;
+        game->input().setInputMode(RyxInput::INPUT_MODE_MOUSE);
+        openMap();
+        reportCursor();
+        if (c.finished == 0) {
+            ASSERT_TRUE(runUntilState(ContextValley::WELCOME1));
+            pressKeyReportingCursor(KEY_UP);
+            pressKeyReportingCursor(KEY_RETURN);
+            frameReportingCursor();
+            ASSERT_EQ(map().state, ContextValley::IDLE);
+        }
+        frameReportingCursor();
+        frameReportingCursor();
+        const V3 selected = ContextValley::markerPosition(profile().currentLevel);
+        EXPECT_NEAR(game->input().pointer.x, selected.x + 400.0f, 1.0f);
+        EXPECT_NEAR(game->input().pointer.y, selected.y + 240.0f, 1.0f);
+        pressKeyReportingCursor(KEY_RETURN);
+        for (int n = 0; n < 10 && map().state == ContextValley::IDLE; ++n) {
+            frameReportingCursor();
+        }
+        ASSERT_EQ(game->stack().topScreen(), valley);
+        EXPECT_EQ(map().state, ContextValley::FADING_OUT);
+        map().bFinished = true;
+        frames(2);
+        valley = nullptr;
+    }
 }
 
 TEST_F(ContextValleyTest, ASelectionThatCannotBePlayedFallsBackToTheHighestUnlockedLevel) {

@@ -1,6 +1,7 @@
+#include "level/SpeechBubble.h"
 #include "level/ContextBlender.h"
 #include "level/GameController.h"
-#include "level/SpeechBubble.h"
+#include "level/SpeechBubbleFrame.h"
 #include "level/ValleyBubble.h"
 #include "render/Camera.h"
 #include "render/NineSliceFrame.h"
@@ -10,7 +11,10 @@
 #include "support/SyntheticFont.h"
 #include "world/ZynObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,11 +120,57 @@ TEST_F(SpeechBubbleTest, ABubbleOffTheTopOrSideComesBackIntoTheViewBelowTheHud) 
         SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
         bubble.setText(u"a bubble with a few words", 0);
         bubble.tick(0, BUBBLE_STEP);
-        const float left = bubble.position.x;
+        // The anchor is the tail's corner: the right one when mirrored, the top one when flipped.
+        const float left = bubble.position.x - (bubble.scale.x < 0 ? bubble.pSkin->width : 0.0f);
+        const float bottom = bubble.position.y - (bubble.scale.y < 0 ? bubble.pSkin->height : 0.0f);
         EXPECT_GE(left, view.left) << at.x << "," << at.y;
         EXPECT_LE(left + bubble.pSkin->width, view.right) << at.x << "," << at.y;
-        EXPECT_GE(bubble.position.y, view.bottom) << at.x << "," << at.y;
-        EXPECT_LE(bubble.position.y + bubble.pSkin->height, hudBottom) << at.x << "," << at.y;
+        EXPECT_GE(bottom, view.bottom) << at.x << "," << at.y;
+        EXPECT_LE(bottom + bubble.pSkin->height, hudBottom) << at.x << "," << at.y;
+    }
+}
+
+// A bubble moved into the view turns its frame so that the tail is on the corner nearest its owner,
+// and stays so: its opening side, which its place beside the owner follows, does not change.
+TEST_F(SpeechBubbleTest, AMovedBubbleTurnsItsTailTowardsItsOwner) {
+    const struct {
+        const char* what;
+        V3 at;
+        float scaleX;
+        float expectedX;
+        float expectedY;
+    } rows[] = {
+        {"at the right edge", V3(380, 0, 0), 1, -1, 1},
+        {"mirrored at the left edge", V3(-380, 0, 0), -1, 1, 1},
+        {"under the top", V3(100, 200, 0), 1, 1, -1},
+        {"free", V3(-100, -100, 0), 1, 1, 1},
+    };
+    for (const auto& row : rows) {
+        ZynObject* object = owner(row.at);
+        SpeechBubble bubble(object, 0, 0, 0, SpeechBubble::STYLE_HERO);
+        bubble.setScale(row.scaleX, 1, 1);
+        bubble.setText(u"a bubble with a few words", 0);
+        bubble.tick(0, BUBBLE_STEP);
+        EXPECT_EQ(bubble.scale.x, row.expectedX) << row.what;
+        EXPECT_EQ(bubble.scale.y, row.expectedY) << row.what;
+        const V3 first = bubble.position;
+        bubble.tick(0, BUBBLE_STEP);
+        EXPECT_EQ(bubble.position, first) << row.what;
+        EXPECT_EQ(bubble.scale.x, row.expectedX) << row.what;
+        const float tailX = bubble.position.x;
+        const float bodyX = bubble.position.x + bubble.scale.x * bubble.pSkin->width;
+        EXPECT_LT(std::abs(tailX - row.at.x), std::abs(bodyX - row.at.x)) << row.what;
+        // The text stays centred in the body, between the tail's border and the opposite one.
+        const float tailEdge = bubble.position.y + bubble.scale.y * SpeechBubbleFrame::BORDER_BOTTOM;
+        const float farEdge =
+            bubble.position.y + bubble.scale.y * (bubble.pSkin->height - SpeechBubbleFrame::BORDER_TOP);
+        const std::vector<SpeechBubble::PlacedSegment> text = bubble.placedSegments();
+        ASSERT_FALSE(text.empty()) << row.what;
+        const float textTop = text.front().box.top;
+        const float textBottom = text.back().box.bottom;
+        const float bodyTop = std::max(tailEdge, farEdge);
+        const float bodyBottom = std::min(tailEdge, farEdge);
+        EXPECT_NEAR(bodyTop - textTop, textBottom - bodyBottom, 1.5f) << row.what;
     }
 }
 

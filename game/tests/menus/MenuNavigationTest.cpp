@@ -121,6 +121,29 @@ TEST_F(MenuTest, ArrowKeysSwitchToKeyNavigationAndAFastMouseSwitchesBack) {
     EXPECT_EQ(ContextMenu::navigationMode, ContextMenu::NAVIGATION_POINTER);
 }
 
+// A menu opened in key navigation lands on the usable item nearest the top centre: Return there does
+// something. Only when every item is disabled does it land on a disabled one.
+TEST_F(MenuTest, KeyNavigationLandsOnTheNearestItemThatCanBeUsed) {
+    for (const bool bFarDisabled : {false, true}) {
+        auto* menu = new ContextMenu;
+        auto* nearButton = new MenuButton(V3(0, 0, 0), u"near", u"");
+        auto* farButton = new MenuButton(V3(200, -150, 0), u"far", u"");
+        nearButton->bDisabled = true;
+        farButton->bDisabled = bFarDisabled;
+        menu->addItem(nearButton);
+        menu->addItem(farButton);
+        ContextMenu::navigationMode = ContextMenu::NAVIGATION_KEYS;
+        shell.stack().pushContext(menu);
+        shell.frame();
+        V3 expected;
+        (bFarDisabled ? nearButton : farButton)->getNavigationAnchor(expected, 0);
+        EXPECT_NEAR(shell.input().pointer.x, expected.x, 0.5f) << bFarDisabled;
+        EXPECT_NEAR(shell.input().pointer.y, expected.y, 0.5f) << bFarDisabled;
+        menu->bFinished = true;
+        shell.frame();
+    }
+}
+
 TEST_F(MenuTest, ACaptionWiderThanItsButtonShrinksToFit) {
     ContextMenu menu;
     auto* button = new MenuButton(V3(0, 0, 0), u"Go", u"");
