@@ -185,6 +185,10 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     return false;
 }
 
+void failWritesBeyondFileSizeLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 void removeStaleTemporaryFiles(const std::string& folder) {
     DIR* directory = opendir(folder.c_str());
     if (!directory) {

@@ -32,6 +32,11 @@ bool createFolders(const std::string& path, std::string* failure = nullptr);
 // the target is then unchanged and the temporary file removed.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
+// Makes a write past the process's file size limit (RLIMIT_FSIZE) fail like a full disk, with
+// EFBIG, instead of ending the process with SIGXFSZ: the log stops growing and a save that does not
+// fit keeps the previous file, while the program goes on and saves what fits.
+void failWritesBeyondFileSizeLimit();
+
 // Removes the temporary files of writeFileAtomically and copyFile in the folder that a process which
 // no longer runs left behind (killed in the middle of a save).
 void removeStaleTemporaryFiles(const std::string& folder);
