@@ -14,7 +14,7 @@ extern std::vector<std::u16string> commandLineArguments;
 
 // The part after the last "\" or "/"; the whole path when it holds neither.
 std::u16string getFileNamePart(const std::u16string& path);
-// True when the file opens for reading.
+// True when the path names a regular file (not a folder, pipe or device) that opens for reading.
 bool fileExists(const std::u16string& path);
 // Copies a file over an existing target; the result is not reported.
 void copyFile(const std::u16string& source, const std::u16string& target);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -82,6 +83,24 @@ TEST(FileUtils, OpeningTheDataFolderRemovesOnlyTemporaryFilesOfEndedProcesses) {
     for (const std::string& name : kept) {
         EXPECT_TRUE(fs::exists(folder + name)) << name;
     }
+}
+
+// Only a regular file exists: a folder opens for reading on POSIX, and opening a pipe for reading waits
+// for a writer (this one has its own, so a fault shows as a failure rather than a hang).
+TEST(FileUtils, OnlyARegularFileExists) {
+    TemporaryFolder folder;
+    writeWholeFile(folder.file("file"), "x");
+    fs::create_directory(folder.file("folder"));
+    ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    const int pipeEnds = open(folder.file("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipeEnds, 0);
+    fs::create_symlink("file", folder.file("link"));
+    EXPECT_TRUE(fileExists(folder.wideFile("file")));
+    EXPECT_TRUE(fileExists(folder.wideFile("link")));
+    EXPECT_FALSE(fileExists(folder.wideFile("folder")));
+    EXPECT_FALSE(fileExists(folder.wideFile("pipe")));
+    EXPECT_FALSE(fileExists(folder.wideFile("missing")));
+    close(pipeEnds);
 }
 
 // Two savers of one file and a reader: every read finds one of the two contents whole.

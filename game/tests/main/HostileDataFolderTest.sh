@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The program under a file size limit (RLIMIT_FSIZE) far below the length of its log: a write past the
-# limit fails instead of ending the program, so the log stops at the limit, the program keeps running,
-# a close request ends it with 0, and the settings and the profiles, which fit, are saved whole.
+# The program on data folders that fight back. Under a file size limit (RLIMIT_FSIZE) far below the
+# length of its log, a write past the limit fails instead of ending the program: the log stops at the
+# limit, a close request ends it with 0, and the settings and the profiles, which fit, are saved whole.
+# With pipes named like the crash files, it starts without waiting for a writer to them, and leaves
+# them as they are.
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
@@ -14,20 +16,25 @@ make_fixture="$4"
 e2e_begin
 program_folder="$home/program"
 install_program "$program_folder" "$built_folder" "$make_fixture"
-use_data_home "$home/data"
+
+use_data_home "$home/limited"
 limit=8192
-
 log_size() { stat -c %s "$data/FVL.log" 2>/dev/null || echo 0; }
-
 prlimit --fsize="$limit" -- "$program_folder/frostvale" -safe &
 program=$!
 wait_for "[ \$(log_size) -ge $limit ] || ! kill -0 $program 2>/dev/null" || fail "the log did not reach the limit"
 kill -0 "$program" 2>/dev/null || { wait_for_exit "$program" status; fail "the program ended with $status at the limit"; }
 close_program "$program"
-
 [ "$(log_size)" -eq "$limit" ] || fail "the log holds $(log_size) bytes, not the limit's $limit"
 for file in FVL.hst FVL.pro; do
   "$ryxtool" userdata "$data/$file" >/dev/null || fail "$file does not check out"
 done
 grep -qF "[Ryx]" "$data/FVL.cfg" || fail "FVL.cfg was not saved"
-echo "file size limit: ok"
+
+use_data_home "$home/pipes"
+mkdir -p "$data"
+mkfifo "$data/crash.FVL.log" "$data/crash.FVL.mdmp"
+start_program
+close_program
+[ -p "$data/crash.FVL.log" ] && [ -p "$data/crash.FVL.mdmp" ] || fail "the pipes were replaced"
+echo "hostile data folder: ok"
