@@ -222,6 +222,30 @@ FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::ve
     return readAll(file.get(), content, maxBytes) ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
+std::FILE* openRegularFileForWriting(const std::string& path) {
+    // Not blocking: opening a pipe for writing would wait for a reader.
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, DEFAULT_FILE_MODE);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        errno = ENXIO;
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

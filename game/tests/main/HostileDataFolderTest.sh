@@ -3,7 +3,7 @@
 # length of its log, a write past the limit fails instead of ending the program: the log stops at the
 # limit, a close request ends it with 0, and the settings and the profiles, which fit, are saved whole.
 # With pipes named like the crash files, it starts without waiting for a writer to them, and leaves
-# them as they are.
+# them as they are; with a pipe in the log's place it runs without a log instead of waiting for a reader.
 # Arguments: the program folder, the closewindow helper, ryxtool, the fixture maker.
 set -euo pipefail
 
@@ -37,4 +37,14 @@ mkfifo "$data/crash.FVL.log" "$data/crash.FVL.mdmp"
 start_program
 close_program
 [ -p "$data/crash.FVL.log" ] && [ -p "$data/crash.FVL.mdmp" ] || fail "the pipes were replaced"
+# A pipe in the log's place: the program runs without a log rather than waiting for a reader, so F9
+# saves a screenshot and a close request ends it.
+use_data_home "$home/log-pipe"
+mkdir -p "$data"
+mkfifo "$data/FVL.log"
+"$program_folder/frostvale" -safe &
+program=$!
+screenshot >/dev/null
+close_program "$program"
+[ -p "$data/FVL.log" ] || fail "the log's pipe was replaced"
 echo "hostile data folder: ok"

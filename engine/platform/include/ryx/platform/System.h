@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ void failWritesBeyondFileSizeLimit();
 // Removes the temporary files of writeFileAtomically and copyFile in the folder that a process which
 // no longer runs left behind (killed in the middle of a save).
 void removeStaleTemporaryFiles(const std::string& folder);
+
+// Opens a file for writing as the C library's mode "wb" does (created with the user's default
+// permissions, or emptied), without waiting: anything but a regular file at the path (a pipe, a folder,
+// a device) is left unopened, nullptr with errno set, so a pipe without a reader cannot hold up the
+// writer. The caller closes the file with fclose.
+std::FILE* openRegularFileForWriting(const std::string& path);
 
 enum class FileReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
 
