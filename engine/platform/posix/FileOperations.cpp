@@ -137,6 +137,19 @@ bool readAll(int descriptor, std::vector<uint8_t>& content, size_t maxBytes) {
     }
 }
 
+// The descriptor, blocking again, as a C library file of the mode; closed when that fails.
+std::FILE* blockingFile(int descriptor, const char* mode) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    std::FILE* file =
+        flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(descriptor, mode) : nullptr;
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
 } // namespace
 
 bool createFolder(const std::string& path) {
@@ -222,6 +235,11 @@ FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::ve
     return readAll(file.get(), content, maxBytes) ? FileReadStatus::Read : FileReadStatus::Failed;
 }
 
+std::FILE* openFileForReading(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return descriptor < 0 ? nullptr : blockingFile(descriptor, "rb");
+}
+
 std::FILE* openRegularFileForWriting(const std::string& path) {
     // Not blocking: opening a pipe for writing would wait for a reader.
     const int descriptor =
@@ -230,20 +248,12 @@ std::FILE* openRegularFileForWriting(const std::string& path) {
         return nullptr;
     }
     struct stat info {};
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(descriptor);
         errno = ENXIO;
         return nullptr;
     }
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
-        const int error = errno;
-        close(descriptor);
-        errno = error;
-    }
-    return file;
+    return blockingFile(descriptor, "wb");
 }
 
 bool isRegularFile(const std::string& path) {

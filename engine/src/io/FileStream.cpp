@@ -9,7 +9,7 @@
 
 FileStream::FileStream(int flags, const std::u16string& path) {
     const bool forReading = (flags & STREAM_READ) != 0;
-    file = forReading ? std::fopen(wideToUtf8(path).c_str(), "rb")
+    file = forReading ? platform::openFileForReading(wideToUtf8(path))
                       : platform::openRegularFileForWriting(wideToUtf8(path));
     if (!file) {
         errorNumber = errno;

@@ -42,6 +42,10 @@ void failWritesBeyondFileSizeLimit();
 // no longer runs left behind (killed in the middle of a save).
 void removeStaleTemporaryFiles(const std::string& folder);
 
+// Opens a file for reading as the C library's mode "rb" does, without waiting: a pipe opens at once
+// instead of waiting for a writer (and then reads as empty). nullptr with errno when it does not open.
+std::FILE* openFileForReading(const std::string& path);
+
 // Opens a file for writing as the C library's mode "wb" does (created with the user's default
 // permissions, or emptied), without waiting: anything but a regular file at the path (a pipe, a folder,
 // a device) is left unopened, nullptr with errno set, so a pipe without a reader cannot hold up the
