@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -137,6 +138,22 @@ bool readAll(int descriptor, std::vector<uint8_t>& content, size_t maxBytes) {
     }
 }
 
+// The file that a link at the path leads to, so that replacing it keeps the link; the path itself when
+// it is no link or leads nowhere.
+std::string linkedFile(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return path;
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 // The descriptor, blocking again, as a C library file of the mode; closed when that fails.
 std::FILE* blockingFile(int descriptor, const char* mode) {
     const int flags = fcntl(descriptor, F_GETFL);
@@ -180,18 +197,19 @@ bool createFolders(const std::string& path, std::string* failure) {
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    const std::string target = linkedFile(path);
     struct stat targetInfo {};
     const mode_t mode =
-        stat(path.c_str(), &targetInfo) == 0 ? targetInfo.st_mode & PERMISSION_BITS : DEFAULT_FILE_MODE;
+        stat(target.c_str(), &targetInfo) == 0 ? targetInfo.st_mode & PERMISSION_BITS : DEFAULT_FILE_MODE;
     std::string temporaryPath;
-    ScopedDescriptor output(createTemporaryBeside(path, mode, temporaryPath));
+    ScopedDescriptor output(createTemporaryBeside(target, mode, temporaryPath));
     if (!output.isOpen()) {
         return false;
     }
     const bool bWritten =
         writeAll(output.get(), static_cast<const char*>(data), size) && fsync(output.get()) == 0;
     const bool bClosed = output.closeNow();
-    if (bWritten && bClosed && std::rename(temporaryPath.c_str(), path.c_str()) == 0) {
+    if (bWritten && bClosed && std::rename(temporaryPath.c_str(), target.c_str()) == 0) {
         return true;
     }
     unlink(temporaryPath.c_str());

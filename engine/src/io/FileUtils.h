@@ -20,7 +20,7 @@ bool fileExists(const std::u16string& path);
 void copyFile(const std::u16string& source, const std::u16string& target);
 // Writes a temporary file of a name no other writer uses beside the target, flushes it and renames it
 // over the target, so a crash, a full disk or a second writer never destroys or tears the previous
-// copy. False when it failed.
+// copy. A link at the path is followed, so it keeps leading to the saved file. False when it failed.
 bool writeFileAtomically(const std::u16string& path, const void* data, size_t size);
 // The whole content of a file the user can change. Missing: nothing. A folder or other file that is
 // not a regular one, a file over the limit or a failed read: logged, and nothing, so the caller's

@@ -103,6 +103,20 @@ TEST(FileUtils, OnlyARegularFileExists) {
     close(pipeEnds);
 }
 
+// A user file kept elsewhere through a link stays linked: the save replaces the linked file, beside
+// it, and leaves no temporary file in either folder.
+TEST(FileUtils, SavingThroughALinkReplacesTheLinkedFile) {
+    TemporaryFolder data;
+    TemporaryFolder elsewhere;
+    writeWholeFile(elsewhere.file("FVL.hst"), "old");
+    fs::create_symlink(elsewhere.file("FVL.hst"), data.file("FVL.hst"));
+    ASSERT_TRUE(writeFileAtomically(data.wideFile("FVL.hst"), "new", 3));
+    EXPECT_TRUE(fs::is_symlink(data.file("FVL.hst")));
+    EXPECT_EQ(readWholeFile(elsewhere.file("FVL.hst")), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path), fs::directory_iterator()), 1);
+}
+
 // Two savers of one file and a reader: every read finds one of the two contents whole.
 TEST(FileUtils, ConcurrentAtomicSavesNeverTearTheFile) {
     TemporaryFolder folder;

@@ -29,8 +29,9 @@ bool createFolders(const std::string& path, std::string* failure = nullptr);
 
 // Writes a new temporary file beside the target under a name no other writer uses
 // ("<target>.tmp-<process>-<number>"), forces it to the disk and renames it over the target, so a
-// reader sees the old or the new file whole. The target keeps its permissions. False on any failure;
-// the target is then unchanged and the temporary file removed.
+// reader sees the old or the new file whole. The target keeps its permissions. A link at the path is
+// followed: the file it leads to is replaced, beside it, and the link stays. False on any failure; the
+// target is then unchanged and the temporary file removed.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Makes a write past the process's file size limit (RLIMIT_FSIZE) fail like a full disk, with
