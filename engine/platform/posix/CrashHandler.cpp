@@ -157,9 +157,11 @@ void copyDescriptor(int from, int to, bool bFromStart) {
     }
 }
 
+// The crash files are opened without waiting: a pipe of their name without a reader fails at once
+// instead of holding up the end of the process.
 void writeDump(int signal, const siginfo_t* info, const void* context) {
     const int dump = ::openat(crashState.folder, crashState.dumpName,
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, CRASH_FILE_MODE);
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, CRASH_FILE_MODE);
     if (dump < 0) {
         return;
     }
@@ -189,7 +191,7 @@ void copyLog() {
         return;
     }
     const int copy = ::openat(crashState.folder, crashState.crashLogName,
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, CRASH_FILE_MODE);
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, CRASH_FILE_MODE);
     if (copy >= 0) {
         copyDescriptor(log, copy, true);
         ::close(copy);

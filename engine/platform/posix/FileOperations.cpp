@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -137,6 +138,35 @@ bool readAll(int descriptor, std::vector<uint8_t>& content, size_t maxBytes) {
     }
 }
 
+// The file that a link at the path leads to, so that replacing it keeps the link; the path itself when
+// it is no link or leads nowhere.
+std::string linkedFile(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return path;
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+// The descriptor, blocking again, as a C library file of the mode; closed when that fails.
+std::FILE* blockingFile(int descriptor, const char* mode) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    std::FILE* file =
+        flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(descriptor, mode) : nullptr;
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
 } // namespace
 
 bool createFolder(const std::string& path) {
@@ -167,22 +197,27 @@ bool createFolders(const std::string& path, std::string* failure) {
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    const std::string target = linkedFile(path);
     struct stat targetInfo {};
     const mode_t mode =
-        stat(path.c_str(), &targetInfo) == 0 ? targetInfo.st_mode & PERMISSION_BITS : DEFAULT_FILE_MODE;
+        stat(target.c_str(), &targetInfo) == 0 ? targetInfo.st_mode & PERMISSION_BITS : DEFAULT_FILE_MODE;
     std::string temporaryPath;
-    ScopedDescriptor output(createTemporaryBeside(path, mode, temporaryPath));
+    ScopedDescriptor output(createTemporaryBeside(target, mode, temporaryPath));
     if (!output.isOpen()) {
         return false;
     }
     const bool bWritten =
         writeAll(output.get(), static_cast<const char*>(data), size) && fsync(output.get()) == 0;
     const bool bClosed = output.closeNow();
-    if (bWritten && bClosed && std::rename(temporaryPath.c_str(), path.c_str()) == 0) {
+    if (bWritten && bClosed && std::rename(temporaryPath.c_str(), target.c_str()) == 0) {
         return true;
     }
     unlink(temporaryPath.c_str());
     return false;
+}
+
+void failWritesBeyondFileSizeLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void removeStaleTemporaryFiles(const std::string& folder) {
@@ -216,6 +251,27 @@ FileReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::ve
         return FileReadStatus::TooLarge;
     }
     return readAll(file.get(), content, maxBytes) ? FileReadStatus::Read : FileReadStatus::Failed;
+}
+
+std::FILE* openFileForReading(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return descriptor < 0 ? nullptr : blockingFile(descriptor, "rb");
+}
+
+std::FILE* openRegularFileForWriting(const std::string& path) {
+    // Not blocking: opening a pipe for writing would wait for a reader.
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, DEFAULT_FILE_MODE);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        errno = ENXIO;
+        return nullptr;
+    }
+    return blockingFile(descriptor, "wb");
 }
 
 bool isRegularFile(const std::string& path) {

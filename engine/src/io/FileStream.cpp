@@ -2,12 +2,15 @@
 
 #include "util/StringUtils.h"
 
+#include <ryx/platform/System.h>
+
 #include <cerrno>
 #include <climits>
 
 FileStream::FileStream(int flags, const std::u16string& path) {
     const bool forReading = (flags & STREAM_READ) != 0;
-    file = std::fopen(wideToUtf8(path).c_str(), forReading ? "rb" : "wb");
+    file = forReading ? platform::openFileForReading(wideToUtf8(path))
+                      : platform::openRegularFileForWriting(wideToUtf8(path));
     if (!file) {
         errorNumber = errno;
         return;

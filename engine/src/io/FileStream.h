@@ -7,7 +7,8 @@
 constexpr int STREAM_READ = 1;
 constexpr int STREAM_WRITE = 2;
 
-// A file on the disk, opened for reading ("rb") or writing ("wb").
+// A file on the disk, opened for reading ("rb") or writing ("wb", only a regular file), never waiting
+// for the other end of a pipe.
 // A file that cannot be opened leaves bOpen false; nothing here stops the program.
 class FileStream : public Stream {
 public:

@@ -16,7 +16,10 @@ std::u16string getFileNamePart(const std::u16string& path) {
     return separator == std::u16string::npos ? path : path.substr(separator + 1);
 }
 
-bool fileExists(const std::u16string& path) { return FileStream(STREAM_READ, path).bOpen; }
+bool fileExists(const std::u16string& path) {
+    // Tested first: a folder opens for reading here, and opening a pipe for reading waits for a writer.
+    return platform::isRegularFile(wideToUtf8(path)) && FileStream(STREAM_READ, path).bOpen;
+}
 
 void copyFile(const std::u16string& source, const std::u16string& target) {
     platform::copyFile(wideToUtf8(source), wideToUtf8(target));

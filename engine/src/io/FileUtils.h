@@ -14,13 +14,13 @@ extern std::vector<std::u16string> commandLineArguments;
 
 // The part after the last "\" or "/"; the whole path when it holds neither.
 std::u16string getFileNamePart(const std::u16string& path);
-// True when the file opens for reading.
+// True when the path names a regular file (not a folder, pipe or device) that opens for reading.
 bool fileExists(const std::u16string& path);
 // Copies a file over an existing target; the result is not reported.
 void copyFile(const std::u16string& source, const std::u16string& target);
 // Writes a temporary file of a name no other writer uses beside the target, flushes it and renames it
 // over the target, so a crash, a full disk or a second writer never destroys or tears the previous
-// copy. False when it failed.
+// copy. A link at the path is followed, so it keeps leading to the saved file. False when it failed.
 bool writeFileAtomically(const std::u16string& path, const void* data, size_t size);
 // The whole content of a file the user can change. Missing: nothing. A folder or other file that is
 // not a regular one, a file over the limit or a failed read: logged, and nothing, so the caller's

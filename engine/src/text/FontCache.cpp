@@ -64,10 +64,16 @@ FontCacheEntry* FontCache::findText(const std::u16string& text) {
     return nullptr;
 }
 
+bool FontCache::isOldEnough(const FontCacheEntry& entry) const {
+    // In 64 bits: the sum overflows 32 for a time to live near the largest setting.
+    return entry.lastUsedFrame == FontCacheEntry::NEVER_USED ||
+           int64_t{ryx->frameCounter} >= int64_t{entry.lastUsedFrame} + cacheTTLframes;
+}
+
 FontCacheEntry* FontCache::getFreeEntry() {
     for (BasicLink* node = cacheEntries.firstChild; node; node = node->next) {
         auto* entry = static_cast<FontCacheEntry*>(node);
-        if (entry->bPrimaryLine && ryx->frameCounter >= entry->lastUsedFrame + cacheTTLframes) {
+        if (entry->bPrimaryLine && isOldEnough(*entry)) {
             entry->reset();
             return entry;
         }

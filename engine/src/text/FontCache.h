@@ -47,6 +47,8 @@ class FontCache : public RyxBase {
     void readSettings();
     // The first free primary row old enough to reuse, reset; else the first row of a new texture.
     FontCacheEntry* getFreeEntry();
+    // Never used, or undrawn for cacheTTLframes frames.
+    bool isOldEnough(const FontCacheEntry& entry) const;
     FontCacheEntry* createCacheTexture();
     void clear();
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,23 @@ TEST_F(LoggerTest, ACrashCopiesTheOpenLog) {
     const std::string copy = readWholeFile(home.folder.file("crash.FVL.log"));
     EXPECT_NE(copy.find("\tlast line before the crash\r\n"), std::string::npos) << copy;
     EXPECT_EQ(copy, readWholeFile(home.folder.file("test.log")));
+}
+
+// A pipe without a reader in the log's place: the program runs without log instead of waiting for a
+// reader (a child held up in opening it is ended by the alarm).
+TEST_F(LoggerTest, APipeInPlaceOfTheLogRunsWithoutLog) {
+    ASSERT_EQ(mkfifo(home.folder.file("test.log").c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        Logger logger(home.folder.wideFile("test.log"));
+        logger.write(u"nothing happens");
+        _exit(logger.pStream == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LoggerTest, UnwritableFolderRunsWithoutLog) {

@@ -7,6 +7,10 @@
 
 #include <zlib.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 Bytes zlibOf(const Bytes& bytes) {
@@ -229,6 +233,25 @@ TEST_F(FileManagerTest, AFolderInPlaceOfAFileIsNamedAsSuch) {
                          "': it is a folder or a device, not a file"),
               std::string::npos)
         << error;
+}
+
+// A pipe opens without waiting for a writer and is named as no file (a child held up in opening it is
+// ended by the alarm).
+TEST_F(FileManagerTest, APipeInPlaceOfAnArchiveIsNamedAsSuch) {
+    const std::filesystem::path pipe = folder / "pipe.dat";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        const std::string error = fatalErrorOf([&] { files().useWad(wide(pipe)); });
+        _exit(error.find("'" + pipe.string() + "': it is a folder or a device, not a file") != std::string::npos
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FileManagerTest, ArchiveCutShortAfterMountingIsFatalOnRead) {

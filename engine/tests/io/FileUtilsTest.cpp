@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -82,6 +83,38 @@ TEST(FileUtils, OpeningTheDataFolderRemovesOnlyTemporaryFilesOfEndedProcesses) {
     for (const std::string& name : kept) {
         EXPECT_TRUE(fs::exists(folder + name)) << name;
     }
+}
+
+// Only a regular file exists: a folder opens for reading on POSIX, and opening a pipe for reading waits
+// for a writer (this one has its own, so a fault shows as a failure rather than a hang).
+TEST(FileUtils, OnlyARegularFileExists) {
+    TemporaryFolder folder;
+    writeWholeFile(folder.file("file"), "x");
+    fs::create_directory(folder.file("folder"));
+    ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    const int pipeEnds = open(folder.file("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipeEnds, 0);
+    fs::create_symlink("file", folder.file("link"));
+    EXPECT_TRUE(fileExists(folder.wideFile("file")));
+    EXPECT_TRUE(fileExists(folder.wideFile("link")));
+    EXPECT_FALSE(fileExists(folder.wideFile("folder")));
+    EXPECT_FALSE(fileExists(folder.wideFile("pipe")));
+    EXPECT_FALSE(fileExists(folder.wideFile("missing")));
+    close(pipeEnds);
+}
+
+// A user file kept elsewhere through a link stays linked: the save replaces the linked file, beside
+// it, and leaves no temporary file in either folder.
+TEST(FileUtils, SavingThroughALinkReplacesTheLinkedFile) {
+    TemporaryFolder data;
+    TemporaryFolder elsewhere;
+    writeWholeFile(elsewhere.file("FVL.hst"), "old");
+    fs::create_symlink(elsewhere.file("FVL.hst"), data.file("FVL.hst"));
+    ASSERT_TRUE(writeFileAtomically(data.wideFile("FVL.hst"), "new", 3));
+    EXPECT_TRUE(fs::is_symlink(data.file("FVL.hst")));
+    EXPECT_EQ(readWholeFile(elsewhere.file("FVL.hst")), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path), fs::directory_iterator()), 1);
 }
 
 // Two savers of one file and a reader: every read finds one of the two contents whole.

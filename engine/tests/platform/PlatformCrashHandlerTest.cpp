@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,22 @@ TEST_F(PlatformCrashHandlerTest, ASentSignalStillEndsTheProcess) {
     });
     EXPECT_EQ(signal, SIGBUS);
     EXPECT_TRUE(std::filesystem::exists(folder.file("crash.FVL.mdmp")));
+}
+
+// Pipes without a reader in the crash files' places: the crash still ends the process by its signal
+// (a child held up in opening them is ended by the alarm instead).
+TEST_F(PlatformCrashHandlerTest, PipesNamedLikeTheCrashFilesDoNotHoldUpTheCrash) {
+    for (const char* name : {"crash.FVL.mdmp", "crash.FVL.log"}) {
+        ASSERT_EQ(mkfifo(folder.file(name).c_str(), 0600), 0);
+    }
+    writeWholeFile(folder.file("FVL.log"), "log line\r\n");
+    const int signal = signalEndingChild([&] {
+        alarm(10);
+        install();
+        platform::setCrashLogSource(folder.file("FVL.log"));
+        writeNothingThroughNull();
+    });
+    EXPECT_EQ(signal, SIGSEGV);
 }
 
 TEST_F(PlatformCrashHandlerTest, InstallationNeedsAnOpenableFolderAndSaneNames) {

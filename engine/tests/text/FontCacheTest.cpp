@@ -256,3 +256,21 @@ TEST_F(FontCacheTest, MisuseIsFatal) {
         EXPECT_NE(text.find("Function: " + c.function + "()"), std::string::npos) << text;
     }
 }
+
+// The longest time to live from the settings keeps every row in use: a row just filled is never taken
+// again, not even by the next chunk of its own text.
+TEST_F(FontCacheTest, TheLongestTimeToLiveNeverFreesARow) {
+    useConfig("[FontCache]\ncacheTTLframes=2147483647\n");
+    FontCache cache(16, true, u"Forever");
+    engine->frameCounter = 10;
+    FontCacheEntry* wide = addText(cache, u"wide", 600);
+    std::vector<FontCacheEntry*> chain;
+    for (FontCacheEntry* e = wide; e && chain.size() < 4; e = e->pNext) {
+        chain.push_back(e);
+    }
+    const std::vector<FontCacheEntry*> rows = rowsOf(cache);
+    EXPECT_EQ(chain, (std::vector<FontCacheEntry*>{rows[0], rows[1], rows[2]}));
+    engine->frameCounter = 1000000;
+    EXPECT_EQ(addText(cache, u"next", 20), rows[3]);
+    EXPECT_EQ(cache.findText(u"wide"), wide);
+}

@@ -166,6 +166,7 @@ void onWindowClose() {
 
 int main(int argc, char** argv) {
     storeArguments(argc, argv);
+    platform::failWritesBeyondFileSizeLimit();
     openDataFolder();
     if (isAnotherInstanceRunning()) {
         return 0;

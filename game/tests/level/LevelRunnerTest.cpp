@@ -11,10 +11,12 @@
 #include "net/RoleScope.h"
 #include "net/RyxNetwork.h"
 #include "support/LevelTest.h"
+#include "support/TestSupport.h"
 #include "util/Random.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -76,6 +78,12 @@ TEST_F(LevelRunnerTest, ALevelThatCannotLoadEndsTheRunnerWithItsReason) {
     ContextLevelManager missing(u"./levels/none.lev");
     EXPECT_EQ(missing.server->resultCode, LEVEL_LOAD_FAILED);
     EXPECT_NE(log().find("Level ./levels/none.lev could not be loaded: no such file"), std::string::npos);
+    // A folder in the level's place is no level file either.
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.file("a0.lev"));
+    ContextLevelManager notAFile(folder.wideFile("a0.lev"));
+    EXPECT_EQ(notAFile.server->resultCode, LEVEL_LOAD_FAILED);
+    EXPECT_EQ(notAFile.loadFailure, u"no such file");
 }
 
 // No datagram ever arrives: the level runs alike on the in-memory connection and on a real socket.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,29 @@ bool createFolders(const std::string& path, std::string* failure = nullptr);
 
 // Writes a new temporary file beside the target under a name no other writer uses
 // ("<target>.tmp-<process>-<number>"), forces it to the disk and renames it over the target, so a
-// reader sees the old or the new file whole. The target keeps its permissions. False on any failure;
-// the target is then unchanged and the temporary file removed.
+// reader sees the old or the new file whole. The target keeps its permissions. A link at the path is
+// followed: the file it leads to is replaced, beside it, and the link stays. False on any failure; the
+// target is then unchanged and the temporary file removed.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Makes a write past the process's file size limit (RLIMIT_FSIZE) fail like a full disk, with
+// EFBIG, instead of ending the process with SIGXFSZ: the log stops growing and a save that does not
+// fit keeps the previous file, while the program goes on and saves what fits.
+void failWritesBeyondFileSizeLimit();
 
 // Removes the temporary files of writeFileAtomically and copyFile in the folder that a process which
 // no longer runs left behind (killed in the middle of a save).
 void removeStaleTemporaryFiles(const std::string& folder);
+
+// Opens a file for reading as the C library's mode "rb" does, without waiting: a pipe opens at once
+// instead of waiting for a writer (and then reads as empty). nullptr with errno when it does not open.
+std::FILE* openFileForReading(const std::string& path);
+
+// Opens a file for writing as the C library's mode "wb" does (created with the user's default
+// permissions, or emptied), without waiting: anything but a regular file at the path (a pipe, a folder,
+// a device) is left unopened, nullptr with errno set, so a pipe without a reader cannot hold up the
+// writer. The caller closes the file with fclose.
+std::FILE* openRegularFileForWriting(const std::string& path);
 
 enum class FileReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
 
