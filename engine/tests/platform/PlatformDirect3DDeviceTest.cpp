@@ -12,11 +12,13 @@
 
 #include <GL/glcorearb.h>
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -879,6 +881,22 @@ TEST_F(Direct3DDeviceTest, TexturesSurviveTheirDeviceAndReportTheirSize) {
     EXPECT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
     EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], 0u) << "the pixels went with the device";
     EXPECT_EQ(texture->unlockRect(0), D3D_OK);
+}
+
+TEST_F(Direct3DDeviceTest, NewTexturesStartAsTransparentBlackWhateverTheHeapHeldBefore) {
+    for (const auto& [width, height] : {std::pair{1u, 1u}, {256u, 256u}, {1024u, 512u}}) {
+        std::vector<uint8_t> garbage(size_t(width) * height * 8, 0xAB);
+        garbage = {};
+        std::unique_ptr<Direct3DTexture> texture;
+        ASSERT_EQ(device->createTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
+        const auto* texels = static_cast<const uint32_t*>(locked.pBits);
+        EXPECT_TRUE(std::all_of(texels, texels + size_t(width) * height, [](uint32_t t) { return t == 0; }))
+            << width << " x " << height;
+        EXPECT_EQ(texture->unlockRect(0), D3D_OK);
+    }
 }
 
 TEST_F(Direct3DDeviceTest, ALockReadsTheTexelsAndItsUnlockWritesBackOnlyTheLockedArea) {
