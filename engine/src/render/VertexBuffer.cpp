@@ -118,7 +118,6 @@ void VertexBuffer::setSize(int n) {
     vertices = n;
     if (n > 0) {
         vertexData = std::make_unique_for_overwrite<Vertex[]>(static_cast<size_t>(n));
-        createDXobject();
     }
 }
 
@@ -138,16 +137,23 @@ void VertexBuffer::createDXobject() {
 }
 
 void VertexBuffer::upload() {
-    if (vertices < 1 || !dxVBuffer) {
+    if (vertices < 1 || !RyxGraphics::hasDevice()) {
         return;
     }
+    ++ryx->stats.vertexBufferWrites;
+    // A buffer never drawn has no device copy yet: its first draw makes one from the vertices then.
+    if (dxVBuffer) {
+        copyToDevice();
+    }
+}
+
+void VertexBuffer::copyToDevice() {
     void* target = nullptr;
     if (FAILED(dxVBuffer->lock(0, 0, &target, D3DLOCK_DISCARD))) {
         return;
     }
     std::memcpy(target, vertexData.get(), static_cast<size_t>(vertices) * sizeof(Vertex));
     dxVBuffer->unlock();
-    ++ryx->stats.vertexBufferWrites;
 }
 
 void VertexBuffer::setColor(D3DCOLOR color, bool all) {
@@ -164,8 +170,15 @@ void VertexBuffer::setColor(D3DCOLOR color, bool all) {
 }
 
 void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int count) {
-    if (vertices <= 0 || !dxVBuffer) {
+    if (vertices <= 0 || !RyxGraphics::hasDevice()) {
         return;
+    }
+    if (!dxVBuffer) {
+        createDXobject();
+        if (!dxVBuffer) {
+            return;
+        }
+        copyToDevice();
     }
     if (count < 0) {
         count = vertices - first;

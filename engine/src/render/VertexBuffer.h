@@ -11,7 +11,8 @@
 class Texture;
 
 // A small array of vertices mirrored in a device vertex buffer; every draw call of the program goes
-// through one. Owners write vertexData and then upload; draw never uploads. Without a graphics device
+// through one. Owners write vertexData and then upload; draw uploads only when it makes the device
+// buffer, at the first draw, so vertices never drawn cost no device memory. Without a graphics device
 // (a headless engine) the vertices stay in memory only and nothing is drawn.
 class VertexBuffer : public RyxBase {
     RYX_DECLARE_CLASS()
@@ -40,6 +41,7 @@ class VertexBuffer : public RyxBase {
     std::unique_ptr<platform::Direct3DVertexBuffer> dxVBuffer;
 
   private:
+    void copyToDevice();
     void drawPrimitives(int primitiveType, int first, int count);
     void drawDebugOverlays(int primitiveType, int first, int count);
 };
