@@ -3,6 +3,8 @@
 #include "support/TestVertex.h"
 #include "support/VideoTestSupport.h"
 
+#include "platform/gl/GlFunctions.h"
+
 #include <ryx/platform/Direct3D.h>
 #include <ryx/platform/Direct3DDevice.h>
 #include <ryx/platform/Direct3DTexture.h>
@@ -678,6 +680,35 @@ TEST_F(Direct3DDeviceTest, StageProgramsKeepNoShadersAttached) {
     GLint attached = -1;
     getProgramiv(static_cast<GLuint>(program), GL_ATTACHED_SHADERS, &attached);
     EXPECT_EQ(attached, 0);
+}
+
+int compilerReleases = 0;
+
+void countCompilerRelease() {
+    ++compilerReleases;
+}
+
+// The driver's compiler is released after each program is built, and compiles again for the next.
+TEST_F(Direct3DDeviceTest, TheShaderCompilerIsReleasedOnceAfterEachProgramIsBuilt) {
+    ASSERT_NE(platform::gl.ReleaseShaderCompiler, nullptr) << "the driver offers glReleaseShaderCompiler";
+    const PFNGLRELEASESHADERCOMPILERPROC driverRelease = platform::gl.ReleaseShaderCompiler;
+    platform::gl.ReleaseShaderCompiler = countCompilerRelease;
+    compilerReleases = 0;
+    drawQuad(0, 0, 10, 10, RED);
+    readBack();
+    const int afterFirstProgram = compilerReleases;
+    drawQuad(10, 0, 20, 10, GREEN);
+    readBack();
+    const int afterSameProgram = compilerReleases;
+    const auto texture = makeTexture(1, 1, {BLUE});
+    drawQuad(20, 0, 30, 10, WHITE, texture.get());
+    const std::vector<uint32_t> pixels = readBack();
+    platform::gl.ReleaseShaderCompiler = driverRelease;
+    EXPECT_EQ(afterFirstProgram, 1);
+    EXPECT_EQ(afterSameProgram, 1) << "a program already built is not built again";
+    EXPECT_EQ(compilerReleases, 2);
+    EXPECT_EQ(pixels[5 * WIDTH + 5], RED);
+    EXPECT_EQ(pixels[5 * WIDTH + 25], BLUE) << "a program built after a release draws";
 }
 
 TEST_F(Direct3DDeviceTest, LongRunsOfDrawsAreSplitIntoBatchesOfBoundedSize) {
