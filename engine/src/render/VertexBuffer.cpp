@@ -115,6 +115,7 @@ void VertexBuffer::setSize(int n) {
     }
     dxVBuffer.reset();
     vertexData.reset();
+    bUploaded = false;
     vertices = n;
     if (n > 0) {
         vertexData = std::make_unique_for_overwrite<Vertex[]>(static_cast<size_t>(n));
@@ -141,7 +142,9 @@ void VertexBuffer::upload() {
         return;
     }
     ++ryx->stats.vertexBufferWrites;
-    // A buffer never drawn has no device copy yet: its first draw makes one from the vertices then.
+    bUploaded = true;
+    uploadedFirstColor = vertexData[0].diffuse;
+    // A buffer never drawn has no device copy yet: its first draw makes it.
     if (dxVBuffer) {
         copyToDevice();
     }
@@ -153,6 +156,7 @@ void VertexBuffer::copyToDevice() {
         return;
     }
     std::memcpy(target, vertexData.get(), static_cast<size_t>(vertices) * sizeof(Vertex));
+    static_cast<Vertex*>(target)[0].diffuse = uploadedFirstColor;
     dxVBuffer->unlock();
 }
 
@@ -178,7 +182,9 @@ void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int coun
         if (!dxVBuffer) {
             return;
         }
-        copyToDevice();
+        if (bUploaded) {
+            copyToDevice();
+        }
     }
     if (count < 0) {
         count = vertices - first;

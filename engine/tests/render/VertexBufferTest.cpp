@@ -7,6 +7,7 @@
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
+#include <ryx/platform/ResultCodes.h>
 
 #include <algorithm>
 #include <functional>
@@ -229,9 +230,14 @@ TEST_F(VertexBufferTest, TheDeviceBufferIsMadeAtTheFirstDrawWithTheVerticesUploa
     fillQuad(quad, 0, 40, 40, 0, RED);
     EXPECT_EQ(quad.dxVBuffer, nullptr);
     EXPECT_EQ(test.engine->stats.vertexBufferWrites, 1);
+    quad.setColor(BLUE, false);
     quad.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
     ASSERT_NE(quad.dxVBuffer, nullptr);
-    EXPECT_TRUE(colorNear(pixelAtWorld(5, 35), RED));
+    void* deviceVertices = nullptr;
+    ASSERT_EQ(quad.dxVBuffer->lock(0, 0, &deviceVertices, 0), D3D_OK);
+    EXPECT_EQ(static_cast<const Vertex*>(deviceVertices)[0].diffuse, RED) << "vertex 0 as uploaded";
+    quad.dxVBuffer->unlock();
+    EXPECT_TRUE(colorNear(pixelAtWorld(5, 35), BLUE)) << "drawn in vertex 0's colour";
     EXPECT_TRUE(colorNear(pixelAtWorld(45, 35), BLACK));
     fillQuad(quad, 50, 40, 90, 0, GREEN);
     quad.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
