@@ -80,7 +80,8 @@ class StageShader {
     static constexpr int PROGRAM_COUNT = SETUP_COUNT * 2;
 
     static int indexOf(StageSetup setup, bool bWithAlphaTest);
-    // Builds the program and then lets the driver free what it keeps for compiling.
+    // Builds the program, then lets the driver free what it keeps for compiling and the heap hand the
+    // freed pages back to the system.
     bool buildProgram(Program& program, StageSetup setup, bool bWithAlphaTest);
     bool compileAndLink(Program& program, StageSetup setup, bool bWithAlphaTest);
     void applyUniforms(Program& program) const;

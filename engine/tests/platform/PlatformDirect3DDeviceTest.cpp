@@ -4,6 +4,7 @@
 #include "support/VideoTestSupport.h"
 
 #include "platform/gl/GlFunctions.h"
+#include "platform/gl/StageShader.h"
 
 #include <ryx/platform/Direct3D.h>
 #include <ryx/platform/Direct3DDevice.h>
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -709,6 +712,43 @@ TEST_F(Direct3DDeviceTest, TheShaderCompilerIsReleasedOnceAfterEachProgramIsBuil
     EXPECT_EQ(compilerReleases, 2);
     EXPECT_EQ(pixels[5 * WIDTH + 5], RED);
     EXPECT_EQ(pixels[5 * WIDTH + 25], BLUE) << "a program built after a release draws";
+}
+
+// The share of the whole pages inside the blocks that are resident.
+double residentShare(const std::vector<uint8_t*>& blocks, size_t blockBytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    size_t pages = 0;
+    size_t resident = 0;
+    for (const uint8_t* block : blocks) {
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+        const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + blockBytes) & ~(page - 1);
+        std::vector<unsigned char> flags((last - first) / page);
+        EXPECT_EQ(mincore(reinterpret_cast<void*>(first), last - first, flags.data()), 0);
+        pages += flags.size();
+        resident += static_cast<size_t>(std::count_if(flags.begin(), flags.end(), [](unsigned char f) { return f & 1; }));
+    }
+    return static_cast<double>(resident) / static_cast<double>(pages);
+}
+
+// What compiling freed would stay resident in the heap: building a program hands the heap's free pages
+// back to the system. The compiler may keep a little of what it takes inside the freed blocks.
+TEST_F(Direct3DDeviceTest, BuildingAProgramHandsTheHeapsFreePagesBack) {
+    // Under the smallest size the heap maps on pages of their own.
+    constexpr size_t BLOCK_BYTES = 100 * 1024;
+    std::vector<uint8_t*> blocks(96);
+    for (uint8_t*& block : blocks) {
+        block = static_cast<uint8_t*>(std::malloc(BLOCK_BYTES));
+        std::memset(block, 0x5A, BLOCK_BYTES);
+    }
+    void* const above = std::malloc(BLOCK_BYTES);
+    for (uint8_t* block : blocks) {
+        std::free(block);
+    }
+    ASSERT_GT(residentShare(blocks, BLOCK_BYTES), 0.9);
+    platform::StageShader shader;
+    ASSERT_TRUE(shader.use(platform::StageSetup::General, true));
+    EXPECT_LT(residentShare(blocks, BLOCK_BYTES), 0.5);
+    std::free(above);
 }
 
 TEST_F(Direct3DDeviceTest, LongRunsOfDrawsAreSplitIntoBatchesOfBoundedSize) {
