@@ -2,11 +2,10 @@
 
 #include "DeviceImpl.h"
 #include "GlFunctions.h"
+#include "ZeroPages.h"
 #include "ryx/platform/ResultCodes.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -36,13 +35,14 @@ Direct3DTexture::Direct3DTexture(Direct3DDevice* owner, uint32_t width, uint32_t
     if (format == D3DFMT_X8R8G8B8) {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
-    // Zeros from calloc come as untouched pages, so the start costs the process no memory of its own.
-    const std::unique_ptr<void, decltype(&std::free)> zeros(
-        std::calloc(static_cast<size_t>(width) * height, 4), &std::free);
+    // Zeros on untouched pages: the start costs the process no memory beside GL's own copy.
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    const ZeroPages zeros(bytes);
+    std::vector<uint8_t> zeroFallback(zeros.data() ? 0 : bytes);
     // The bytes of 0xAARRGGBB in memory are B, G, R, A: uploaded as they are. The unsized format lets GL
     // keep them in that order too, which the software rasteriser copies and blends without converting.
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                  GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
+                  GL_BGRA, GL_UNSIGNED_BYTE, zeros.data() ? zeros.data() : zeroFallback.data());
     owner->impl().bPipelineStale = true;
 }
 

@@ -16,6 +16,10 @@ bool loadGlFunctions(std::string& missing) {
     }
     RYX_GL_FUNCTIONS(RYX_GL_LOAD)
 #undef RYX_GL_LOAD
+    if (SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility")) {
+        loaded.ReleaseShaderCompiler =
+            reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
+    }
     gl = loaded;
     return true;
 }

@@ -85,13 +85,17 @@ struct GlFunctions {
 #define RYX_GL_MEMBER(type, name) type name = nullptr;
     RYX_GL_FUNCTIONS(RYX_GL_MEMBER)
 #undef RYX_GL_MEMBER
+    // Frees what the driver keeps for compiling shaders, until its next compile; null when the driver
+    // lacks it (OpenGL 4.1 or GL_ARB_ES2_compatibility).
+    PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
 };
 
 // The table every GL call goes through (one context is current at a time; all contexts of the
 // program come from the same driver, so the entry points are shared).
 extern GlFunctions gl;
 
-// Looks up every entry point with SDL_GL_GetProcAddress. On failure, names the first missing one.
+// Looks up the entry points with SDL_GL_GetProcAddress. On failure, names the first missing one that
+// the device cannot do without.
 bool loadGlFunctions(std::string& missing);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "GlFunctions.h"
 
+#include <malloc.h>
 #include <string>
 
 namespace platform {
@@ -200,6 +201,17 @@ bool StageShader::use(StageSetup setup, bool bWithAlphaTest) {
 }
 
 bool StageShader::buildProgram(Program& program, StageSetup setup, bool bWithAlphaTest) {
+    const bool bBuilt = compileAndLink(program, setup, bWithAlphaTest);
+    // Programs are built seldom, each at its first draw: what the driver keeps for compiling would
+    // otherwise stay for the program's whole life, and the heap would keep the pages it freed.
+    if (gl.ReleaseShaderCompiler) {
+        gl.ReleaseShaderCompiler();
+        malloc_trim(0);
+    }
+    return bBuilt;
+}
+
+bool StageShader::compileAndLink(Program& program, StageSetup setup, bool bWithAlphaTest) {
     const std::string definitions =
         std::string(setupDefinition(setup)) + (bWithAlphaTest ? "#define ALPHA_TEST\n" : "");
     const GLuint vertex = compile(GL_VERTEX_SHADER, definitions, VERTEX_SOURCE);

@@ -19,7 +19,7 @@ enum class StageSetup : uint8_t {
 // The shader: Direct3D's pixel centres and depth range on clip positions, texture stage 0 with its
 // operations and arguments per vertex, and the alpha test. It comes as one program per stage setup,
 // with and without the alpha test; the shorter ones draw the same pixels with far less work per pixel.
-// Each program is built the first time a draw needs it.
+// Each program is built the first time a draw needs it, and the driver's compiler is released after.
 class StageShader {
   public:
     StageShader() = default;
@@ -80,7 +80,10 @@ class StageShader {
     static constexpr int PROGRAM_COUNT = SETUP_COUNT * 2;
 
     static int indexOf(StageSetup setup, bool bWithAlphaTest);
+    // Builds the program, then lets the driver free what it keeps for compiling and the heap hand the
+    // freed pages back to the system.
     bool buildProgram(Program& program, StageSetup setup, bool bWithAlphaTest);
+    bool compileAndLink(Program& program, StageSetup setup, bool bWithAlphaTest);
     void applyUniforms(Program& program) const;
     static AlphaRange alphaRangeOf(unsigned func, float reference);
 

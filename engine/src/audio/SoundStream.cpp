@@ -30,10 +30,10 @@ void SoundStream::recreateSoundStream() {
         return;
     }
     loadSourceData();
-    const ByteBuffer& bytes = *sourceData.data;
-    streamBytes += bytes.size;
+    const std::span<const uint8_t> bytes = sourceBytes();
+    streamBytes += static_cast<int32_t>(bytes.size());
     const uint32_t bassFlags = (flags & FLAG_LOOP) ? platform::AUDIO_SAMPLE_LOOP : 0;
-    pStream = platform::audioStreamCreateFile(bytes.data, static_cast<uint64_t>(bytes.size), bassFlags);
+    pStream = platform::audioStreamCreateFile(bytes.data(), bytes.size(), bassFlags);
     if (pStream == 0) {
         RYX_CHECK_CALL(
             "pStream = BASS_StreamCreateFile( true, sourceData.block.pData, 0, sourceData.block.size, "
@@ -46,8 +46,23 @@ void SoundStream::loadSourceData() {
     FileManager& files = *ryx->pFileManager;
     const bool bPreviousDiskOnly = files.bDiskOnly;
     files.bDiskOnly = bDiskOnly;
-    sourceData.load();
+    mappedData = files.mapStored(fileName);
+    if (mappedData) {
+        sourceData.unload();
+    } else {
+        sourceData.load();
+    }
     files.bDiskOnly = bPreviousDiskOnly;
+}
+
+std::span<const uint8_t> SoundStream::sourceBytes() const {
+    if (mappedData) {
+        return {mappedData->data(), static_cast<size_t>(mappedData->size())};
+    }
+    if (sourceData.data) {
+        return {sourceData.data->data, static_cast<size_t>(sourceData.data->size)};
+    }
+    return {};
 }
 
 void SoundStream::ensureCreated() {
@@ -93,11 +108,12 @@ void SoundStream::stop() {
 
 void SoundStream::release() {
     if (pStream != 0) {
-        streamBytes -= sourceData.data ? sourceData.data->size : 0;
+        streamBytes -= static_cast<int32_t>(sourceBytes().size());
         platform::audioChannelStop(pStream);
         platform::audioStreamFree(pStream);
         pStream = 0;
     }
+    mappedData.reset();
     sourceData.unload();
 }
 

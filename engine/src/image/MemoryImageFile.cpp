@@ -8,9 +8,12 @@
 #include "io/FileStream.h"
 #include "io/LittleEndian.h"
 
+#include <ryx/platform/LargeBlock.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <vector>
 
 int64_t memoryImageFileBytes = 0;
@@ -38,11 +41,6 @@ int16_t readInt16(const uint8_t* bytes) {
 
 int32_t readInt32(const uint8_t* bytes) {
     return static_cast<int32_t>(readLittleEndian32(bytes));
-}
-
-// Pixels of a decoder that writes every one of them; images made in memory are zero-filled instead.
-std::unique_ptr<UColor[]> pixelsToOverwrite(size_t count) {
-    return std::make_unique_for_overwrite<UColor[]>(count);
 }
 
 // B, G, R, A bytes to pixels and back; the same bytes as the array on a little-endian machine.
@@ -126,7 +124,7 @@ MemoryImageFile::MemoryImageFile(int width, int height) : MemoryFile(0, u"") {
     unload();
     RYX_ASSERT(width >= 0 && height >= 0 && width <= MEMORYIMAGEFILE_MAX_SIDE &&
                height <= MEMORYIMAGEFILE_MAX_SIDE);
-    adoptPixels(std::make_unique<UColor[]>(size_t(width) * size_t(height)), width, height);
+    adoptPixels(allocatePixels(size_t(width) * size_t(height)), width, height);
 }
 
 MemoryImageFile::~MemoryImageFile() {
@@ -175,7 +173,19 @@ void MemoryImageFile::onPurge() {
     purge();
 }
 
-void MemoryImageFile::adoptPixels(std::unique_ptr<UColor[]> pixels, int32_t newWidth, int32_t newHeight) {
+void MemoryImageFile::PixelsRelease::operator()(UColor* pixels) const {
+    platform::freeBlock(pixels);
+}
+
+MemoryImageFile::Pixels MemoryImageFile::allocatePixels(size_t count) {
+    auto* pixels = static_cast<UColor*>(platform::allocateBlock(count * sizeof(UColor)));
+    if (pixels == nullptr) {
+        throw std::bad_alloc();
+    }
+    return Pixels(pixels);
+}
+
+void MemoryImageFile::adoptPixels(Pixels pixels, int32_t newWidth, int32_t newHeight) {
     releasePixels();
     pImageData = std::move(pixels);
     width = newWidth;
@@ -246,7 +256,7 @@ void MemoryImageFile::loadTGA(const uint8_t* bytes, size_t size) {
     if (headerOnly()) {
         return;
     }
-    std::unique_ptr<UColor[]> pixels = pixelsToOverwrite(pixelCount());
+    Pixels pixels = allocatePixels(pixelCount());
     // The file's rows run from the bottom up.
     for (int32_t fileRow = 0; fileRow < height; ++fileRow) {
         const uint8_t* source = bytes + TGA_HEADER_BYTES + size_t(fileRow) * size_t(width) * 4;
@@ -277,7 +287,7 @@ void MemoryImageFile::loadBMP(const uint8_t* bytes, size_t size) {
     if (headerOnly()) {
         return;
     }
-    std::unique_ptr<UColor[]> pixels = pixelsToOverwrite(pixelCount());
+    Pixels pixels = allocatePixels(pixelCount());
     for (int32_t fileRow = 0; fileRow < height; ++fileRow) {
         const uint8_t* source = bytes + pixelOffset + size_t(fileRow) * rowBytes;
         UColor* target = pixels.get() + size_t(height - 1 - fileRow) * size_t(width);
@@ -323,7 +333,7 @@ void MemoryImageFile::loadJPG(const uint8_t* bytes, size_t size) {
     if (!jpeg.start(LITTLE_ENDIAN_MACHINE ? JCS_EXT_BGRA : JCS_EXT_ARGB)) {
         failed();
     }
-    std::unique_ptr<UColor[]> pixels = pixelsToOverwrite(pixelCount());
+    Pixels pixels = allocatePixels(pixelCount());
     if (!jpeg.readRows(reinterpret_cast<uint8_t*>(pixels.get()), size_t(width) * sizeof(UColor)) ||
         !jpeg.finish()) {
         failed();
@@ -337,7 +347,7 @@ void MemoryImageFile::halveSize() {
     RYX_ASSERT(pImageData != nullptr);
     const int32_t newWidth = width / 2;
     const int32_t newHeight = height / 2;
-    std::unique_ptr<UColor[]> halved = pixelsToOverwrite(size_t(newWidth) * size_t(newHeight));
+    Pixels halved = allocatePixels(size_t(newWidth) * size_t(newHeight));
     for (int32_t y = 0; y < newHeight; ++y) {
         for (int32_t x = 0; x < newWidth; ++x) {
             halved[size_t(y) * size_t(newWidth) + size_t(x)] =

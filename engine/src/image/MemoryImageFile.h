@@ -62,8 +62,16 @@ class MemoryImageFile : public MemoryFile {
     bool bHasAlpha = true;
     int32_t width = 0;
     int32_t height = 0;
+    // Frees pixels of a block of their own.
+    struct PixelsRelease {
+        void operator()(UColor* pixels) const;
+    };
+    using Pixels = std::unique_ptr<UColor[], PixelsRelease>;
+    // Zero-filled pixels; a big picture's lie on pages of their own, handed back to the system when freed.
+    static Pixels allocatePixels(size_t count);
+
     // Null while purged.
-    std::unique_ptr<UColor[]> pImageData;
+    Pixels pImageData;
     std::u16string imageName;
     int32_t loadFlags = 0;
     // The array belongs to someone else: it is never freed or changed here.
@@ -78,7 +86,7 @@ class MemoryImageFile : public MemoryFile {
     void checkSize(const char16_t* function) const;
     void checkFileLength(const char16_t* function, const char16_t* kind, size_t size, uint64_t needed) const;
     // Takes the pixels of a new size; the counter follows.
-    void adoptPixels(std::unique_ptr<UColor[]> pixels, int32_t newWidth, int32_t newHeight);
+    void adoptPixels(Pixels pixels, int32_t newWidth, int32_t newHeight);
     void releasePixels();
     void ditherDiffusion(uint8_t mask, uint8_t remainderBits);
     size_t pixelCount() const { return size_t(width) * size_t(height); }

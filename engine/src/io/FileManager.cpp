@@ -110,6 +110,17 @@ std::unique_ptr<Stream> FileManager::openWad(const std::u16string& name, int32_t
     return inflateEntry(entry, archive);
 }
 
+std::unique_ptr<platform::MappedRegion> FileManager::mapStored(const std::u16string& name) {
+    if (!looksInWads()) {
+        return nullptr;
+    }
+    const WadEntry& entry = findWadEntry(name);
+    if (entry.storedSize != entry.fileSize) {
+        return nullptr;
+    }
+    return platform::MappedRegion::map(mountedArchive(entry), entry.offset, entry.fileSize);
+}
+
 int32_t FileManager::wadFileSize(const std::u16string& name) const {
     return findWadEntry(name).fileSize;
 }

@@ -4,6 +4,8 @@
 #include "object/RuntimeClass.h"
 #include "object/RyxBase.h"
 
+#include <ryx/platform/MappedRegion.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +44,11 @@ public:
     // The whole entry into target (wadFileSize bytes), inflated there without a copy between; false when
     // the archive holds fewer bytes of a stored entry.
     bool readWad(const std::u16string& name, uint8_t* target);
+
+    // The bytes of a file stored whole in a mounted archive, mapped from the archive rather than read;
+    // null when the file is looked up on disk or is stored compressed. Fatal when the archives hold no
+    // such file.
+    std::unique_ptr<platform::MappedRegion> mapStored(const std::u16string& name);
 
     bool exists(const std::u16string& name) const;
     bool existsInWad(const std::u16string& name) const;

@@ -115,10 +115,10 @@ void VertexBuffer::setSize(int n) {
     }
     dxVBuffer.reset();
     vertexData.reset();
+    bUploaded = false;
     vertices = n;
     if (n > 0) {
         vertexData = std::make_unique_for_overwrite<Vertex[]>(static_cast<size_t>(n));
-        createDXobject();
     }
 }
 
@@ -138,16 +138,26 @@ void VertexBuffer::createDXobject() {
 }
 
 void VertexBuffer::upload() {
-    if (vertices < 1 || !dxVBuffer) {
+    if (vertices < 1 || !RyxGraphics::hasDevice()) {
         return;
     }
+    ++ryx->stats.vertexBufferWrites;
+    bUploaded = true;
+    uploadedFirstColor = vertexData[0].diffuse;
+    // A buffer never drawn has no device copy yet: its first draw makes it.
+    if (dxVBuffer) {
+        copyToDevice();
+    }
+}
+
+void VertexBuffer::copyToDevice() {
     void* target = nullptr;
     if (FAILED(dxVBuffer->lock(0, 0, &target, D3DLOCK_DISCARD))) {
         return;
     }
     std::memcpy(target, vertexData.get(), static_cast<size_t>(vertices) * sizeof(Vertex));
+    static_cast<Vertex*>(target)[0].diffuse = uploadedFirstColor;
     dxVBuffer->unlock();
-    ++ryx->stats.vertexBufferWrites;
 }
 
 void VertexBuffer::setColor(D3DCOLOR color, bool all) {
@@ -164,8 +174,17 @@ void VertexBuffer::setColor(D3DCOLOR color, bool all) {
 }
 
 void VertexBuffer::draw(Texture* texture, int primitiveType, int first, int count) {
-    if (vertices <= 0 || !dxVBuffer) {
+    if (vertices <= 0 || !RyxGraphics::hasDevice()) {
         return;
+    }
+    if (!dxVBuffer) {
+        createDXobject();
+        if (!dxVBuffer) {
+            return;
+        }
+        if (bUploaded) {
+            copyToDevice();
+        }
     }
     if (count < 0) {
         count = vertices - first;

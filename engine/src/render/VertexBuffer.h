@@ -11,8 +11,9 @@
 class Texture;
 
 // A small array of vertices mirrored in a device vertex buffer; every draw call of the program goes
-// through one. Owners write vertexData and then upload; draw never uploads. Without a graphics device
-// (a headless engine) the vertices stay in memory only and nothing is drawn.
+// through one. Owners write vertexData and then upload; the device buffer is made at the first draw
+// with the vertices as last uploaded, so vertices never drawn cost no device memory. Without a
+// graphics device (a headless engine) the vertices stay in memory only and nothing is drawn.
 class VertexBuffer : public RyxBase {
     RYX_DECLARE_CLASS()
 
@@ -40,6 +41,11 @@ class VertexBuffer : public RyxBase {
     std::unique_ptr<platform::Direct3DVertexBuffer> dxVBuffer;
 
   private:
+    // The vertices as last uploaded: vertex 0's colour may change after without an upload.
+    void copyToDevice();
     void drawPrimitives(int primitiveType, int first, int count);
     void drawDebugOverlays(int primitiveType, int first, int count);
+
+    bool bUploaded = false;
+    D3DCOLOR uploadedFirstColor = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngineFixture.h"
 #include "core/Ryx.h"
+#include "io/WadWriter.h"
 #include "support/FatalErrorCapture.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,29 @@ TEST_F(SoundStreamTest, MusicResumesWhereItWasAfterTheDeviceWasLost) {
     EXPECT_EQ(audioChannelGetPosition(music.pStream), MUSIC_BYTES * 4 / 10);
     EXPECT_EQ(music.resumePosition, 0.0f);
     EXPECT_EQ(streamBytes, bytesBefore + fileBytes);
+}
+
+TEST_F(SoundStreamTest, MusicStoredWholeInAnArchivePlaysFromTheArchiveWithoutACopyInMemory) {
+    startAudioAtTestRate();
+    const std::vector<uint8_t> wav = makeWav(sineWave(440, RATE, RATE, 1), 1, RATE);
+    WadWriter writer(u"music.dat", false);
+    writer.addFile(u"sfx/music.wav", wav);
+    ASSERT_TRUE(writer.write(home.folder.wideFile("music.dat")));
+    FileManager& files = *engine->pFileManager;
+    files.useWad(home.folder.wideFile("music.dat"));
+    files.bDiskOnly = false;
+    const int32_t bytesBefore = streamBytes;
+    SoundStream music(SoundStream::FLAG_LOOP, u"sfx/music.wav");
+    music.play(0);
+    ASSERT_NE(music.pStream, 0u);
+    EXPECT_EQ(music.sourceData.data, nullptr);
+    EXPECT_EQ(streamBytes, bytesBefore + static_cast<int32_t>(wav.size()));
+    pull(RATE * 3 / 2);
+    EXPECT_EQ(audioChannelIsActive(music.pStream), AUDIO_ACTIVE_PLAYING);
+    EXPECT_EQ(audioChannelGetPosition(music.pStream), MUSIC_BYTES / 2) << "looped once";
+    music.release();
+    EXPECT_EQ(streamBytes, bytesBefore);
+    files.bDiskOnly = true;
 }
 
 TEST_F(SoundStreamTest, MusicSilencedOrStoppedBeforeTheLossDoesNotResume) {

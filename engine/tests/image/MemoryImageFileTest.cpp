@@ -4,7 +4,10 @@
 #include "support/ImageTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -272,6 +275,33 @@ TEST_F(MemoryImageFileTest, NewImagesAreTransparentBlackAndCounted) {
         EXPECT_EQ(memoryImageFileBytes, before + 64 * 32 * 4);
     }
     EXPECT_EQ(memoryImageFileBytes, before);
+}
+
+namespace {
+
+// Whether the page holding the address is mapped in the process.
+bool isMapped(const void* address) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    void* start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(address) & ~(page - 1));
+    return mincore(start, 1, &resident) == 0;
+}
+
+} // namespace
+
+TEST_F(MemoryImageFileTest, ABigDecodedPictureHandsItsMemoryBackToTheSystemWhenPurged) {
+    write("big.tga", TgaFile{256, 256, uniform(256 * 256, 0xFF336699)}.bytes());
+    // In a child: the heap keeps blocks as big as the biggest of its own it has freed, for good.
+    EXPECT_EXIT(
+        {
+            std::free(std::malloc(size_t(8) << 20));
+            MemoryImageFile image(0, u"big.tga");
+            const UColor* pixels = image.pImageData.get();
+            const bool bDecoded = pixels[256 * 256 - 1] == 0xFF336699u;
+            image.purge();
+            std::exit(bDecoded && !isMapped(pixels) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MemoryImageFileTest, PurgedImageReloadsFromItsFile) {

@@ -67,6 +67,25 @@ TEST_F(FileManagerTest, MountsAnArchiveAndOpensItsEntries) {
     EXPECT_EQ(size, 5);
 }
 
+TEST_F(FileManagerTest, OnlyEntriesStoredWholeInsideTheirArchiveAreMapped) {
+    const std::string big(9000, 'b');
+    files().useWad(writeArchive("plain.dat", {{u"a.txt", "alpha"}, {u"b.txt", big}}));
+    WadWriter packed(u"packed.dat", true);
+    packed.addFile(u"c.txt", bytesOf(std::string(3000, 'c')));
+    ASSERT_TRUE(packed.write(wide(folder / "packed.dat")));
+    files().useWad(wide(folder / "packed.dat"));
+
+    for (const auto& [name, content] : {std::pair{u"a.txt", std::string("alpha")}, {u"b.txt", big}}) {
+        const auto region = files().mapStored(name);
+        ASSERT_NE(region, nullptr);
+        EXPECT_EQ(std::string(region->data(), region->data() + region->size()), content);
+    }
+    EXPECT_EQ(files().mapStored(u"c.txt"), nullptr) << "compressed";
+    files().bDiskOnly = true;
+    EXPECT_EQ(files().mapStored(u"a.txt"), nullptr) << "looked up on disk";
+    files().bDiskOnly = false;
+}
+
 TEST_F(FileManagerTest, ArchiveModeAndDiskOnlyModeLookInDifferentPlaces) {
     writeFileBytes(folder / "loose.txt", bytesOf("on disk"));
     files().useWad(writeArchive("main.dat", {{u"packed.txt", "in archive"}}));

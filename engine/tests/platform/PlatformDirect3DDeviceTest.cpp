@@ -3,6 +3,9 @@
 #include "support/TestVertex.h"
 #include "support/VideoTestSupport.h"
 
+#include "platform/gl/GlFunctions.h"
+#include "platform/gl/StageShader.h"
+
 #include <ryx/platform/Direct3D.h>
 #include <ryx/platform/Direct3DDevice.h>
 #include <ryx/platform/Direct3DTexture.h>
@@ -12,11 +15,15 @@
 
 #include <GL/glcorearb.h>
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -678,6 +685,72 @@ TEST_F(Direct3DDeviceTest, StageProgramsKeepNoShadersAttached) {
     EXPECT_EQ(attached, 0);
 }
 
+int compilerReleases = 0;
+
+void countCompilerRelease() {
+    ++compilerReleases;
+}
+
+// The driver's compiler is released after each program is built, and compiles again for the next.
+TEST_F(Direct3DDeviceTest, TheShaderCompilerIsReleasedOnceAfterEachProgramIsBuilt) {
+    ASSERT_NE(platform::gl.ReleaseShaderCompiler, nullptr) << "the driver offers glReleaseShaderCompiler";
+    const PFNGLRELEASESHADERCOMPILERPROC driverRelease = platform::gl.ReleaseShaderCompiler;
+    platform::gl.ReleaseShaderCompiler = countCompilerRelease;
+    compilerReleases = 0;
+    drawQuad(0, 0, 10, 10, RED);
+    readBack();
+    const int afterFirstProgram = compilerReleases;
+    drawQuad(10, 0, 20, 10, GREEN);
+    readBack();
+    const int afterSameProgram = compilerReleases;
+    const auto texture = makeTexture(1, 1, {BLUE});
+    drawQuad(20, 0, 30, 10, WHITE, texture.get());
+    const std::vector<uint32_t> pixels = readBack();
+    platform::gl.ReleaseShaderCompiler = driverRelease;
+    EXPECT_EQ(afterFirstProgram, 1);
+    EXPECT_EQ(afterSameProgram, 1) << "a program already built is not built again";
+    EXPECT_EQ(compilerReleases, 2);
+    EXPECT_EQ(pixels[5 * WIDTH + 5], RED);
+    EXPECT_EQ(pixels[5 * WIDTH + 25], BLUE) << "a program built after a release draws";
+}
+
+// The share of the whole pages inside the blocks that are resident.
+double residentShare(const std::vector<uint8_t*>& blocks, size_t blockBytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    size_t pages = 0;
+    size_t resident = 0;
+    for (const uint8_t* block : blocks) {
+        const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+        const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + blockBytes) & ~(page - 1);
+        std::vector<unsigned char> flags((last - first) / page);
+        EXPECT_EQ(mincore(reinterpret_cast<void*>(first), last - first, flags.data()), 0);
+        pages += flags.size();
+        resident += static_cast<size_t>(std::count_if(flags.begin(), flags.end(), [](unsigned char f) { return f & 1; }));
+    }
+    return static_cast<double>(resident) / static_cast<double>(pages);
+}
+
+// What compiling freed would stay resident in the heap: building a program hands the heap's free pages
+// back to the system. The compiler may keep a little of what it takes inside the freed blocks.
+TEST_F(Direct3DDeviceTest, BuildingAProgramHandsTheHeapsFreePagesBack) {
+    // Under the smallest size the heap maps on pages of their own.
+    constexpr size_t BLOCK_BYTES = 100 * 1024;
+    std::vector<uint8_t*> blocks(96);
+    for (uint8_t*& block : blocks) {
+        block = static_cast<uint8_t*>(std::malloc(BLOCK_BYTES));
+        std::memset(block, 0x5A, BLOCK_BYTES);
+    }
+    void* const above = std::malloc(BLOCK_BYTES);
+    for (uint8_t* block : blocks) {
+        std::free(block);
+    }
+    ASSERT_GT(residentShare(blocks, BLOCK_BYTES), 0.9);
+    platform::StageShader shader;
+    ASSERT_TRUE(shader.use(platform::StageSetup::General, true));
+    EXPECT_LT(residentShare(blocks, BLOCK_BYTES), 0.5);
+    std::free(above);
+}
+
 TEST_F(Direct3DDeviceTest, LongRunsOfDrawsAreSplitIntoBatchesOfBoundedSize) {
     const auto texture = makeTexture(1, 1, {WHITE});
     readBack();
@@ -879,6 +952,22 @@ TEST_F(Direct3DDeviceTest, TexturesSurviveTheirDeviceAndReportTheirSize) {
     EXPECT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
     EXPECT_EQ(static_cast<uint32_t*>(locked.pBits)[0], 0u) << "the pixels went with the device";
     EXPECT_EQ(texture->unlockRect(0), D3D_OK);
+}
+
+TEST_F(Direct3DDeviceTest, NewTexturesStartAsTransparentBlackWhateverTheHeapHeldBefore) {
+    for (const auto& [width, height] : {std::pair{1u, 1u}, {256u, 256u}, {1024u, 512u}}) {
+        std::vector<uint8_t> garbage(size_t(width) * height * 8, 0xAB);
+        garbage = {};
+        std::unique_ptr<Direct3DTexture> texture;
+        ASSERT_EQ(device->createTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->lockRect(0, locked, nullptr, 0), D3D_OK);
+        const auto* texels = static_cast<const uint32_t*>(locked.pBits);
+        EXPECT_TRUE(std::all_of(texels, texels + size_t(width) * height, [](uint32_t t) { return t == 0; }))
+            << width << " x " << height;
+        EXPECT_EQ(texture->unlockRect(0), D3D_OK);
+    }
 }
 
 TEST_F(Direct3DDeviceTest, ALockReadsTheTexelsAndItsUnlockWritesBackOnlyTheLockedArea) {

@@ -7,6 +7,7 @@
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
+#include <ryx/platform/ResultCodes.h>
 
 #include <algorithm>
 #include <functional>
@@ -223,15 +224,40 @@ TEST_F(VertexBufferTest, CountsFirstAndTheFrameStatistics) {
     EXPECT_EQ(test.engine->stats.vertexBufferWrites, 2);
 }
 
+TEST_F(VertexBufferTest, TheDeviceBufferIsMadeAtTheFirstDrawWithTheVerticesUploadedBefore) {
+    VertexBuffer quad;
+    test.engine->stats.vertexBufferWrites = 0;
+    fillQuad(quad, 0, 40, 40, 0, RED);
+    EXPECT_EQ(quad.dxVBuffer, nullptr);
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 1);
+    quad.setColor(BLUE, false);
+    quad.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
+    ASSERT_NE(quad.dxVBuffer, nullptr);
+    void* deviceVertices = nullptr;
+    ASSERT_EQ(quad.dxVBuffer->lock(0, 0, &deviceVertices, 0), D3D_OK);
+    EXPECT_EQ(static_cast<const Vertex*>(deviceVertices)[0].diffuse, RED) << "vertex 0 as uploaded";
+    quad.dxVBuffer->unlock();
+    EXPECT_TRUE(colorNear(pixelAtWorld(5, 35), BLUE)) << "drawn in vertex 0's colour";
+    EXPECT_TRUE(colorNear(pixelAtWorld(45, 35), BLACK));
+    fillQuad(quad, 50, 40, 90, 0, GREEN);
+    quad.draw(nullptr, PRIMITIVE_TRIANGLESTRIP, 0, -1);
+    EXPECT_TRUE(colorNear(pixelAtWorld(55, 35), GREEN)) << "later uploads reach the device buffer";
+    EXPECT_EQ(test.engine->stats.vertexBufferWrites, 2);
+}
+
 TEST_F(VertexBufferTest, SameSizeKeepsTheVerticesAnotherSizeReplacesThem) {
     VertexBuffer buffer(3);
-    buffer.vertexData[0] = {1, 2, 3, RED, 4, 5};
+    std::fill_n(buffer.vertexData.get(), 3, Vertex{1, 2, 3, RED, 4, 5});
+    buffer.draw(nullptr, PRIMITIVE_TRIANGLELIST, 0, -1);
     platform::Direct3DVertexBuffer* device = buffer.dxVBuffer.get();
     buffer.setSize(3);
     EXPECT_EQ(buffer.vertexData[0].diffuse, RED);
     EXPECT_EQ(buffer.dxVBuffer.get(), device);
     buffer.setSize(5);
     EXPECT_EQ(buffer.vertices, 5);
+    EXPECT_EQ(buffer.dxVBuffer, nullptr);
+    std::fill_n(buffer.vertexData.get(), 5, Vertex{1, 2, 3, RED, 4, 5});
+    buffer.draw(nullptr, PRIMITIVE_TRIANGLELIST, 0, -1);
     D3DVERTEXBUFFER_DESC description;
     buffer.dxVBuffer->getDesc(description);
     EXPECT_EQ(description.Size, 5u * 24u);

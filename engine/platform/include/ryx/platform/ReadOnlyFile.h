@@ -21,6 +21,8 @@ public:
     int64_t readAt(int64_t offset, void* target, int64_t count) const;
 
 private:
+    friend class MappedRegion;
+
     int descriptor = -1;
     int64_t length = 0;
 };
