@@ -714,6 +714,15 @@ TEST_F(Direct3DDeviceTest, TheShaderCompilerIsReleasedOnceAfterEachProgramIsBuil
     EXPECT_EQ(pixels[5 * WIDTH + 25], BLUE) << "a program built after a release draws";
 }
 
+// The address sanitizer's allocator keeps freed blocks to itself: no heap to trim.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+constexpr bool ADDRESS_SANITIZER = __has_feature(address_sanitizer);
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
 // The share of the whole pages inside the blocks that are resident.
 double residentShare(const std::vector<uint8_t*>& blocks, size_t blockBytes) {
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -733,6 +742,9 @@ double residentShare(const std::vector<uint8_t*>& blocks, size_t blockBytes) {
 // What compiling freed would stay resident in the heap: building a program hands the heap's free pages
 // back to the system. The compiler may keep a little of what it takes inside the freed blocks.
 TEST_F(Direct3DDeviceTest, BuildingAProgramHandsTheHeapsFreePagesBack) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "no heap of glibc's to trim under the address sanitizer";
+    }
     // Under the smallest size the heap maps on pages of their own.
     constexpr size_t BLOCK_BYTES = 100 * 1024;
     std::vector<uint8_t*> blocks(96);

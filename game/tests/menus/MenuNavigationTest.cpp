@@ -139,6 +139,7 @@ TEST_F(MenuTest, KeyNavigationLandsOnTheNearestItemThatCanBeUsed) {
         (bFarDisabled ? nearButton : farButton)->getNavigationAnchor(expected, 0);
         EXPECT_NEAR(shell.input().pointer.x, expected.x, 0.5f) << bFarDisabled;
         EXPECT_NEAR(shell.input().pointer.y, expected.y, 0.5f) << bFarDisabled;
+        menu->bDeleteWhenFinished = true;
         menu->bFinished = true;
         shell.frame();
     }
